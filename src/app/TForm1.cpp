@@ -1,0 +1,305 @@
+#include "app/TForm1.h"
+
+#include "app/ApplicationTitle.h"
+#include "platform/FileStore.h"
+#include "platform/ProfileFile.h"
+#include "platform/SettingsLocation.h"
+#include "settings/Opacity.h"
+#include "settings/SettingsFile.h"
+#include "settings/options/TFormOptions.h"
+#include "window/KeyCommands.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace brennix;
+
+namespace {
+
+std::string EnvOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+} // namespace
+
+TForm1::TForm1(TPlatform platform, QWidget* parent)
+    : QWidget(parent), platform_(std::move(platform)) {
+    setMinimumSize(8, 8);
+    clicktimer.setInterval(222);
+    TimerWindow.setInterval(380);
+    connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Trace(std::string_view step) {
+    if (platform_.trace) {
+        platform_.trace(step);
+    }
+}
+
+void TForm1::FormCreate() {
+    Trace("FormCreate");
+    // Painting copies the finished picture only; Qt double-buffers the window itself.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+
+    SpeedCounter = 0;
+    HistoryWrapped = false;
+    bdrawn = false;
+    updating = false;
+    bSeparate = false;
+    bScaleEqually = false;
+    bValuesInColor = false;
+    iFontState = 0;
+    iFancyState = 0;
+    LinkedWindow.clear();
+    MaxDL = 0;
+    MaxUL = 0;
+    WSessDL = WSessUL = TotDL = TotUL = 0;
+    TrayToggle = true;
+    TrayDblClicked = false;
+    clickCount = -1;
+
+    Display = QImage();
+    emptyIfObj_ = std::make_unique<TIfObj>();
+    CurrentIfObj = emptyIfObj_.get();
+
+    displaypopup = new QMenu(this);
+    mTitle = displaypopup->addAction(QString::fromUtf8(kApplicationTitle.data(),
+                                                       static_cast<int>(kApplicationTitle.size())));
+
+    TrayBitmap = QImage(32, 32, QImage::Format_Indexed8);
+    DrawCanvas = &Display;
+
+    const std::string exe = std::filesystem::absolute(platform_.executablePath).string();
+    const auto folder = std::filesystem::path(exe).parent_path().string();
+    IniFileName = ChooseSettingsPath(exe, IsFolderWritable(folder), EnvOrEmpty("XDG_CONFIG_HOME"),
+                                     EnvOrEmpty("HOME"));
+
+    config_read();
+    SetFormStyle();
+    setWindowTitle(QString::fromUtf8(kApplicationTitle.data(),
+                                     static_cast<int>(kApplicationTitle.size())));
+    Trace("Show");
+    show();
+    SetFormStyle();
+    MakeShadedPalettes();
+    DrawGraph();
+    CreateTrayIcon();
+    LastTick = platform_.clock.NowMs();
+
+    std::string text;
+    ReadWholeFile(IniFileName, text);
+    showoptions = IsFirstRun(ProfileFile(text));
+}
+
+void TForm1::config_read() {
+    Trace("config_read");
+    std::string text;
+    ReadWholeFile(IniFileName, text); // a missing or unreadable file reads as empty
+    StoredValues stored;
+    ReadSettings(ProfileFile(text), platform_.screen.PrimarySize(), *this, stored);
+    SetOuterBounds(stored.bounds);
+    TotDL = stored.totalDL;
+    TotUL = stored.totalUL;
+    Timer1.setInterval(static_cast<int>(stored.interval));
+    AlphaBlendValue = AlphaFromTransparency(tpCount);
+    AlphaBlend = AlphaBlendValue < 255;
+    TimerWindow.stop();
+    if (bHideOnMouseOver) {
+        TimerWindow.start();
+    }
+}
+
+void TForm1::config_write() {
+    Trace("config_write");
+    auto bounds = OuterBounds();
+    if (bounds.left < 0 || bounds.top < 0) {
+        bounds.left = std::max(bounds.left, 0);
+        bounds.top = std::max(bounds.top, 0);
+        SetOuterBounds(bounds);
+    }
+    std::string text;
+    ReadWholeFile(IniFileName, text);
+    ProfileFile file(text);
+    const StoredValues stored{bounds, static_cast<std::uint32_t>(Timer1.interval()),
+                              TotDL + WSessDLCurr, TotUL + WSessULCurr};
+    WriteSettings(file, *this, stored);
+    WriteFileAtomically(IniFileName, file.Text()); // a failed write is not reported
+}
+
+WindowBounds TForm1::OuterBounds() const {
+    const QRect frame = frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+void TForm1::SetOuterBounds(const WindowBounds& bounds) {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const int frameWidth = frame.width() - client.width();
+    const int frameHeight = frame.height() - client.height();
+    move(bounds.left, bounds.top);
+    resize(std::max(bounds.width - frameWidth, 1), std::max(bounds.height - frameHeight, 1));
+    if (!isVisible()) {
+        FormResize(); // Qt defers the resize event of a hidden window until it is shown
+    }
+}
+
+void TForm1::FormResize() {
+    const auto screen = platform_.screen.PrimarySize();
+    setMaximumSize(screen.width + 2, screen.height + 2);
+    const QSize client = size();
+    if (Display.size() != client) {
+        Display = QImage(client, QImage::Format_RGB32);
+    }
+    bdrawn = false;
+    HistoryWidth = std::max(Display.width(), screen.width);
+    if (isVisible() && FormOptions != nullptr) {
+        MakeShadedPalettes();
+        DrawGraph();
+    }
+}
+
+void TForm1::FormPaint() {
+    if (!bdrawn) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(QRect(0, 0, width(), height()), Display, QRect(0, 0, width(), height()));
+}
+
+void TForm1::FormActivate() {
+    DragStartX = -1;
+    DragStartY = -1;
+    if (FormOptions != nullptr) {
+        FormOptions->GetAdapters();
+    }
+}
+
+void TForm1::FormClose() {
+    Trace("FormClose");
+    Timer1.stop();
+    TimerWindow.stop();
+    clicktimer.stop();
+    config_write();
+    RemoveTrayIcon();
+    if (!TrayBitmap.isNull()) {
+        TrayBitmap = QImage();
+    }
+}
+
+void TForm1::Timer1Timer() {
+    UpdateInterfaces();
+    DrawGraph();
+    const bool optionsVisible = FormOptions != nullptr && FormOptions->isVisible();
+    if (bOnTop && !optionsVisible && isVisible()) {
+        raise();
+    }
+}
+
+void TForm1::SetSamplingEnabled(bool enabled) {
+    if (enabled) {
+        Timer1.start();
+    } else {
+        Timer1.stop();
+    }
+}
+
+void TForm1::UpdateInterfaces() {
+    Trace("UpdateInterfaces");
+}
+
+void TForm1::DrawGraph() {
+    Trace("DrawGraph");
+}
+
+void TForm1::SetFormStyle() {
+    Trace("SetFormStyle");
+}
+
+void TForm1::MakeShadedPalettes() {
+    Trace("MakeShadedPalettes");
+}
+
+void TForm1::CreateTrayIcon() {
+    Trace("CreateTrayIcon");
+}
+
+void TForm1::RemoveTrayIcon() {
+    Trace("RemoveTrayIcon");
+}
+
+void TForm1::DeletePeaks() {
+    Trace("DeletePeaks");
+}
+
+void TForm1::BlinkDisplay(int /*period*/) {
+    Trace("BlinkDisplay");
+}
+
+void TForm1::ShowOptions() {
+    if (FormOptions == nullptr) {
+        return;
+    }
+    FormOptions->show();
+    FormOptions->raise();
+    FormOptions->activateWindow();
+}
+
+void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    switch (MapKeyUp(key, modifiers.testFlag(Qt::AltModifier),
+                     modifiers.testFlag(Qt::ControlModifier))) {
+    case KeyUpCommand::ShowOptions:
+        ShowOptions();
+        break;
+    case KeyUpCommand::Close:
+        close();
+        break;
+    case KeyUpCommand::Blink:
+        BlinkDisplay(666);
+        break;
+    case KeyUpCommand::SmoothPeaks:
+        DeletePeaks();
+        break;
+    case KeyUpCommand::None:
+        break;
+    }
+}
+
+void TForm1::paintEvent(QPaintEvent* /*event*/) {
+    FormPaint();
+}
+
+void TForm1::resizeEvent(QResizeEvent* /*event*/) {
+    FormResize();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+    // The monitor window is the main window: its closing ends the program, whatever other
+    // window is still open.
+    QCoreApplication::quit();
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) {
+        return;
+    }
+    FormKeyUp(event->key(), event->modifiers());
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Screen.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The operating-system services the monitor window is built on, handed in at construction
+// so that tests can put fakes in their place.
+struct TPlatform {
+    brennix::IClock& clock;
+    brennix::IScreen& screen;
+    std::string executablePath;
+    // Records the steps of start-up and shutdown; empty in normal use.
+    std::function<void(std::string_view)> trace;
+};

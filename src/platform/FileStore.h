@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace brennix {
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// Replaces the file with `contents` in one step: a temporary file in the same folder is
+// written, flushed to disk and renamed over the old one, so a crash or a full disk leaves
+// either the old or the new file, never a truncated one. Missing parent folders are made.
+bool WriteFileAtomically(const std::string& path, const std::string& contents);
+
+// Whether new files can be created in `folder`.
+bool IsFolderWritable(const std::string& folder);
+
+// The running executable's absolute path.
+std::string ExecutablePath();
+
+} // namespace brennix

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Screen.h"
+
+namespace brennix {
+
+class FakeScreen final : public IScreen {
+public:
+    explicit FakeScreen(ScreenSize size = {1920, 1080}) : size_(size) {}
+    ScreenSize PrimarySize() const override { return size_; }
+    void SetSize(ScreenSize size) { size_ = size; }
+
+private:
+    ScreenSize size_;
+};
+
+class FakeClock final : public IClock {
+public:
+    std::uint64_t NowMs() const override { return now_; }
+    void Advance(std::uint64_t ms) { now_ += ms; }
+    void Set(std::uint64_t ms) { now_ = ms; }
+
+private:
+    std::uint64_t now_ = 1000000;
+};
+
+} // namespace brennix

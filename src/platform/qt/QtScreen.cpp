@@ -1,0 +1,17 @@
+#include "platform/qt/QtScreen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace brennix {
+
+ScreenSize QtScreen::PrimarySize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {640, 480};
+    }
+    const auto size = screen->geometry().size();
+    return {size.width(), size.height()};
+}
+
+} // namespace brennix

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Screen.h"
+
+namespace brennix {
+
+// The primary screen as Qt reports it, in the same pixels that window geometry uses.
+class QtScreen final : public IScreen {
+public:
+    ScreenSize PrimarySize() const override;
+};
+
+} // namespace brennix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Screen.h"
+
+namespace brennix {
+
+// A window's outer bounds in pixels.
+struct WindowBounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowBounds&) const = default;
+};
+
+// One twelfth of the screen wide, one sixteenth high, 32 pixels from the right and bottom.
+WindowBounds DefaultBounds(ScreenSize screen);
+
+// Brings stored bounds back onto the screen: left and top not below -4, a window starting
+// beyond the right or bottom edge comes back at one eighth of the screen, a size below 20
+// pixels takes the default size, one larger than the screen (+4) the screen's size.
+WindowBounds ApplyPlacementRule(WindowBounds bounds, ScreenSize screen);
+
+} // namespace brennix
