@@ -107,10 +107,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
+    int pressedKey_ = 0;
+    Qt::KeyboardModifiers pressedModifiers_;
 };
