@@ -217,10 +217,11 @@ int ProfileFile::ReadInt(std::string_view section, std::string_view key, int fal
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    // A line break inside a value would split the line; keep the value on its own line.
+    // A line feed inside a value would split the line; a carriage return is kept, since only
+    // one at the very end of a line belongs to the line break.
     std::string flat(value);
     for (auto& c : flat) {
-        if (c == '\n' || c == '\r') {
+        if (c == '\n') {
             c = ' ';
         }
     }
