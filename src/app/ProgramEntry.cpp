@@ -63,8 +63,14 @@ int RunProgram(int argc, char** argv) {
     brennix::TerminationSignals termination;
     QObject::connect(&termination, &brennix::TerminationSignals::terminationRequested, form1,
                      [form1](int) { form1->close(); });
-    // The desktop session is ending: save and close now, exactly like a normal exit.
+    // The desktop session is ending: save and close now, exactly like a normal exit. Should
+    // the application be told to quit without asking first, the close still runs.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, form1,
-                     [form1](QSessionManager&) { form1->close(); });
+                     [form1](QSessionManager&) { form1->WMQueryEndSession(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, form1, [form1] {
+        if (form1->isVisible()) {
+            form1->WMEndSession();
+        }
+    });
     return QApplication::exec();
 }

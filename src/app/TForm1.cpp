@@ -196,6 +196,16 @@ void TForm1::FormClose() {
     }
 }
 
+int TForm1::WMQueryEndSession() {
+    close();
+    return 1;
+}
+
+int TForm1::WMEndSession() {
+    close();
+    return 1;
+}
+
 void TForm1::Timer1Timer() {
     UpdateInterfaces();
     DrawGraph();

@@ -47,6 +47,10 @@ public:
     void FormActivate();
     void FormClose();
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The desktop session asks whether it may end, and then ends: both answer yes (1) and
+    // close the window at once, so everything is saved as on a normal exit.
+    int WMQueryEndSession();
+    int WMEndSession();
 
     brennix::WindowBounds OuterBounds() const;
     void SetOuterBounds(const brennix::WindowBounds& bounds);

@@ -158,6 +158,13 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
              QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
          },
          true},
+        {"session end", [](TForm1& f) { EXPECT_EQ(f.WMQueryEndSession(), 1); }, true},
+        {"session end, both messages",
+         [](TForm1& f) {
+             EXPECT_EQ(f.WMQueryEndSession(), 1);
+             EXPECT_EQ(f.WMEndSession(), 1);
+         },
+         true},
         {"X alone", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::NoModifier); }, false},
         {"Shift+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::ShiftModifier); }, false},
     };
