@@ -31,6 +31,10 @@ std::string EnvOrEmpty(const char* name) {
 
 TForm1::TForm1(TPlatform platform, QWidget* parent)
     : QWidget(parent), platform_(std::move(platform)) {
+    if (platform_.interfaces != nullptr) {
+        interfaces_ = platform_.interfaces;
+    }
+    sampler_ = std::make_unique<brennix::TTrafficSampler>(*interfaces_);
     setMinimumSize(8, 8);
     clicktimer.setInterval(222);
     TimerWindow.setInterval(380);
@@ -73,8 +77,8 @@ void TForm1::FormCreate() {
     CurrentIfObj = emptyIfObj_.get();
 
     displaypopup = new QMenu(this);
-    mTitle = displaypopup->addAction(QString::fromUtf8(kApplicationTitle.data(),
-                                                       static_cast<int>(kApplicationTitle.size())));
+    mTitle = displaypopup->addAction(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
 
     TrayBitmap = QImage(32, 32, QImage::Format_Indexed8);
     DrawCanvas = &Display;
@@ -86,8 +90,8 @@ void TForm1::FormCreate() {
 
     config_read();
     SetFormStyle();
-    setWindowTitle(QString::fromUtf8(kApplicationTitle.data(),
-                                     static_cast<int>(kApplicationTitle.size())));
+    setWindowTitle(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
     Trace("Show");
     show();
     SetFormStyle();
@@ -213,10 +217,6 @@ void TForm1::SetSamplingEnabled(bool enabled) {
     }
 }
 
-void TForm1::UpdateInterfaces() {
-    Trace("UpdateInterfaces");
-}
-
 void TForm1::DrawGraph() {
     Trace("DrawGraph");
 }
@@ -235,10 +235,6 @@ void TForm1::CreateTrayIcon() {
 
 void TForm1::RemoveTrayIcon() {
     Trace("RemoveTrayIcon");
-}
-
-void TForm1::DeletePeaks() {
-    Trace("DeletePeaks");
 }
 
 void TForm1::BlinkDisplay(int /*period*/) {
