@@ -77,8 +77,8 @@ void TForm1::FormCreate() {
     CurrentIfObj = emptyIfObj_.get();
 
     displaypopup = new QMenu(this);
-    mTitle = displaypopup->addAction(
-        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
+    mTitle = displaypopup->addAction(QString::fromUtf8(kApplicationTitle.data(),
+                                                       static_cast<int>(kApplicationTitle.size())));
 
     TrayBitmap = QImage(32, 32, QImage::Format_Indexed8);
     DrawCanvas = &Display;
@@ -90,8 +90,8 @@ void TForm1::FormCreate() {
 
     config_read();
     SetFormStyle();
-    setWindowTitle(
-        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle.data(),
+                                     static_cast<int>(kApplicationTitle.size())));
     Trace("Show");
     show();
     SetFormStyle();
