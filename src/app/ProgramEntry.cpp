@@ -9,11 +9,21 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 TProgram::~TProgram() {
     // The options window refers to the monitor window; it goes first.
     FormOptions.reset();
     Form1.reset();
+}
+
+QPoint PlaceOptionsOnFirstRun(QWidget& options, const QWidget& monitor, brennix::ScreenSize screen) {
+    const QRect optionsFrame = options.frameGeometry();
+    const QRect monitorFrame = monitor.frameGeometry();
+    const QPoint place(screen.width - optionsFrame.width() - monitorFrame.width() - 32,
+                       screen.height - optionsFrame.height() - monitorFrame.height() - 32);
+    options.move(place);
+    return place;
 }
 
 void StartProgram(TPlatform platform, TProgram& program) {
@@ -23,12 +33,16 @@ void StartProgram(TPlatform platform, TProgram& program) {
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     form1.FormOptions = program.FormOptions.get();
     if (form1.showoptions) {
-        TFormOptions& options = *program.FormOptions;
-        options.show();
-        const QRect optionsFrame = options.frameGeometry();
-        const QRect monitorFrame = form1.frameGeometry();
-        options.move(screen.width - optionsFrame.width() - monitorFrame.width() - 32,
-                     screen.height - optionsFrame.height() - monitorFrame.height() - 32);
+        TFormOptions* options = program.FormOptions.get();
+        options->show();
+        const QPoint placed = PlaceOptionsOnFirstRun(*options, form1, screen);
+        // The window manager reports the options window's frame only after it is mapped;
+        // place it once more with the real outer size unless the user moved it already.
+        QTimer::singleShot(300, options, [options, &form1, screen, placed] {
+            if (options->frameGeometry().topLeft() == placed) {
+                PlaceOptionsOnFirstRun(*options, form1, screen);
+            }
+        });
     }
 }
 

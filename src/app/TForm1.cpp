@@ -223,6 +223,11 @@ void TForm1::DrawGraph() {
 
 void TForm1::SetFormStyle() {
     Trace("SetFormStyle");
+    // Until the window style engine applies the hints live, the caption setting decides
+    // the frame once, before the window is first shown.
+    if (!isVisible() && !testAttribute(Qt::WA_WState_Created)) {
+        setWindowFlag(Qt::FramelessWindowHint, bHideCaption);
+    }
 }
 
 void TForm1::MakeShadedPalettes() {
@@ -286,11 +291,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        pressedKey_ = event->key();
+        pressedModifiers_ = event->modifiers();
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    FormKeyUp(event->key(), event->modifiers());
+    // A modifier let go a moment before the letter still counts: Ctrl+X means Ctrl+X.
+    auto modifiers = event->modifiers();
+    if (event->key() == pressedKey_) {
+        modifiers |= pressedModifiers_;
+    }
+    pressedKey_ = 0;
+    FormKeyUp(event->key(), modifiers);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -100,6 +100,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -109,4 +110,6 @@ private:
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
+    int pressedKey_ = 0;
+    Qt::KeyboardModifiers pressedModifiers_;
 };
