@@ -2,6 +2,7 @@
 
 #include "app/TForm1.h"
 #include "platform/FileStore.h"
+#include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
 #include "settings/options/TFormOptions.h"
@@ -56,8 +57,9 @@ int RunProgram(int argc, char** argv) {
 
     brennix::SteadyClock clock;
     brennix::QtScreen screen;
+    brennix::NetlinkInterfaceTable interfaces;
     TProgram program;
-    StartProgram(TPlatform{clock, screen, brennix::ExecutablePath(), {}}, program);
+    StartProgram(TPlatform{clock, screen, brennix::ExecutablePath(), {}, &interfaces}, program);
 
     TForm1* form1 = program.Form1.get();
     brennix::TerminationSignals termination;

@@ -31,6 +31,10 @@ std::string EnvOrEmpty(const char* name) {
 
 TForm1::TForm1(TPlatform platform, QWidget* parent)
     : QWidget(parent), platform_(std::move(platform)) {
+    if (platform_.interfaces != nullptr) {
+        interfaces_ = platform_.interfaces;
+    }
+    sampler_ = std::make_unique<brennix::TTrafficSampler>(*interfaces_);
     setMinimumSize(8, 8);
     clicktimer.setInterval(222);
     TimerWindow.setInterval(380);
@@ -223,10 +227,6 @@ void TForm1::SetSamplingEnabled(bool enabled) {
     }
 }
 
-void TForm1::UpdateInterfaces() {
-    Trace("UpdateInterfaces");
-}
-
 void TForm1::DrawGraph() {
     Trace("DrawGraph");
 }
@@ -250,10 +250,6 @@ void TForm1::CreateTrayIcon() {
 
 void TForm1::RemoveTrayIcon() {
     Trace("RemoveTrayIcon");
-}
-
-void TForm1::DeletePeaks() {
-    Trace("DeletePeaks");
 }
 
 void TForm1::BlinkDisplay(int /*period*/) {

@@ -5,6 +5,8 @@
 #include "settings/SettingsFields.h"
 #include "settings/options/MonitorLink.h"
 #include "traffic/IfObj.h"
+#include "traffic/SamplingState.h"
+#include "traffic/TrafficSampler.h"
 
 #include <QImage>
 #include <QTimer>
@@ -19,7 +21,7 @@ class TFormOptions;
 
 // The monitor window: holds every setting, the sampling state and the off-screen picture,
 // and owns the timers. Closing it ends the program.
-class TForm1 : public QWidget, public TSettingsFields, public IMonitorLink {
+class TForm1 : public QWidget, public TSettingsFields, public TSamplingState, public IMonitorLink {
     Q_OBJECT
 public:
     explicit TForm1(TPlatform platform, QWidget* parent = nullptr);
@@ -38,6 +40,7 @@ public:
     void CreateTrayIcon();
     void RemoveTrayIcon();
     void DeletePeaks();
+    void mPeakClick();
     void BlinkDisplay(int period);
 
     // Window events.
@@ -63,21 +66,11 @@ public:
     void RedrawGraph() override { DrawGraph(); }
     void SaveSettings() override { config_write(); }
     void Trace(std::string_view step) override;
+    brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
+    int PrimaryScreenWidth() const override { return platform_.screen.PrimarySize().width; }
+    TSamplingState& Sampling() override { return *this; }
 
     TFormOptions* FormOptions = nullptr;
-
-    // Runtime state of sampling.
-    int SpeedCounter = 0;
-    int globalx = 0;
-    bool HistoryWrapped = false;
-    std::uint64_t LastTick = 0;
-    std::uint64_t WSessDL = 0;
-    std::uint64_t WSessUL = 0;
-    std::uint64_t WSessDLCurr = 0;
-    std::uint64_t WSessULCurr = 0;
-    std::uint64_t TotDL = 0;
-    std::uint64_t TotUL = 0;
-    TIfObj* CurrentIfObj = nullptr;
 
     // Drawing state.
     QImage Display;
@@ -118,6 +111,9 @@ protected:
 private:
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
+    brennix::NoInterfaceTable noInterfaces_;
+    brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
+    std::unique_ptr<brennix::TTrafficSampler> sampler_;
     int pressedKey_ = 0;
     Qt::KeyboardModifiers pressedModifiers_;
 };
