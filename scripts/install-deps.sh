@@ -15,7 +15,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
-        xdotool xauth iproute2 procps
+        xdotool xauth iproute2 procps gdb
         clang libclang-rt-14-dev
     )
 fi
