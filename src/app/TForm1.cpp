@@ -73,11 +73,12 @@ void TForm1::FormCreate() {
     CurrentIfObj = emptyIfObj_.get();
 
     displaypopup = new QMenu(this);
-    mTitle = displaypopup->addAction(QString::fromUtf8(kApplicationTitle.data(),
-                                                       static_cast<int>(kApplicationTitle.size())));
+    mTitle = displaypopup->addAction(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
 
-    TrayBitmap = QImage(32, 32, QImage::Format_Indexed8);
-    DrawCanvas = &Display;
+    TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
+    DrawCanvas.SetFontSource(&Fonts);
+    DrawCanvas.SetImage(&Display);
 
     const std::string exe = std::filesystem::absolute(platform_.executablePath).string();
     const auto folder = std::filesystem::path(exe).parent_path().string();
@@ -86,8 +87,8 @@ void TForm1::FormCreate() {
 
     config_read();
     SetFormStyle();
-    setWindowTitle(QString::fromUtf8(kApplicationTitle.data(),
-                                     static_cast<int>(kApplicationTitle.size())));
+    setWindowTitle(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
     Trace("Show");
     show();
     SetFormStyle();
@@ -156,10 +157,14 @@ void TForm1::SetOuterBounds(const WindowBounds& bounds) {
 void TForm1::FormResize() {
     const auto screen = platform_.screen.PrimarySize();
     setMaximumSize(screen.width + 2, screen.height + 2);
-    const QSize client = size();
+    const qreal scale = devicePixelRatioF();
+    const QSize client = size() * scale;
     if (Display.size() != client) {
         Display = QImage(client, QImage::Format_RGB32);
+        Display.setDevicePixelRatio(scale);
     }
+    DrawCanvas.SetImage(&Display);
+    Fonts.SetScale(scale);
     bdrawn = false;
     HistoryWidth = std::max(Display.width(), screen.width);
     if (isVisible() && FormOptions != nullptr) {
@@ -173,7 +178,9 @@ void TForm1::FormPaint() {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(QRect(0, 0, width(), height()), Display, QRect(0, 0, width(), height()));
+    painter.drawImage(
+        QRectF(0, 0, width(), height()), Display,
+        QRectF(0, 0, width() * Display.devicePixelRatio(), height() * Display.devicePixelRatio()));
 }
 
 void TForm1::FormActivate() {
@@ -219,6 +226,22 @@ void TForm1::UpdateInterfaces() {
 
 void TForm1::DrawGraph() {
     Trace("DrawGraph");
+    DrawCanvas.SetImage(&Display);
+    const brennix::TFrameInput input{CurrentIfObj,
+                                     SpeedCounter,
+                                     HistoryWrapped,
+                                     HistoryWidth,
+                                     platform_.screen.PrimarySize().height,
+                                     isVisible()};
+    const brennix::TFrameResult result =
+        Renderer.DrawGraph(*this, *this, input, DrawCanvas, TrayBitmap);
+    if (result.trayUpdated) {
+        UpdateTrayIcon();
+    }
+    if (result.end == brennix::TFrameEnd::Complete) {
+        bdrawn = true;
+        update();
+    }
 }
 
 void TForm1::SetFormStyle() {
@@ -227,10 +250,23 @@ void TForm1::SetFormStyle() {
 
 void TForm1::MakeShadedPalettes() {
     Trace("MakeShadedPalettes");
+    DrawCanvas.SetImage(&Display);
+    const brennix::TFrameInput input{CurrentIfObj,
+                                     SpeedCounter,
+                                     HistoryWrapped,
+                                     HistoryWidth,
+                                     platform_.screen.PrimarySize().height,
+                                     isVisible()};
+    Renderer.MakeShadedPalettes(*this, *this, input, DrawCanvas);
 }
 
 void TForm1::CreateTrayIcon() {
     Trace("CreateTrayIcon");
+}
+
+void TForm1::UpdateTrayIcon() {
+    // TrayBitmap and TrayTip hold the picture and the tip until the tray icon shows them.
+    Trace("UpdateTrayIcon");
 }
 
 void TForm1::RemoveTrayIcon() {
