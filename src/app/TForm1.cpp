@@ -73,8 +73,8 @@ void TForm1::FormCreate() {
     CurrentIfObj = emptyIfObj_.get();
 
     displaypopup = new QMenu(this);
-    mTitle = displaypopup->addAction(
-        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
+    mTitle = displaypopup->addAction(QString::fromUtf8(kApplicationTitle.data(),
+                                                       static_cast<int>(kApplicationTitle.size())));
 
     TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
     DrawCanvas.SetFontSource(&Fonts);
@@ -87,8 +87,8 @@ void TForm1::FormCreate() {
 
     config_read();
     SetFormStyle();
-    setWindowTitle(
-        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle.data(),
+                                     static_cast<int>(kApplicationTitle.size())));
     Trace("Show");
     show();
     SetFormStyle();
@@ -226,15 +226,8 @@ void TForm1::UpdateInterfaces() {
 
 void TForm1::DrawGraph() {
     Trace("DrawGraph");
-    DrawCanvas.SetImage(&Display);
-    const brennix::TFrameInput input{CurrentIfObj,
-                                     SpeedCounter,
-                                     HistoryWrapped,
-                                     HistoryWidth,
-                                     platform_.screen.PrimarySize().height,
-                                     isVisible()};
     const brennix::TFrameResult result =
-        Renderer.DrawGraph(*this, *this, input, DrawCanvas, TrayBitmap);
+        Renderer.DrawGraph(*this, *this, FrameInput(), DrawCanvas, TrayBitmap);
     if (result.trayUpdated) {
         UpdateTrayIcon();
     }
@@ -250,14 +243,13 @@ void TForm1::SetFormStyle() {
 
 void TForm1::MakeShadedPalettes() {
     Trace("MakeShadedPalettes");
-    DrawCanvas.SetImage(&Display);
-    const brennix::TFrameInput input{CurrentIfObj,
-                                     SpeedCounter,
-                                     HistoryWrapped,
-                                     HistoryWidth,
-                                     platform_.screen.PrimarySize().height,
-                                     isVisible()};
-    Renderer.MakeShadedPalettes(*this, *this, input, DrawCanvas);
+    Renderer.MakeShadedPalettes(*this, *this, FrameInput(), DrawCanvas);
+}
+
+brennix::TFrameInput TForm1::FrameInput() {
+    DrawCanvas.SetImage(&Display); // Display may have been reallocated since
+    return {CurrentIfObj, SpeedCounter, HistoryWrapped, HistoryWidth,
+            platform_.screen.PrimarySize().height, isVisible()};
 }
 
 void TForm1::CreateTrayIcon() {

@@ -116,6 +116,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    brennix::TFrameInput FrameInput();
+
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
 };
