@@ -18,6 +18,14 @@ float Smoothed(const THistory& h, std::uint64_t (THistory::*rate)(int) const, in
     return v;
 }
 
+} // namespace
+
+float AverageVertex(const THistory& h, bool upload, int j, int A) {
+    return Smoothed(h, upload ? &THistory::UL : &THistory::DL, j, A);
+}
+
+namespace {
+
 int StartSlot(const TFrame& f, int A) {
     return f.History.HistoryWrapped ? f.WindowStart - (f.History.SpeedCounter % A) : 0;
 }

@@ -13,6 +13,10 @@ void DrawUploadAverage(const TStage& stage);
 // rate fell.
 void DrawDownloadTrend(const TStage& stage);
 
+// Slot j's rate folded with the next A nonzero rates, halving each time, in single
+// precision: one vertex of an average line.
+float AverageVertex(const THistory& h, bool upload, int j, int A);
+
 // Row of the download average line's last point, where the trend mark sits.
 int DownloadAverageEndRow(const TFrame& f);
 
