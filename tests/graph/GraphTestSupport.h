@@ -45,6 +45,33 @@ private:
     std::vector<std::pair<int, TFontFace>> faces_;
 };
 
+// A synthetic font that can be read back: every character is one pixel in the second
+// column of its 4-pixel cell, on row (code mod 12) of its 12-row cell.
+class CodeFont : public IFontSource {
+public:
+    CodeFont() {
+        face_.Height = 12;
+        for (int i = 0; i < TFontFace::kCount; ++i) {
+            auto& glyph = face_.Glyphs[static_cast<std::size_t>(i)];
+            glyph.Advance = 4;
+            glyph.Pixels = {{1, static_cast<std::int16_t>((TFontFace::kFirst + i) % 12)}};
+        }
+    }
+    const TFontFace& Face(const TFontKey&) override { return face_; }
+
+private:
+    TFontFace face_;
+};
+
+// The row codes CodeFont draws for a text.
+inline std::vector<int> Codes(const std::string& text) {
+    std::vector<int> codes;
+    for (char c : text) {
+        codes.push_back(static_cast<unsigned char>(c) % 12);
+    }
+    return codes;
+}
+
 struct Picture {
     QImage image;
     TCanvas canvas;
@@ -75,6 +102,20 @@ struct Picture {
             }
         }
         return rows;
+    }
+    // The row codes of CodeFont text of n characters whose cell starts at (x, y).
+    std::vector<int> CodesAt(int x, int y, int n, TColor colour) const {
+        std::vector<int> codes;
+        for (int i = 0; i < n; ++i) {
+            int code = -1;
+            for (int r = 0; r < 12; ++r) {
+                if (y + r >= 0 && y + r < image.height() && Is(x + 4 * i + 1, y + r, colour)) {
+                    code = r;
+                }
+            }
+            codes.push_back(code);
+        }
+        return codes;
     }
     std::vector<std::pair<int, int>> PixelsOf(TColor colour) const {
         std::vector<std::pair<int, int>> pixels;
