@@ -65,8 +65,17 @@ int SectionHeightOf(int GraphHeight, int drawmode) {
 
 int ScaledHeight(long double rate, long double max, int rows) {
     constexpr long double kLimit = 1 << 24;
-    const long double height = rate / max * rows;
-    return static_cast<int>(std::clamp(height, -kLimit, kLimit));
+    const long double height = std::clamp(rate / max * rows, -kLimit, kLimit);
+    // Truncating an 80-bit value directly switches the x87 rounding mode twice, which costs
+    // more than the rest of a body segment. Go through double and correct the one case where
+    // rounding to double crossed an integer.
+    int whole = static_cast<int>(static_cast<double>(height));
+    if (height >= 0 && static_cast<long double>(whole) > height) {
+        --whole;
+    } else if (height < 0 && static_cast<long double>(whole) < height) {
+        ++whole;
+    }
+    return whole;
 }
 
 } // namespace brennix

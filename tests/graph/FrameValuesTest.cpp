@@ -1,6 +1,7 @@
 #include "graph/FrameValues.h"
 #include "GraphTestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace brennix;
@@ -85,4 +86,14 @@ TEST(FrameLayout, ShadingGateAndHeights) {
     EXPECT_EQ(SectionHeightOf(51, 0), 25);
     EXPECT_EQ(SectionHeightOf(51, 1), 51);
     EXPECT_EQ(ScaledHeight(1e30L, 0.001L, 50), 1 << 24) << "kept in range";
+}
+
+TEST(ScaledHeight, TruncatesTheExtendedQuotient) {
+    const long double justBelow12 = std::nextafter(12.0L, 0.0L); // 12.0 as a double
+    EXPECT_EQ(ScaledHeight(justBelow12, 1, 1), 11);
+    EXPECT_EQ(ScaledHeight(-justBelow12, 1, 1), -11);
+    EXPECT_EQ(ScaledHeight(25, 100, 40), 10);
+    EXPECT_EQ(ScaledHeight(30, 100, 40), 12);
+    EXPECT_EQ(ScaledHeight(1, 3, 3), 1) << "1 / 3 × 3 rounds back to 1 in extended precision";
+    EXPECT_EQ(ScaledHeight(0, 0.001L, 40), 0);
 }
