@@ -2,17 +2,28 @@
 
 #include "app/TForm1.h"
 #include "platform/FileStore.h"
+#include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
 #include "settings/options/TFormOptions.h"
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 TProgram::~TProgram() {
     // The options window refers to the monitor window; it goes first.
     FormOptions.reset();
     Form1.reset();
+}
+
+QPoint PlaceOptionsOnFirstRun(QWidget& options, const QWidget& monitor, brennix::ScreenSize screen) {
+    const QRect optionsFrame = options.frameGeometry();
+    const QRect monitorFrame = monitor.frameGeometry();
+    const QPoint place(screen.width - optionsFrame.width() - monitorFrame.width() - 32,
+                       screen.height - optionsFrame.height() - monitorFrame.height() - 32);
+    options.move(place);
+    return place;
 }
 
 void StartProgram(TPlatform platform, TProgram& program) {
@@ -22,12 +33,16 @@ void StartProgram(TPlatform platform, TProgram& program) {
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     form1.FormOptions = program.FormOptions.get();
     if (form1.showoptions) {
-        TFormOptions& options = *program.FormOptions;
-        options.show();
-        const QRect optionsFrame = options.frameGeometry();
-        const QRect monitorFrame = form1.frameGeometry();
-        options.move(screen.width - optionsFrame.width() - monitorFrame.width() - 32,
-                     screen.height - optionsFrame.height() - monitorFrame.height() - 32);
+        TFormOptions* options = program.FormOptions.get();
+        options->show();
+        const QPoint placed = PlaceOptionsOnFirstRun(*options, form1, screen);
+        // The window manager reports the options window's frame only after it is mapped;
+        // place it once more with the real outer size unless the user moved it already.
+        QTimer::singleShot(300, options, [options, &form1, screen, placed] {
+            if (options->frameGeometry().topLeft() == placed) {
+                PlaceOptionsOnFirstRun(*options, form1, screen);
+            }
+        });
     }
 }
 
@@ -42,15 +57,22 @@ int RunProgram(int argc, char** argv) {
 
     brennix::SteadyClock clock;
     brennix::QtScreen screen;
+    brennix::NetlinkInterfaceTable interfaces;
     TProgram program;
-    StartProgram(TPlatform{clock, screen, brennix::ExecutablePath(), {}}, program);
+    StartProgram(TPlatform{clock, screen, brennix::ExecutablePath(), {}, &interfaces}, program);
 
     TForm1* form1 = program.Form1.get();
     brennix::TerminationSignals termination;
     QObject::connect(&termination, &brennix::TerminationSignals::terminationRequested, form1,
                      [form1](int) { form1->close(); });
-    // The desktop session is ending: save and close now, exactly like a normal exit.
+    // The desktop session is ending: save and close now, exactly like a normal exit. Should
+    // the application be told to quit without asking first, the close still runs.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, form1,
-                     [form1](QSessionManager&) { form1->close(); });
+                     [form1](QSessionManager&) { form1->WMQueryEndSession(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, form1, [form1] {
+        if (form1->isVisible()) {
+            form1->WMEndSession();
+        }
+    });
     return QApplication::exec();
 }

@@ -31,6 +31,10 @@ std::string EnvOrEmpty(const char* name) {
 
 TForm1::TForm1(TPlatform platform, QWidget* parent)
     : QWidget(parent), platform_(std::move(platform)) {
+    if (platform_.interfaces != nullptr) {
+        interfaces_ = platform_.interfaces;
+    }
+    sampler_ = std::make_unique<brennix::TTrafficSampler>(*interfaces_);
     setMinimumSize(8, 8);
     clicktimer.setInterval(222);
     TimerWindow.setInterval(380);
@@ -203,6 +207,16 @@ void TForm1::FormClose() {
     }
 }
 
+int TForm1::WMQueryEndSession() {
+    close();
+    return 1;
+}
+
+int TForm1::WMEndSession() {
+    close();
+    return 1;
+}
+
 void TForm1::Timer1Timer() {
     UpdateInterfaces();
     DrawGraph();
@@ -220,12 +234,16 @@ void TForm1::SetSamplingEnabled(bool enabled) {
     }
 }
 
-void TForm1::UpdateInterfaces() {
-    Trace("UpdateInterfaces");
-}
-
 void TForm1::DrawGraph() {
     Trace("DrawGraph");
+    // The frame draws the selected adapter; choosing it has no effect on the picture, so it
+    // is done before the renderer runs.
+    if (FormOptions != nullptr && !updating) {
+        const auto& entries = FormOptions->Catalogue().Entries;
+        if (AdapterItemIndex >= 0 && AdapterItemIndex < static_cast<int>(entries.size())) {
+            CurrentIfObj = entries[static_cast<std::size_t>(AdapterItemIndex)].get();
+        }
+    }
     const brennix::TFrameResult result =
         Renderer.DrawGraph(*this, *this, FrameInput(), DrawCanvas, TrayBitmap);
     if (result.trayUpdated) {
@@ -239,6 +257,11 @@ void TForm1::DrawGraph() {
 
 void TForm1::SetFormStyle() {
     Trace("SetFormStyle");
+    // Until the window style engine applies the hints live, the caption setting decides
+    // the frame once, before the window is first shown.
+    if (!isVisible() && !testAttribute(Qt::WA_WState_Created)) {
+        setWindowFlag(Qt::FramelessWindowHint, bHideCaption);
+    }
 }
 
 void TForm1::MakeShadedPalettes() {
@@ -263,10 +286,6 @@ void TForm1::UpdateTrayIcon() {
 
 void TForm1::RemoveTrayIcon() {
     Trace("RemoveTrayIcon");
-}
-
-void TForm1::DeletePeaks() {
-    Trace("DeletePeaks");
 }
 
 void TForm1::BlinkDisplay(int /*period*/) {
@@ -318,11 +337,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        pressedKey_ = event->key();
+        pressedModifiers_ = event->modifiers();
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    FormKeyUp(event->key(), event->modifiers());
+    // A modifier let go a moment before the letter still counts: Ctrl+X means Ctrl+X.
+    auto modifiers = event->modifiers();
+    if (event->key() == pressedKey_) {
+        modifiers |= pressedModifiers_;
+    }
+    pressedKey_ = 0;
+    FormKeyUp(event->key(), modifiers);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -8,6 +8,8 @@
 #include "settings/SettingsFields.h"
 #include "settings/options/MonitorLink.h"
 #include "traffic/IfObj.h"
+#include "traffic/SamplingState.h"
+#include "traffic/TrafficSampler.h"
 
 #include <QImage>
 #include <QTimer>
@@ -24,6 +26,7 @@ class TFormOptions;
 // and owns the timers. Closing it ends the program.
 class TForm1 : public QWidget,
                public TSettingsFields,
+               public TSamplingState,
                public brennix::TGraphState,
                public IMonitorLink {
     Q_OBJECT
@@ -45,6 +48,7 @@ public:
     void UpdateTrayIcon();
     void RemoveTrayIcon();
     void DeletePeaks();
+    void mPeakClick();
     void BlinkDisplay(int period);
 
     // Window events.
@@ -54,6 +58,10 @@ public:
     void FormActivate();
     void FormClose();
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The desktop session asks whether it may end, and then ends: both answer yes (1) and
+    // close the window at once, so everything is saved as on a normal exit.
+    int WMQueryEndSession();
+    int WMEndSession();
 
     brennix::WindowBounds OuterBounds() const;
     void SetOuterBounds(const brennix::WindowBounds& bounds);
@@ -66,21 +74,11 @@ public:
     void RedrawGraph() override { DrawGraph(); }
     void SaveSettings() override { config_write(); }
     void Trace(std::string_view step) override;
+    brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
+    int PrimaryScreenWidth() const override { return platform_.screen.PrimarySize().width; }
+    TSamplingState& Sampling() override { return *this; }
 
     TFormOptions* FormOptions = nullptr;
-
-    // Runtime state of sampling.
-    int SpeedCounter = 0;
-    int globalx = 0;
-    bool HistoryWrapped = false;
-    std::uint64_t LastTick = 0;
-    std::uint64_t WSessDL = 0;
-    std::uint64_t WSessUL = 0;
-    std::uint64_t WSessDLCurr = 0;
-    std::uint64_t WSessULCurr = 0;
-    std::uint64_t TotDL = 0;
-    std::uint64_t TotUL = 0;
-    TIfObj* CurrentIfObj = nullptr;
 
     // Drawing state (the graph's own fields come from TGraphState). Display is in device
     // pixels, so the graph stays crisp on a scaled screen.
@@ -112,6 +110,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -120,4 +119,9 @@ private:
 
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
+    brennix::NoInterfaceTable noInterfaces_;
+    brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
+    std::unique_ptr<brennix::TTrafficSampler> sampler_;
+    int pressedKey_ = 0;
+    Qt::KeyboardModifiers pressedModifiers_;
 };

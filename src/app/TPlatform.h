@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/InterfaceTable.h"
 #include "platform/Screen.h"
 
 #include <functional>
@@ -15,4 +16,6 @@ struct TPlatform {
     std::string executablePath;
     // Records the steps of start-up and shutdown; empty in normal use.
     std::function<void(std::string_view)> trace;
+    // The network interface and address tables; without one nothing is sampled.
+    brennix::IInterfaceTable* interfaces = nullptr;
 };

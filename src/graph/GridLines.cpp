@@ -1,7 +1,7 @@
 #include "graph/GridLines.h"
 
 #include "graph/Shading.h"
-#include "traffic/QuantityFormat.h"
+#include "traffic/FormatBytes.h"
 
 #include <algorithm>
 #include <cmath>

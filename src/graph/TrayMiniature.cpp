@@ -2,7 +2,7 @@
 
 #include "graph/ColorConvert.h"
 #include "graph/FrameValues.h"
-#include "traffic/QuantityFormat.h"
+#include "traffic/FormatBytes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "graph/ValueLabels.h"
 
 #include "graph/Primitives.h"
-#include "traffic/QuantityFormat.h"
+#include "traffic/FormatBytes.h"
 
 #include <algorithm>
 

@@ -82,7 +82,12 @@ std::string ProtectValue(std::string_view value) {
     const bool blankEdge = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
     const bool quoted = value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back();
     if (blankEdge || quoted) {
-        return "\"" + std::string(value) + "\"";
+        std::string quoted;
+        quoted.reserve(value.size() + 2);
+        quoted.push_back('"');
+        quoted.append(value);
+        quoted.push_back('"');
+        return quoted;
     }
     return std::string(value);
 }
@@ -217,10 +222,11 @@ int ProfileFile::ReadInt(std::string_view section, std::string_view key, int fal
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    // A line break inside a value would split the line; keep the value on its own line.
+    // A line feed inside a value would split the line; a carriage return is kept, since only
+    // one at the very end of a line belongs to the line break.
     std::string flat(value);
     for (auto& c : flat) {
-        if (c == '\n' || c == '\r') {
+        if (c == '\n') {
             c = ' ';
         }
     }
@@ -258,7 +264,10 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
         if (!lines_.empty()) {
             lines_.emplace_back();
         }
-        lines_.push_back("[" + std::string(section) + "]");
+        std::string header(1, '[');
+        header.append(section);
+        header.push_back(']');
+        lines_.push_back(std::move(header));
         lines_.push_back(std::move(line));
         return;
     }

@@ -27,4 +27,8 @@ public:
     std::vector<TIfSpeed> SArr;
     TIfDU Last;
     std::uint64_t Speed = 0;
+    // When `Last` was read (monotonic ms), and whether it holds a reading at all: a rate
+    // needs two readings of the same adapter and the time between them.
+    std::uint64_t LastMs = 0;
+    bool HasLast = false;
 };

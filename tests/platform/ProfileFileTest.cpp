@@ -106,7 +106,8 @@ TEST(ProfileFile, WriteCreatesMissingSectionAndFile) {
 
 TEST(ProfileFile, WrittenTextsReadBackUnchanged) {
     const char* values[] = {"plain",   " leading", "trailing ", "\"quoted\"", "'single'",
-                            "mid\"dle", "",        "a=b",       "\"",         "x\ty"};
+                            "mid\"dle", "",        "a=b",       "\"",         "x\ty",
+                            "car\rriage", "end\r"};
     for (const char* value : values) {
         ProfileFile file;
         file.WriteString("Brennix", "A", value);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/InterfaceTable.h"
 #include "settings/SettingsFields.h"
+#include "traffic/SamplingState.h"
 
 #include <string_view>
 
@@ -14,6 +16,9 @@ public:
     virtual int CurrentSpeedCounter() const = 0;
     virtual void RedrawGraph() = 0;
     virtual void SaveSettings() = 0;
+    virtual brennix::IInterfaceTable& Interfaces() = 0;
+    virtual int PrimaryScreenWidth() const = 0;
+    virtual TSamplingState& Sampling() = 0;
     // Records a step of the program's life for tests; does nothing in normal use.
     virtual void Trace(std::string_view step) = 0;
 };

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Measures a release build under Xvfb: the time from starting the program until its monitor
+# window is on the screen with its first frame, and its resident memory once it runs.
+#   scripts/measure-startup.sh [RUNS]     (default 5)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-5}"
+scripts/install-deps.sh --test
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+work=$(mktemp -d)
+cp build/release/brennix "$work/"
+n=120
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=":$n"
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(unset DBUS_SESSION_BUS_ADDRESS; exec icewm >/dev/null 2>&1) &
+wm=$!
+trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+
+title='^--- Brennix v1\.5 --- 9\. may 2017 ---$'
+for run in $(seq 1 "$runs"); do
+    start=$(date +%s%N)
+    "$work/brennix" >/dev/null 2>&1 &
+    app=$!
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
+    mapped=$(date +%s%N)
+    sleep 3
+    rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
+    kill -TERM "$app"; wait "$app"
+    echo "run $run: first frame after $(( (mapped - start) / 1000000 )) ms, resident memory ${rss} kB"
+done

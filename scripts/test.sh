@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs the test dependencies, builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test: unit tests, widget tests on the offscreen platform, and whole-program
+# tests under Xvfb with a window manager (each starts its own X server). Non-zero on failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
+cmake --preset test >/dev/null
+cmake --build --preset test
+ctest --preset test

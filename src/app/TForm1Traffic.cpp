@@ -1,0 +1,43 @@
+// The monitor window's sampling tick and peak smoothing; the work is done by the traffic
+// library, this only hands it the window's state.
+#include "app/TForm1.h"
+
+#include "settings/options/TFormOptions.h"
+#include "traffic/PeakSmoothing.h"
+#include "traffic/TotalTexts.h"
+
+void TForm1::UpdateInterfaces() {
+    Trace("UpdateInterfaces");
+    if (FormOptions == nullptr) {
+        return;
+    }
+    const auto outcome =
+        sampler_->Tick(*this, FormOptions->Catalogue().Entries, platform_.clock.NowMs(),
+                       static_cast<std::uint32_t>(std::max(Timer1.interval(), 0)),
+                       platform_.screen.PrimarySize().width);
+    if (outcome == brennix::TickOutcome::Sampled && FormOptions->isVisible()) {
+        FormOptions->ShowTotals(brennix::MakeTotalTexts(*this));
+    }
+}
+
+void TForm1::DeletePeaks() {
+    Trace("DeletePeaks");
+    if (FormOptions == nullptr || CurrentIfObj == nullptr) {
+        return;
+    }
+    auto& entries = FormOptions->Catalogue().Entries;
+    int first = AdapterItemIndex;
+    int last = AdapterItemIndex;
+    if (AdapterItemIndex == 0) {
+        last = static_cast<int>(entries.size()) - 1;
+    }
+    const brennix::PeakScope scope{SpeedCounter, HistoryWrapped, Display.width(), HistoryWidth,
+                                   MaxAll};
+    if (brennix::DeletePeaks(entries, first, last, CurrentIfObj->SArr, scope)) {
+        DrawGraph();
+    }
+}
+
+void TForm1::mPeakClick() {
+    DeletePeaks();
+}

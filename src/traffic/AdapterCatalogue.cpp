@@ -1,0 +1,78 @@
+#include "traffic/AdapterCatalogue.h"
+
+#include "traffic/AddressText.h"
+
+#include <algorithm>
+
+namespace brennix {
+
+std::string TrimText(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+bool IsListed(const TAdapterCatalogue& catalogue, std::string_view name, std::string_view descr) {
+    return std::any_of(catalogue.Entries.begin(), catalogue.Entries.end(), [&](const auto& e) {
+        return (!e->Name.empty() && e->Name == name) ||
+               (!e->Descr.empty() && descr.find(e->Descr) != std::string_view::npos);
+    });
+}
+
+bool QualifiesForListing(std::string_view ip, std::string_view mac) {
+    return ip != "0.0.0.0" && ip != "---" && mac != "00:00:00:00:00:00" && mac != "---";
+}
+
+int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screenWidth) {
+    const auto historySize = static_cast<std::size_t>(std::max(screenWidth, 0) + 10);
+    int appended = 0;
+    const auto all = std::find(catalogue.Texts.begin(), catalogue.Texts.end(), kAllAdaptersText);
+    TIfObj* allEntry = nullptr;
+    if (all == catalogue.Texts.end()) {
+        auto entry = std::make_unique<TIfObj>();
+        entry->IP = "---";
+        entry->Mac = "---";
+        allEntry = entry.get();
+        catalogue.Entries.push_back(std::move(entry));
+        catalogue.Texts.emplace_back(kAllAdaptersText);
+        ++appended;
+    } else {
+        allEntry = catalogue.Entries[static_cast<std::size_t>(all - catalogue.Texts.begin())].get();
+    }
+    allEntry->SArr.resize(historySize);
+
+    std::vector<InterfaceRow> rows;
+    if (!table.ReadInterfaces(rows)) {
+        return appended;
+    }
+    for (const InterfaceRow& row : rows) {
+        std::string name = TrimText(row.name);
+        std::string descr = TrimText(row.description);
+        if (IsListed(catalogue, name, descr)) {
+            continue;
+        }
+        std::string ip = GetIPAddress(table, static_cast<int>(row.index));
+        std::string mac = MacToStr(row.hardwareAddress.data());
+        if (!QualifiesForListing(ip, mac)) {
+            continue;
+        }
+        auto entry = std::make_unique<TIfObj>();
+        entry->IP = std::move(ip);
+        entry->Mac = std::move(mac);
+        entry->Name = std::move(name);
+        entry->Descr = descr;
+        entry->Speed = row.speedBitsPerSecond;
+        entry->SArr.resize(historySize);
+        catalogue.Entries.push_back(std::move(entry));
+        catalogue.Texts.push_back(std::move(descr));
+        ++appended;
+    }
+    return appended;
+}
+
+std::string AdapterHint(const TIfObj& entry) {
+    return entry.Descr + "\n" + entry.IP + "\n" + entry.Mac + "\n" + entry.Name;
+}
+
+} // namespace brennix

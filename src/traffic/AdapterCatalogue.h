@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/InterfaceTable.h"
+#include "traffic/IfObj.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brennix {
+
+inline constexpr std::string_view kAllAdaptersText = "All Network-Adapters";
+
+// The adapters the monitor can show: the all-adapters entry first, then one entry per
+// qualifying interface in the order they were found. It only ever grows.
+struct TAdapterCatalogue {
+    std::vector<std::unique_ptr<TIfObj>> Entries;
+    std::vector<std::string> Texts; // the list text of each entry
+};
+
+// Leading and trailing blanks and control characters removed.
+std::string TrimText(std::string_view text);
+
+// Whether an interface is already represented: same name, or an existing description that
+// equals or lies inside `descr` (pseudo-interfaces that extend an adapter's description).
+bool IsListed(const TAdapterCatalogue& catalogue, std::string_view name, std::string_view descr);
+
+// Whether an interface's addresses make it worth listing: it has an IPv4 address and a
+// hardware address (this keeps out loopback and tunnels).
+bool QualifiesForListing(std::string_view ip, std::string_view mac);
+
+// Ensures the all-adapters entry and appends every new qualifying interface; each history
+// gets screenWidth + 10 samples. Returns the number of entries appended. A table that
+// cannot be read leaves the catalogue as it was.
+int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screenWidth);
+
+// The four lines shown as the adapter list's hint: description, IP, MAC and name.
+std::string AdapterHint(const TIfObj& entry);
+
+} // namespace brennix

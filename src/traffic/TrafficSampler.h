@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/InterfaceTable.h"
+#include "traffic/IfObj.h"
+#include "traffic/SamplingState.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace brennix {
+
+enum class TickOutcome {
+    Dropped,  // more than ten intervals since the last tick: nothing measured
+    Unread,   // the interface table could not be read, or was empty: no samples
+    Baseline, // the first sample: baselines taken, zero samples, ring not advanced
+    Sampled,  // one sample per counted adapter, ring advanced, session grown
+};
+
+// One tick of sampling: reads the interface table once and turns each counted adapter's
+// counter increments into rates over the measured time since its previous reading. Every
+// catalogue entry records its own history; the all-adapters entry gets the sum of the
+// adapters that have two readings, so an adapter that joins, leaves or is reset never
+// shows up as a burst. Keeps its row buffer, so a steady tick allocates nothing.
+class TTrafficSampler {
+public:
+    explicit TTrafficSampler(IInterfaceTable& table) : table_(table) {}
+
+    TickOutcome Tick(TSamplingState& state, std::vector<std::unique_ptr<TIfObj>>& entries,
+                     std::uint64_t nowMs, std::uint32_t intervalMs, int screenWidth);
+
+private:
+    IInterfaceTable& table_;
+    std::vector<InterfaceRow> rows_;
+};
+
+} // namespace brennix

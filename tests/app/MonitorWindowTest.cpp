@@ -1,0 +1,258 @@
+#include "app/ProgramEntry.h"
+#include "app/TForm1.h"
+#include "platform/FileStore.h"
+#include "platform/ProfileFile.h"
+#include "platform/fake/FakePlatform.h"
+#include "settings/SettingsFile.h"
+#include "settings/options/TFormOptions.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using brennix::FakeClock;
+using brennix::FakeScreen;
+using brennix::ProfileFile;
+using brennix::WindowBounds;
+
+namespace {
+
+// A program started in a private folder: its settings file sits beside a pretend executable.
+class Program : public ::testing::Test {
+protected:
+    void Start(brennix::ScreenSize size = {1920, 1080}) {
+        screen.SetSize(size);
+        StartProgram(TPlatform{clock, screen, dir.file("brennix"),
+                               [this](std::string_view step) { steps.emplace_back(step); }},
+                     program);
+    }
+    TForm1& form() { return *program.Form1; }
+    void WriteIni(const std::string& body) {
+        ASSERT_TRUE(brennix::WriteFileAtomically(ini(), "[Brennix]\n" + body));
+    }
+    std::string ini() const { return dir.file("brennix.ini"); }
+    std::string IniText() const {
+        std::string text;
+        brennix::ReadWholeFile(ini(), text);
+        return text;
+    }
+
+    TempDir dir;
+    FakeClock clock;
+    FakeScreen screen;
+    std::vector<std::string> steps;
+    TProgram program;
+};
+
+TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
+    Start();
+    const std::vector<std::string> expected{
+        "FormCreate",  "config_read",        "SetFormStyle", "Show",
+        "SetFormStyle", "MakeShadedPalettes", "DrawGraph",    "CreateTrayIcon",
+        "GetAdapters", "AdapterChange"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(form().Timer1.isActive()) << "the options window starts the sampling timer";
+    EXPECT_EQ(form().IniFileName, ini());
+    EXPECT_EQ(form().LastTick, clock.NowMs());
+    EXPECT_EQ(form().windowTitle().toStdString(), "--- Brennix v1.5 --- 9. may 2017 ---");
+    EXPECT_EQ(form().mTitle->text().toStdString(), "--- Brennix v1.5 --- 9. may 2017 ---");
+}
+
+TEST_F(Program, MonitorAloneDoesNotSample) {
+    TForm1 alone(TPlatform{clock, screen, dir.file("brennix"), {}});
+    EXPECT_FALSE(alone.Timer1.isActive());
+    EXPECT_EQ(alone.FormOptions, nullptr);
+}
+
+TEST_F(Program, FirstRunShowsTheOptionsWindow) {
+    struct Case {
+        const char* ini; // nullptr: no file at all
+        bool firstRun;
+    };
+    const Case cases[] = {{nullptr, true}, {"ScreenX=50000\n", true}, {"ScreenX=100\n", false}};
+    for (const auto& c : cases) {
+        TempDir caseDir;
+        if (c.ini != nullptr) {
+            ASSERT_TRUE(brennix::WriteFileAtomically(caseDir.file("brennix.ini"),
+                                                     std::string("[Brennix]\n") + c.ini));
+        }
+        TProgram p;
+        StartProgram(TPlatform{clock, screen, caseDir.file("brennix"), {}}, p);
+        EXPECT_EQ(p.Form1->showoptions, c.firstRun) << (c.ini ? c.ini : "no file");
+        EXPECT_EQ(p.FormOptions->isVisible(), c.firstRun) << (c.ini ? c.ini : "no file");
+    }
+}
+
+TEST_F(Program, FirstRunPlacesTheOptionsWindowAtTheLowerRight) {
+    Start();
+    const QRect options = program.FormOptions->frameGeometry();
+    const QRect monitor = form().frameGeometry();
+    EXPECT_EQ(options.left(), 1920 - options.width() - monitor.width() - 32);
+    EXPECT_EQ(options.top(), 1080 - options.height() - monitor.height() - 32);
+}
+
+TEST_F(Program, DefaultBoundsOnTwoScreens) {
+    struct Case {
+        brennix::ScreenSize screen;
+        WindowBounds bounds;
+    };
+    for (const auto& c : {Case{{1920, 1080}, {1728, 981, 160, 67}},
+                          Case{{1366, 768}, {1221, 688, 113, 48}}}) {
+        TempDir caseDir;
+        FakeScreen caseScreen(c.screen);
+        TProgram p;
+        StartProgram(TPlatform{clock, caseScreen, caseDir.file("brennix"), {}}, p);
+        EXPECT_EQ(p.Form1->OuterBounds(), c.bounds);
+        EXPECT_EQ(p.Form1->Display.size(), QSize(c.bounds.width, c.bounds.height));
+        EXPECT_EQ(p.Form1->HistoryWidth, c.screen.width);
+        EXPECT_EQ(p.Form1->Timer1.interval(), 1000);
+    }
+}
+
+TEST_F(Program, SizeLimitsAndHistoryWidth) {
+    Start({1366, 768});
+    form().resize(4000, 4000);
+    EXPECT_EQ(form().size(), QSize(1368, 770)) << "at most the screen + 2";
+    EXPECT_EQ(form().HistoryWidth, 1368) << "a picture wider than the screen widens the walk";
+    form().resize(2, 2);
+    EXPECT_EQ(form().size(), QSize(8, 8)) << "at least 8 x 8";
+    EXPECT_EQ(form().HistoryWidth, 1366);
+}
+
+TEST_F(Program, PaintCopiesOnlyACompletePicture) {
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    EXPECT_TRUE(form().bdrawn) << "start-up draws a complete first frame";
+    form().bdrawn = false; // as before the first complete frame
+    const QColor background = form().grab().toImage().pixelColor(5, 5);
+    form().Display.fill(QColor(255, 0, 0));
+    EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), background) << "not drawn yet";
+    form().bdrawn = true;
+    EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
+    form().resize(200, 80);
+    EXPECT_EQ(form().Display.size(), QSize(200, 80));
+    // The old picture is thrown away: either nothing is copied, or a new frame was drawn.
+    EXPECT_TRUE(!form().bdrawn || form().Display.pixelColor(5, 5) != QColor(255, 0, 0));
+}
+
+TEST_F(Program, TickSamplesThenDraws) {
+    Start();
+    steps.clear();
+    form().Timer1Timer();
+    EXPECT_EQ(steps, (std::vector<std::string>{"UpdateInterfaces", "DrawGraph"}));
+}
+
+TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
+    struct Case {
+        const char* name;
+        void (*close)(TForm1&);
+        bool closes;
+    };
+    const Case cases[] = {
+        {"window close", [](TForm1& f) { f.close(); }, true},
+        {"Alt+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::AltModifier); }, true},
+        {"Ctrl+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::ControlModifier); }, true},
+        {"Ctrl released first",
+         [](TForm1& f) {
+             QTest::keyPress(&f, Qt::Key_X, Qt::ControlModifier);
+             QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
+         },
+         true},
+        {"session end", [](TForm1& f) { EXPECT_EQ(f.WMQueryEndSession(), 1); }, true},
+        {"session end, both messages",
+         [](TForm1& f) {
+             EXPECT_EQ(f.WMQueryEndSession(), 1);
+             EXPECT_EQ(f.WMEndSession(), 1);
+         },
+         true},
+        {"X alone", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::NoModifier); }, false},
+        {"Shift+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::ShiftModifier); }, false},
+    };
+    for (const auto& c : cases) {
+        TempDir caseDir;
+        TProgram p;
+        std::vector<std::string> trace;
+        StartProgram(TPlatform{clock, screen, caseDir.file("brennix"),
+                               [&trace](std::string_view s) { trace.emplace_back(s); }},
+                     p);
+        trace.clear();
+        c.close(*p.Form1);
+        const bool saved = std::find(trace.begin(), trace.end(), "config_write") != trace.end();
+        EXPECT_EQ(saved, c.closes) << c.name;
+        EXPECT_EQ(p.Form1->Timer1.isActive(), !c.closes) << c.name;
+        std::string text;
+        EXPECT_EQ(brennix::ReadWholeFile(caseDir.file("brennix.ini"), text), c.closes) << c.name;
+        if (c.closes) {
+            for (const auto key : brennix::SettingsKeyOrder()) {
+                EXPECT_TRUE(ProfileFile(text).HasKey("Brennix", key)) << c.name << " " << key;
+            }
+            EXPECT_TRUE(p.Form1->TrayBitmap.isNull());
+        }
+    }
+}
+
+TEST_F(Program, ClosingTwiceStoresTheSameValues) {
+    Start();
+    form().WSessDLCurr = 1000;
+    form().TotDL = (1ull << 32) - 296;
+    form().FormClose();
+    const auto first = IniText();
+    form().FormClose();
+    EXPECT_EQ(IniText(), first);
+    EXPECT_NE(first.find("TotalBytesDL=4294968000\n"), std::string::npos)
+        << "64-bit totals, and the session is not counted twice";
+}
+
+TEST_F(Program, ClosingMovesAWindowBackFromBeyondTheTopLeft) {
+    Start();
+    form().SetOuterBounds({-100, -20, 160, 67});
+    form().config_write();
+    EXPECT_EQ(form().OuterBounds().left, 0);
+    EXPECT_EQ(form().OuterBounds().top, 0);
+    EXPECT_NE(IniText().find("ScreenX=0\nScreenY=0\n"), std::string::npos);
+}
+
+TEST_F(Program, StoredSettingsComeBack) {
+    WriteIni("ScreenX=100\nScreenY=200\nScreenW=300\nScreenH=90\nUpdateInterval=0\n"
+             "Transparency=50\nHideOnMouseOver=TRUE\nTotalBytesUL=5000000000\n");
+    Start();
+    EXPECT_EQ(form().OuterBounds(), (WindowBounds{100, 200, 300, 90}));
+    EXPECT_EQ(form().Timer1.interval(), 250) << "an interval of 0 would never tick";
+    EXPECT_EQ(form().AlphaBlendValue, 127);
+    EXPECT_TRUE(form().AlphaBlend);
+    EXPECT_TRUE(form().TimerWindow.isActive());
+    EXPECT_EQ(form().TotUL, 5000000000ull);
+}
+
+TEST_F(Program, GarbageSettingsStartWithDefaultsAndAreRewrittenClean) {
+    ASSERT_TRUE(brennix::WriteFileAtomically(ini(), std::string("\x00\x01\xff[Brennix\n=x\n[", 13) +
+                                                        "Brennix]\nColorBG=#zz\nPixelWidth=-9\n"));
+    Start();
+    EXPECT_EQ(form().ColBG, 0x303030u);
+    EXPECT_EQ(form().PixelWidth, 1);
+    form().close();
+    TSettingsFields back;
+    brennix::StoredValues stored;
+    brennix::ReadSettings(ProfileFile(IniText()), screen.PrimarySize(), back, stored);
+    EXPECT_EQ(back.ColBG, 0x303030u);
+    EXPECT_EQ(stored.bounds, (WindowBounds{1728, 981, 160, 67}));
+    EXPECT_NE(IniText().find("ColorBG=$00303030\n"), std::string::npos);
+}
+
+TEST_F(Program, AFolderThatCannotBeWrittenIsNoError) {
+    // /proc refuses new files even to root, so neither place can be written.
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/proc/brennix-test");
+    TProgram p;
+    StartProgram(TPlatform{clock, screen, "/proc/brennix", {}}, p);
+    EXPECT_EQ(p.Form1->IniFileName, "/proc/brennix-test/brennix/brennix.ini");
+    EXPECT_TRUE(p.Form1->showoptions);
+    p.Form1->close();
+    EXPECT_FALSE(p.Form1->Timer1.isActive());
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// The monitor window and the options window wired to a fake interface table: catalogue
+// start-up, the adapter controls, the tick and the total panels.
+#include "app/TForm1.h"
+#include "platform/fake/FakeInterfaceTable.h"
+#include "platform/fake/FakePlatform.h"
+#include "settings/options/TFormOptions.h"
+#include "support/TempDir.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <arpa/inet.h>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace brennix;
+
+namespace {
+
+class TrafficWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        AddInterface(1, "lo", {}).loopback = true;
+        AddInterface(2, "eth0", {2, 0, 0, 0, 0, 2});
+        AddInterface(3, "eth1", {2, 0, 0, 0, 0, 3});
+    }
+
+    InterfaceRow& AddInterface(std::uint32_t index, const std::string& name,
+                               std::array<std::uint8_t, 8> mac) {
+        auto& row = table.Row(index);
+        row.name = name;
+        row.description = name + " (ethernet)";
+        row.connected = true;
+        row.hardwareAddress = mac;
+        table.addresses.push_back({index, htonl(0x0a000000U + index)});
+        return row;
+    }
+
+    void Start(const std::string& ini = {}) {
+        if (!ini.empty()) {
+            std::ofstream(dir.file("brennix.ini")) << ini;
+        }
+        form1 = std::make_unique<TForm1>(TPlatform{clock, screen, dir.file("brennix"), {}, &table});
+        options = std::make_unique<TFormOptions>(*form1);
+        form1->FormOptions = options.get();
+    }
+
+    void Tick(std::uint64_t ms = 1000) {
+        clock.Advance(ms);
+        form1->Timer1Timer();
+    }
+
+    void TearDown() override {
+        if (form1) {
+            form1->FormOptions = nullptr;
+        }
+        options.reset();
+        form1.reset();
+    }
+
+    TempDir dir;
+    FakeClock clock;
+    FakeScreen screen{{1920, 1080}};
+    FakeInterfaceTable table;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TFormOptions> options;
+};
+
+TEST_F(TrafficWiring, OptionsWindowLoadsTheCatalogueAndStartsSampling) {
+    Start();
+    ASSERT_EQ(options->Adapter->count(), 3);
+    EXPECT_EQ(options->Adapter->itemText(0), "All Network-Adapters");
+    EXPECT_EQ(options->Adapter->itemText(1), "eth0 (ethernet)");
+    EXPECT_EQ(options->Adapter->itemText(2), "eth1 (ethernet)");
+    EXPECT_EQ(options->Adapter->currentIndex(), 0);
+    EXPECT_EQ(options->lbIPAddress->text(), "---");
+    EXPECT_EQ(options->lbMACAddress->text(), "---");
+    EXPECT_TRUE(form1->Timer1.isActive());
+
+    EXPECT_EQ(options->GroupInterface->geometry(), QRect(7, 12, 431, 62));
+    EXPECT_EQ(options->Adapter->geometry(), QRect(7, 15, 401, 20));
+    EXPECT_EQ(options->Button3->geometry(), QRect(410, 15, 14, 19));
+    EXPECT_EQ(options->Button3->text(), "r");
+    EXPECT_EQ(options->Button3->toolTip(),
+              "reload network interfaces and reset \"Monitored Session\"");
+    EXPECT_EQ(options->lbIPAddress->geometry(), QRect(91, 36, 80, 19));
+    EXPECT_EQ(options->lbMACAddress->geometry(), QRect(201, 36, 90, 19));
+    EXPECT_TRUE(options->lbIPAddress->isReadOnly());
+    EXPECT_TRUE(options->lbMACAddress->isReadOnly());
+    EXPECT_EQ(options->lbWindowsSession->geometry(), QRect(7, 408, 431, 14));
+    EXPECT_EQ(options->lbTotal->geometry(), QRect(7, 422, 431, 14));
+    EXPECT_EQ(options->lbSession->geometry(), QRect(7, 436, 431, 14));
+    EXPECT_EQ(options->lbWindowsSession->text(), "WindowsSession:");
+    EXPECT_EQ(options->lbTotal->text(), "Total:");
+    EXPECT_EQ(options->lbSession->text(), "MonitoredSession:");
+    EXPECT_EQ(options->Button10->geometry(), QRect(2, 0, 47, 14));
+    EXPECT_EQ(options->Button10->text(), "clear");
+}
+
+TEST_F(TrafficWiring, TheStoredAdapterIsSelectedWhenItExists) {
+    struct Case {
+        const char* stored;
+        int selected;
+    };
+    const Case cases[] = {{"2", 2}, {"3", 0}, {"-1", 0}, {"9999", 0}};
+    for (const Case& c : cases) {
+        TearDown();
+        Start(std::string("[Brennix]\nScreenX=10\nAdapter=") + c.stored + "\n");
+        EXPECT_EQ(options->Adapter->currentIndex(), c.selected) << c.stored;
+        EXPECT_EQ(form1->AdapterItemIndex, c.selected) << c.stored;
+    }
+}
+
+TEST_F(TrafficWiring, ChoosingAnAdapterShowsItsAddresses) {
+    Start();
+    options->Adapter->setCurrentIndex(2);
+    options->AdapterChange();
+    EXPECT_EQ(form1->AdapterItemIndex, 2);
+    EXPECT_EQ(options->lbIPAddress->text(), "10.0.0.3");
+    EXPECT_EQ(options->lbMACAddress->text(), "02:00:00:00:00:03");
+    EXPECT_EQ(options->Adapter->toolTip(), "eth1 (ethernet)\n10.0.0.3\n02:00:00:00:00:03\neth1");
+    EXPECT_TRUE(form1->Timer1.isActive());
+}
+
+TEST_F(TrafficWiring, ReloadAndActivationListNewAdapters) {
+    Start();
+    AddInterface(4, "wlan0", {2, 0, 0, 0, 0, 4});
+    form1->FormActivate();
+    EXPECT_EQ(options->Adapter->count(), 4);
+    AddInterface(5, "usb0", {2, 0, 0, 0, 0, 5});
+    options->Adapter->setCurrentIndex(1);
+    options->AdapterChange();
+    QTest::mouseClick(options->Button3, Qt::LeftButton);
+    EXPECT_EQ(options->Adapter->count(), 5);
+    EXPECT_EQ(options->Adapter->itemText(4), "usb0 (ethernet)");
+    EXPECT_EQ(options->Adapter->currentIndex(), 1) << "the selection stays";
+}
+
+TEST_F(TrafficWiring, TicksFillTheHistoriesAndThePanelsWhileTheOptionsWindowIsShown) {
+    Start();
+    table.Row(2).received = 5000;
+    Tick();
+    EXPECT_EQ(form1->SpeedCounter, 0);
+    EXPECT_EQ(options->lbSession->text(), "MonitoredSession:") << "no panels on the first sample";
+
+    table.Row(2).received += 1048576;
+    table.Row(3).sent += 2048;
+    table.Row(1).received += 999999; // loopback
+    Tick();
+    EXPECT_EQ(form1->SpeedCounter, 1);
+    auto& entries = options->Catalogue().Entries;
+    EXPECT_EQ(entries[0]->SArr[1], (TIfSpeed{1048576, 2048}));
+    EXPECT_EQ(entries[1]->SArr[1], (TIfSpeed{1048576, 0}));
+    EXPECT_EQ(options->lbSession->text(), "MonitoredSession:") << "hidden: panels keep their text";
+
+    options->show();
+    table.Row(2).received += 1024;
+    Tick();
+    EXPECT_EQ(options->lbWindowsSession->text(), "Windows Session:  4.9 kB down - 0.0 kB up ");
+    EXPECT_EQ(options->lbSession->text(), "Monitored Session:  1.00 MB down - 2.0 kB up ");
+    EXPECT_EQ(options->lbTotal->text(), "Total Monitored:  1.00 MB down - 2.0 kB up ");
+}
+
+TEST_F(TrafficWiring, ClearRestartsTheSessionAndTheStoredTotalsKeepEveryByte) {
+    Start("[Brennix]\nScreenX=10\nTotalBytesDL=1000\nTotalBytesUL=10\n");
+    options->show();
+    Tick();
+    table.Row(2).received += 5000;
+    table.Row(2).sent += 50;
+    Tick();
+    QTest::mouseClick(options->Button10, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form1->WSessDLCurr, 0u);
+    EXPECT_EQ(options->lbSession->text(), "Monitored Session:  0.0 kB down - 0.0 kB up ");
+    EXPECT_EQ(options->lbTotal->text(), "Total Monitored:  5.9 kB down - 0.1 kB up ");
+    table.Row(2).received += 3000;
+    Tick();
+    form1->config_write();
+    std::ifstream file(dir.file("brennix.ini"));
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(text.find("TotalBytesDL=9000"), std::string::npos) << text;
+    EXPECT_NE(text.find("TotalBytesUL=60"), std::string::npos) << text;
+}
+
+TEST_F(TrafficWiring, SmoothPeaksChangesTheShownHistoryAndRedraws) {
+    Start();
+    Tick();
+    const std::uint64_t values[] = {10, 20, 1000, 30, 40};
+    for (const auto v : values) {
+        table.Row(2).received += v;
+        Tick();
+    }
+    auto& entries = options->Catalogue().Entries;
+    ASSERT_EQ(entries[0]->SArr[3].DLSpeed, 1000u);
+    form1->CurrentIfObj = entries[0].get();
+    form1->MaxAll = 0;
+    form1->mPeakClick();
+    EXPECT_EQ(entries[0]->SArr[3].DLSpeed, 1000u) << "an empty picture is left alone";
+    form1->MaxAll = 1000;
+    form1->mPeakClick();
+    EXPECT_EQ(entries[0]->SArr[3].DLSpeed, 350u);
+    EXPECT_EQ(entries[1]->SArr[3].DLSpeed, 350u) << "all adapters selected: every entry";
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Helpers for whole-program tests: a private X server with a window manager that has a
+# system tray, a private copy of the program in a temporary folder (its settings file lives
+# beside it), and small assertions. Source this file; call e2e_setup first.
+set -euo pipefail
+
+E2E_BIN_SRC="${1:?usage: $0 path/to/brennix}"
+E2E_DIR=$(mktemp -d /tmp/brennix-e2e.XXXXXX)
+E2E_BIN="$E2E_DIR/brennix"
+E2E_INI="$E2E_DIR/brennix.ini"
+E2E_ARTIFACTS="${BRENNIX_ARTIFACTS:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/artifacts}"
+E2E_PIDS=()
+E2E_FAILED=0
+export DISPLAY=""
+
+e2e_log() { echo "[e2e] $*"; }
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+e2e_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+# A display number that no server uses yet.
+e2e_free_display() {
+    local n
+    for n in $(seq 90 199); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            echo "$n"
+            return
+        fi
+    done
+    return 1
+}
+
+# e2e_setup [WIDTHxHEIGHT]: X server, window manager with tray, and the program copy.
+e2e_setup() {
+    local geometry="${1:-1920x1080}"
+    e2e_need Xvfb icewm xdotool xwininfo xprop
+    local n
+    n=$(e2e_free_display)
+    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 1 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    # No session bus: Qt then uses the XEmbed tray that icewm offers.
+    unset DBUS_SESSION_BUS_ADDRESS
+    icewm >"$E2E_DIR/icewm.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for i in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    cp "$E2E_BIN_SRC" "$E2E_BIN"
+    e2e_log "display :$n ($geometry), program in $E2E_DIR"
+}
+
+# e2e_start: starts the program; sets E2E_APP to its pid.
+e2e_start() {
+    "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
+    E2E_APP=$!
+    E2E_PIDS+=("$E2E_APP")
+}
+
+# e2e_window TITLE: waits for a visible window with exactly this title and prints its id.
+e2e_window() {
+    local title="$1" i id
+    for i in $(seq 1 150); do
+        id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$title" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "window '$title' did not appear" >&2
+    return 1
+}
+
+# e2e_outer_bounds ID: "left top width height" of the window including any frame.
+e2e_outer_bounds() {
+    local id="$1" frame
+    frame=$(e2e_frame_of "$id")
+    xwininfo -id "$frame" | awk '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# e2e_frame_of ID: the top-level window that holds the client (the window manager's frame).
+e2e_frame_of() {
+    local id="$1" parent root
+    root=$(xwininfo -root | awk '/Window id/ {print $4}')
+    while :; do
+        parent=$(xwininfo -children -id "$id" | awk '/Parent window id/ {print $4}')
+        if [ -z "$parent" ] || [ "$((parent))" = "$((root))" ]; then
+            echo "$id"
+            return
+        fi
+        id="$parent"
+    done
+}
+
+# e2e_wait_exit PID SECONDS: waits for the process to end; sets E2E_STATUS to its exit
+# status, or to "timeout". Not for use inside $(...): only this shell can wait for its child.
+e2e_wait_exit() {
+    local pid="$1" seconds="$2" i
+    E2E_STATUS=timeout
+    for i in $(seq 1 $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            E2E_STATUS=0
+            wait "$pid" || E2E_STATUS=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+# e2e_key ID KEYS: gives the window the focus, then types KEYS (xdotool syntax) through XTEST.
+e2e_key() {
+    local id="$1" keys="$2" i
+    for i in $(seq 1 20); do
+        xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && break
+        sleep 0.1
+    done
+    xdotool keydown --delay 50 ${keys%%+*} key --delay 50 ${keys#*+} keyup ${keys%%+*}
+}
+
+e2e_screenshot() {
+    local name="$1"
+    mkdir -p "$E2E_ARTIFACTS"
+    import -window root "$E2E_ARTIFACTS/$name.png"
+    e2e_log "screenshot: $E2E_ARTIFACTS/$name.png"
+}
+
+e2e_check() {
+    local what="$1" expected="$2" actual="$3"
+    if [ "$expected" = "$actual" ]; then
+        e2e_log "ok: $what"
+    else
+        e2e_log "FAIL: $what: expected '$expected', got '$actual'"
+        E2E_FAILED=1
+    fi
+}
+
+e2e_finish() {
+    if [ "$E2E_FAILED" != 0 ]; then
+        e2e_log "log of the program:"
+        cat "$E2E_DIR/brennix.log" || true
+        exit 1
+    fi
+    e2e_log "passed"
+}

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Real traffic in a network namespace: the program runs beside one end of a veth pair whose
+# other end sits in a second namespace. A known burst crosses the pair while a larger one
+# goes over loopback; the totals the program saves must equal the kernel's own counts for
+# the veth end, and its all-adapters history must hold the veth traffic and none of the
+# loopback traffic.
+source "$(dirname "$0")/lib.sh"
+
+NS_A="brennix-a-$$"
+NS_B="brennix-b-$$"
+made_ns=()
+netns_cleanup() {
+    local ns
+    for ns in "${made_ns[@]}"; do
+        ip netns del "$ns" 2>/dev/null || true
+    done
+    e2e_cleanup
+}
+trap netns_cleanup EXIT
+
+e2e_need ip gdb
+for ns in "$NS_A" "$NS_B"; do
+    if ! err=$(ip netns add "$ns" 2>&1); then
+        echo "SKIP: network namespaces cannot be made here: $err"
+        exit 77
+    fi
+    made_ns+=("$ns")
+done
+
+in_a() { ip netns exec "$NS_A" "$@"; }
+in_b() { ip netns exec "$NS_B" "$@"; }
+
+# A quiet link: no IPv6 autoconfiguration chatter, so every byte on it is ours.
+for ns in "$NS_A" "$NS_B"; do
+    ip netns exec "$ns" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
+    ip -n "$ns" link set lo up
+done
+ip -n "$NS_A" link add veth-a type veth peer name veth-b netns "$NS_B"
+ip -n "$NS_A" addr add 10.77.0.1/24 dev veth-a
+ip -n "$NS_B" addr add 10.77.0.2/24 dev veth-b
+ip -n "$NS_A" link set veth-a up
+ip -n "$NS_B" link set veth-b up
+for i in $(seq 1 50); do
+    ip -n "$NS_A" link show veth-a | grep -q 'state UP' && break
+    sleep 0.1
+done
+
+counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
+
+# udp_burst NS ADDRESS COUNT SIZE: COUNT datagrams of SIZE bytes to port 9 of ADDRESS.
+udp_burst() {
+    ip netns exec "$1" timeout 20 bash -c '
+        payload=$(head -c "$3" /dev/zero | tr "\0" x)
+        exec 3>"/dev/udp/$1/9"
+        for ((i = 0; i < $2; i++)); do printf "%s" "$payload" >&3 2>/dev/null || true; done
+    ' _ "$2" "$3" "$4"
+}
+
+e2e_setup 1366x768
+cat >"$E2E_INI" <<INI
+[Brennix]
+ScreenX=100
+ScreenY=100
+ScreenW=160
+ScreenH=67
+UpdateInterval=500
+Adapter=0
+INI
+
+read -r rx0 tx0 <<<"$(counters)"
+# The X server's path socket is reachable from the namespace; its abstract one is not.
+ip netns exec "$NS_A" "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
+E2E_APP=$!
+E2E_PIDS+=("$E2E_APP")
+e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
+sleep 1.5 # a few ticks: the baselines are taken
+
+udp_burst "$NS_B" 10.77.0.1 400 1200 # into the monitored namespace over the veth pair
+udp_burst "$NS_A" 10.77.0.2 150 800  # out of it
+udp_burst "$NS_A" 127.0.0.1 4000 1400 # loopback, far more than the rest
+sleep 1.5 # a few more ticks: everything has been sampled
+read -r rx1 tx1 <<<"$(counters)"
+e2e_log "veth-a counted $((rx1 - rx0)) bytes in, $((tx1 - tx0)) out"
+
+# The history as the program holds it: the all-adapters entry is the one the last tick
+# processed. Read it from the running process rather than adding a debug output.
+cat >"$E2E_DIR/history.gdb" <<'GDB'
+thread 1
+frame function RunProgram
+set $f = *(TForm1**)&program.Form1
+set $a = $f->CurrentIfObj
+printf "counter %d wrapped %d mac %s\n", $f->SpeedCounter, $f->HistoryWrapped, $a->Mac._M_dataplus._M_p
+set $i = 0
+while $i <= $f->SpeedCounter
+  printf "sample %llu %llu\n", $a->SArr._M_impl._M_start[$i].DLSpeed, $a->SArr._M_impl._M_start[$i].ULSpeed
+  set $i = $i + 1
+end
+GDB
+history=$(gdb -p "$E2E_APP" -batch -nx -x "$E2E_DIR/history.gdb" 2>"$E2E_DIR/gdb.log" || true)
+read -r rx2 tx2 <<<"$(counters)"
+
+kill -TERM "$E2E_APP"
+e2e_wait_exit "$E2E_APP" 15
+e2e_check "SIGTERM ends the program normally" "0" "$E2E_STATUS"
+read -r rx3 tx3 <<<"$(counters)"
+
+stored_dl=$(sed -n 's/^TotalBytesDL=//p' "$E2E_INI" | tr -d '\r')
+stored_ul=$(sed -n 's/^TotalBytesUL=//p' "$E2E_INI" | tr -d '\r')
+# Bytes that reached the link after the last counter read may or may not have been
+# sampled before the close: that is the tolerance, and on this quiet link it is 0.
+within() { # within VALUE LOW HIGH
+    if [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; then echo yes; else echo "no ($1 not in $2..$3)"; fi
+}
+e2e_check "stored download total equals veth-a's received bytes" yes \
+    "$(within "${stored_dl:-0}" $((rx1 - rx0)) $((rx3 - rx0)))"
+e2e_check "stored upload total equals veth-a's sent bytes" yes \
+    "$(within "${stored_ul:-0}" $((tx1 - tx0)) $((tx3 - tx0)))"
+
+e2e_check "the history was read from the running program" yes \
+    "$(grep -q '^counter ' <<<"$history" && echo yes || (cat "$E2E_DIR/gdb.log" >&2; echo no))"
+e2e_check "the entry last sampled is the all-adapters entry" "---" \
+    "$(sed -n 's/^counter .* mac //p' <<<"$history")"
+# Each sample is a rate over the measured time between ticks of about 500 ms, so the sum of
+# the samples times half a second comes close to the bytes that crossed the link. Loopback
+# carried more than five times as much: had it been counted, the sum would be far above.
+sum_dl=$(awk '/^sample / {s += $2} END {printf "%d", s / 2}' <<<"$history")
+sum_ul=$(awk '/^sample / {s += $3} END {printf "%d", s / 2}' <<<"$history")
+veth_in=$((rx2 - rx0))
+veth_out=$((tx2 - tx0))
+e2e_log "history holds about $sum_dl bytes in, $sum_ul out"
+e2e_check "all-adapters history shows the veth download and no loopback" yes \
+    "$(within "$sum_dl" $((veth_in * 7 / 10)) $((veth_in * 13 / 10)))"
+e2e_check "all-adapters history shows the veth upload and no loopback" yes \
+    "$(within "$sum_ul" $((veth_out * 7 / 10)) $((veth_out * 13 / 10)))"
+e2e_finish

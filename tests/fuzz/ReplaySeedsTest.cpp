@@ -1,0 +1,23 @@
+// Runs the settings fuzz target over the stored seeds (and anything it once found), so the
+// ordinary test build keeps the target compiling and its findings fixed.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+TEST(SettingsFuzzSeeds, EverySeedReadsAndRewritesCleanly) {
+    const std::filesystem::path seeds =
+        std::filesystem::path(std::getenv("BRENNIX_TEST_DATA")) / "fuzz" / "seeds";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ++count;
+    }
+    EXPECT_GE(count, 3);
+}

@@ -1,0 +1,159 @@
+#include "SamplerRig.h"
+#include "traffic/AddressText.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+using namespace brennix;
+
+namespace {
+
+std::vector<std::string> Texts(const TAdapterCatalogue& catalogue) {
+    return catalogue.Texts;
+}
+
+TEST(AdapterCatalogue, ListsQualifyingInterfacesAfterTheAllAdaptersEntry) {
+    SamplerRig rig;
+    auto& lo = rig.AddInterface(1, "lo");
+    lo.loopback = true;
+    lo.hardwareAddress = {};
+    rig.AddInterface(2, "eth0");
+    rig.List();
+    ASSERT_EQ(Texts(rig.catalogue),
+              (std::vector<std::string>{"All Network-Adapters", "eth0 (ethernet)"}));
+    const TIfObj& all = rig.Entry(0);
+    EXPECT_EQ(all.IP, "---");
+    EXPECT_EQ(all.Mac, "---");
+    EXPECT_TRUE(all.Name.empty());
+    EXPECT_TRUE(all.Descr.empty());
+    EXPECT_EQ(all.SArr.size(), 1930u);
+    const TIfObj& eth0 = rig.Entry(1);
+    EXPECT_EQ(eth0.IP, "10.0.0.2");
+    EXPECT_EQ(eth0.Mac, "02:00:00:00:00:02");
+    EXPECT_EQ(eth0.Name, "eth0");
+    EXPECT_EQ(eth0.SArr.size(), 1930u);
+    EXPECT_FALSE(eth0.HasLast);
+}
+
+TEST(AdapterCatalogue, SkipRules) {
+    struct Case {
+        const char* what;
+        void (*setup)(SamplerRig&);
+        std::vector<std::string> texts; // after the all-adapters entry
+    };
+    const Case cases[] = {
+        {"no IPv4 address",
+         [](SamplerRig& r) {
+             r.AddInterface(2, "eth0");
+             r.table.addresses.clear();
+         },
+         {}},
+        {"address 0.0.0.0",
+         [](SamplerRig& r) {
+             r.AddInterface(2, "eth0");
+             r.table.addresses = {{2, 0}};
+         },
+         {}},
+        {"all-zero hardware address (tunnel)",
+         [](SamplerRig& r) { r.AddInterface(2, "tun0").hardwareAddress = {}; },
+         {}},
+        {"same name twice",
+         [](SamplerRig& r) {
+             r.AddInterface(2, "eth0");
+             r.AddInterface(3, "eth0").description = "eth0 (other)";
+         },
+         {"eth0 (ethernet)"}},
+        {"a description that extends a listed one",
+         [](SamplerRig& r) {
+             r.AddInterface(2, "eth0").description = "Intel NIC";
+             r.AddInterface(3, "eth0-f").description = "Intel NIC-Filter-0000";
+         },
+         {"Intel NIC"}},
+        {"names that begin with another name stay apart",
+         [](SamplerRig& r) {
+             r.AddInterface(2, "eth1");
+             r.AddInterface(3, "eth10");
+             r.AddInterface(4, "eth1.100").description = "eth1.100 (vlan)";
+         },
+         {"eth1 (ethernet)", "eth10 (ethernet)", "eth1.100 (vlan)"}},
+        {"blanks and control characters are trimmed",
+         [](SamplerRig& r) {
+             auto& row = r.AddInterface(2, "eth0");
+             row.name = " eth0\t";
+             row.description = "\n eth0 (ethernet) \r";
+         },
+         {"eth0 (ethernet)"}},
+        {"odd characters in names are kept as they are",
+         [](SamplerRig& r) {
+             auto& row = r.AddInterface(2, "wl\xc3\xa4n(0)");
+             row.description = "wl\xc3\xa4n(0) (wireless)";
+         },
+         {"wl\xc3\xa4n(0) (wireless)"}},
+    };
+    for (const Case& c : cases) {
+        SamplerRig rig;
+        c.setup(rig);
+        rig.List();
+        std::vector<std::string> expected{"All Network-Adapters"};
+        expected.insert(expected.end(), c.texts.begin(), c.texts.end());
+        EXPECT_EQ(Texts(rig.catalogue), expected) << c.what;
+    }
+}
+
+TEST(AdapterCatalogue, GrowsOnlyAndKeepsWhatItListed) {
+    SamplerRig rig;
+    rig.AddInterface(3, "eth1");
+    rig.List();
+    rig.AddInterface(2, "eth0"); // appears later, with a lower index
+    rig.table.addresses.at(0).address = htonl(0xc0a80001);
+    rig.table.interfaces.erase(rig.table.interfaces.begin()); // eth1 disappears
+    rig.List();
+    rig.List();
+    EXPECT_EQ(
+        Texts(rig.catalogue),
+        (std::vector<std::string>{"All Network-Adapters", "eth1 (ethernet)", "eth0 (ethernet)"}));
+    EXPECT_EQ(rig.Entry(1).IP, "10.0.0.3") << "the first address read stays";
+}
+
+TEST(AdapterCatalogue, AFailingTableLeavesOnlyTheAllAdaptersEntry) {
+    SamplerRig rig;
+    rig.AddInterface(2, "eth0");
+    rig.table.fail = true;
+    rig.List();
+    EXPECT_EQ(Texts(rig.catalogue), (std::vector<std::string>{"All Network-Adapters"}));
+    rig.table.fail = false;
+    rig.List();
+    EXPECT_EQ(rig.catalogue.Entries.size(), 2u);
+}
+
+TEST(AddressText, IPAndMacTexts) {
+    EXPECT_EQ(IPToStr(htonl(0xc0a8010aU)), "192.168.1.10");
+    EXPECT_EQ(IPToStr(0), "0.0.0.0");
+    EXPECT_EQ(IPToStr(0xffffffffU), "255.255.255.255");
+    const std::uint8_t mac[8] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0xff, 0xff};
+    EXPECT_EQ(MacToStr(mac), "00:1a:2b:3c:4d:5e");
+    const std::uint8_t zero[6] = {};
+    EXPECT_EQ(MacToStr(zero), "00:00:00:00:00:00");
+}
+
+TEST(AddressText, GetIPAddressTakesTheLastRowOfTheInterface) {
+    FakeInterfaceTable table;
+    table.addresses = {{2, htonl(0x0a000005)}, {3, htonl(0x0a000009)}, {2, htonl(0x0a000014)}};
+    EXPECT_EQ(GetIPAddress(table, 2), "10.0.0.20");
+    EXPECT_EQ(GetIPAddress(table, 3), "10.0.0.9");
+    EXPECT_EQ(GetIPAddress(table, 4), "---");
+    EXPECT_EQ(GetIPAddress(table, -1), "---");
+    table.fail = true;
+    EXPECT_EQ(GetIPAddress(table, 2), "---");
+}
+
+TEST(AdapterCatalogue, HintHasDescriptionIPMacAndName) {
+    TIfObj entry;
+    entry.Descr = "eth0 (ethernet)";
+    entry.IP = "10.0.0.2";
+    entry.Mac = "02:00:00:00:00:02";
+    entry.Name = "eth0";
+    EXPECT_EQ(AdapterHint(entry), "eth0 (ethernet)\n10.0.0.2\n02:00:00:00:00:02\neth0");
+}
+
+} // namespace
