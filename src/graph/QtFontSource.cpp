@@ -76,6 +76,7 @@ const TFontFace& TQtFontSource::Face(const TFontKey& font) {
         }
     }
     if (cache_.size() >= kCacheLimit) {
+        last_ = nullptr;
         cache_.erase(cache_.begin());
     }
     cache_.push_back(std::make_unique<Entry>(Entry{font, scale_, Rasterise(font, scale_)}));
