@@ -48,6 +48,23 @@ template <typename Visit> void StepLine(int X1, int Y1, int X2, int Y2, Visit&& 
 } // namespace
 
 void PlotLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, TColor colour) {
+    if (X1 == X2) {
+        // Filled bodies are all vertical lines: the same pixels without the stepping.
+        const int ystep = Y2 > Y1 ? 1 : -1;
+        const bool inside = X1 >= 0 && X1 < canvas.Width();
+        const QRgb rgb = ToQRgb(colour);
+        for (int y = Y1;; y += ystep) {
+            if (y < 0) {
+                return;
+            }
+            if (inside && y < canvas.Height()) {
+                canvas.PixelRef(X1, y) = rgb;
+            }
+            if (y == Y2) {
+                return;
+            }
+        }
+    }
     StepLine(X1, Y1, X2, Y2, [&](int, int x, int y, bool) {
         if (y < 0) {
             return false;
@@ -62,6 +79,18 @@ void PlotShadedLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, int Offset,
     const int usable = static_cast<int>(palette.size()) - 1;
     const int width = canvas.Width();
     const int height = canvas.Height();
+    if (X1 == X2 && Y1 != Y2) {
+        const int ystep = Y2 > Y1 ? 1 : -1;
+        const bool inside = X1 >= 0 && X1 < width;
+        const int steps = std::min(std::abs(Y2 - Y1), height);
+        for (int n = 0, y = Y1; n <= steps; ++n, y += ystep) {
+            const int entry = y - Offset;
+            if (inside && y >= 0 && y < height && entry >= 0 && entry < usable) {
+                canvas.PixelRef(X1, y) = ToQRgb(palette[static_cast<std::size_t>(entry)]);
+            }
+        }
+        return;
+    }
     StepLine(X1, Y1, X2, Y2, [&](int n, int x, int y, bool alongX) {
         if (n > (alongX ? width : height)) {
             return false;
