@@ -205,3 +205,37 @@ TEST(DrawGraph, DrawsAFullHistoryWithoutWritingOutsideAnyPicture) {
         }
     }
 }
+
+TEST(MakeShadedPalettes, SizesThePalettesToTheSectionHeight) {
+    struct Case {
+        const char* what;
+        int height;
+        int drawmode;
+        bool separate;
+        std::size_t length; // 0: left as they were (empty)
+    };
+    // DotFont at FontSize 12: 14 rows of text, so the band takes 14 − 1 rows.
+    const Case cases[] = {
+        {"single, no band", 67, 1, false, 68},
+        {"twin, no band", 67, 0, false, 34},
+        {"single with band", 67, 1, true, 55},
+        {"twin with band", 67, 2, true, 28},
+        {"lower than the band: unchanged", 10, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        Frame f;
+        f.p.image = QImage(160, c.height, QImage::Format_RGB32);
+        f.p.canvas.SetImage(&f.p.image);
+        f.s.drawmode = c.drawmode;
+        f.s.bSeparate = c.separate;
+        f.s.iFontState = 1;
+        f.s.FontSize = 12;
+        f.s.iFancyState = 1;
+        f.Samples({{1843, 512}});
+        f.renderer.MakeShadedPalettes(f.s, f.g, f.in, f.p.canvas);
+        EXPECT_FALSE(f.g.updating) << c.what;
+        EXPECT_EQ(f.g.PalDL.size(), c.length) << c.what;
+        EXPECT_EQ(f.g.PalUL.size(), c.length) << c.what;
+        EXPECT_EQ(f.g.PalComb.size(), c.length) << c.what;
+    }
+}
