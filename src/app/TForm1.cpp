@@ -80,8 +80,9 @@ void TForm1::FormCreate() {
     mTitle = displaypopup->addAction(QString::fromUtf8(kApplicationTitle.data(),
                                                        static_cast<int>(kApplicationTitle.size())));
 
-    TrayBitmap = QImage(32, 32, QImage::Format_Indexed8);
-    DrawCanvas = &Display;
+    TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
+    DrawCanvas.SetFontSource(&Fonts);
+    DrawCanvas.SetImage(&Display);
 
     const std::string exe = std::filesystem::absolute(platform_.executablePath).string();
     const auto folder = std::filesystem::path(exe).parent_path().string();
@@ -160,10 +161,14 @@ void TForm1::SetOuterBounds(const WindowBounds& bounds) {
 void TForm1::FormResize() {
     const auto screen = platform_.screen.PrimarySize();
     setMaximumSize(screen.width + 2, screen.height + 2);
-    const QSize client = size();
+    const qreal scale = devicePixelRatioF();
+    const QSize client = size() * scale;
     if (Display.size() != client) {
         Display = QImage(client, QImage::Format_RGB32);
+        Display.setDevicePixelRatio(scale);
     }
+    DrawCanvas.SetImage(&Display);
+    Fonts.SetScale(scale);
     bdrawn = false;
     HistoryWidth = std::max(Display.width(), screen.width);
     if (isVisible() && FormOptions != nullptr) {
@@ -177,7 +182,9 @@ void TForm1::FormPaint() {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(QRect(0, 0, width(), height()), Display, QRect(0, 0, width(), height()));
+    painter.drawImage(
+        QRectF(0, 0, width(), height()), Display,
+        QRectF(0, 0, width() * Display.devicePixelRatio(), height() * Display.devicePixelRatio()));
 }
 
 void TForm1::FormActivate() {
@@ -229,6 +236,23 @@ void TForm1::SetSamplingEnabled(bool enabled) {
 
 void TForm1::DrawGraph() {
     Trace("DrawGraph");
+    // The frame draws the selected adapter; choosing it has no effect on the picture, so it
+    // is done before the renderer runs.
+    if (FormOptions != nullptr && !updating) {
+        const auto& entries = FormOptions->Catalogue().Entries;
+        if (AdapterItemIndex >= 0 && AdapterItemIndex < static_cast<int>(entries.size())) {
+            CurrentIfObj = entries[static_cast<std::size_t>(AdapterItemIndex)].get();
+        }
+    }
+    const brennix::TFrameResult result =
+        Renderer.DrawGraph(*this, *this, FrameInput(), DrawCanvas, TrayBitmap);
+    if (result.trayUpdated) {
+        UpdateTrayIcon();
+    }
+    if (result.end == brennix::TFrameEnd::Complete) {
+        bdrawn = true;
+        update();
+    }
 }
 
 void TForm1::SetFormStyle() {
@@ -242,10 +266,22 @@ void TForm1::SetFormStyle() {
 
 void TForm1::MakeShadedPalettes() {
     Trace("MakeShadedPalettes");
+    Renderer.MakeShadedPalettes(*this, *this, FrameInput(), DrawCanvas);
+}
+
+brennix::TFrameInput TForm1::FrameInput() {
+    DrawCanvas.SetImage(&Display); // Display may have been reallocated since
+    return {CurrentIfObj, SpeedCounter, HistoryWrapped, HistoryWidth,
+            platform_.screen.PrimarySize().height, isVisible()};
 }
 
 void TForm1::CreateTrayIcon() {
     Trace("CreateTrayIcon");
+}
+
+void TForm1::UpdateTrayIcon() {
+    // TrayBitmap and TrayTip hold the picture and the tip until the tray icon shows them.
+    Trace("UpdateTrayIcon");
 }
 
 void TForm1::RemoveTrayIcon() {

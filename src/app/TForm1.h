@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/TPlatform.h"
+#include "graph/Canvas.h"
+#include "graph/GraphRenderer.h"
+#include "graph/QtFontSource.h"
 #include "settings/Placement.h"
 #include "settings/SettingsFields.h"
 #include "settings/options/MonitorLink.h"
@@ -21,7 +24,11 @@ class TFormOptions;
 
 // The monitor window: holds every setting, the sampling state and the off-screen picture,
 // and owns the timers. Closing it ends the program.
-class TForm1 : public QWidget, public TSettingsFields, public TSamplingState, public IMonitorLink {
+class TForm1 : public QWidget,
+               public TSettingsFields,
+               public TSamplingState,
+               public brennix::TGraphState,
+               public IMonitorLink {
     Q_OBJECT
 public:
     explicit TForm1(TPlatform platform, QWidget* parent = nullptr);
@@ -38,6 +45,7 @@ public:
     void SetFormStyle();
     void MakeShadedPalettes();
     void CreateTrayIcon();
+    void UpdateTrayIcon();
     void RemoveTrayIcon();
     void DeletePeaks();
     void mPeakClick();
@@ -72,17 +80,15 @@ public:
 
     TFormOptions* FormOptions = nullptr;
 
-    // Drawing state.
+    // Drawing state (the graph's own fields come from TGraphState). Display is in device
+    // pixels, so the graph stays crisp on a scaled screen.
     QImage Display;
-    QImage* DrawCanvas = nullptr;
+    brennix::TQtFontSource Fonts;
+    brennix::TCanvas DrawCanvas;
+    brennix::TGraphRenderer Renderer;
     QImage TrayBitmap;
     int HistoryWidth = 0;
     bool bdrawn = false;
-    bool updating = false;
-    long double MaxDL = 0;
-    long double MaxUL = 0;
-    long double MaxAll = 0;
-    bool TrayToggle = true;
 
     // Input and window state.
     bool TrayDblClicked = false;
@@ -109,6 +115,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    brennix::TFrameInput FrameInput();
+
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
     brennix::NoInterfaceTable noInterfaces_;

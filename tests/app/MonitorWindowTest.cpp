@@ -125,14 +125,17 @@ TEST_F(Program, SizeLimitsAndHistoryWidth) {
 TEST_F(Program, PaintCopiesOnlyACompletePicture) {
     Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    EXPECT_TRUE(form().bdrawn) << "start-up draws a complete first frame";
+    form().bdrawn = false; // as before the first complete frame
     const QColor background = form().grab().toImage().pixelColor(5, 5);
     form().Display.fill(QColor(255, 0, 0));
     EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), background) << "not drawn yet";
     form().bdrawn = true;
     EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
     form().resize(200, 80);
-    EXPECT_FALSE(form().bdrawn) << "a resize throws the old picture away";
     EXPECT_EQ(form().Display.size(), QSize(200, 80));
+    // The old picture is thrown away: either nothing is copied, or a new frame was drawn.
+    EXPECT_TRUE(!form().bdrawn || form().Display.pixelColor(5, 5) != QColor(255, 0, 0));
 }
 
 TEST_F(Program, TickSamplesThenDraws) {

@@ -1,0 +1,116 @@
+// Time per frame and heap allocations per frame of DrawGraph, with a full history.
+#include "graph/GraphRenderer.h"
+#include "graph/QtFontSource.h"
+
+#include <QGuiApplication>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace brennix;
+
+struct Scene {
+    TSettingsFields s;
+    TGraphState g;
+    TGraphRenderer renderer;
+    TQtFontSource fonts;
+    QImage display;
+    TCanvas canvas;
+    QImage tray{32, 32, QImage::Format_RGB32};
+    TIfObj obj;
+    TFrameInput in;
+
+    Scene(int w, int h) : display(w, h, QImage::Format_RGB32) {
+        canvas.SetImage(&display);
+        canvas.SetFontSource(&fonts);
+        constexpr int ring = 1920;
+        obj.SArr.resize(ring + 10);
+        for (int i = 0; i <= ring; ++i) {
+            obj.SArr[static_cast<std::size_t>(i)] = {
+                static_cast<std::uint64_t>((i * 7919) % 900000 + 1000),
+                static_cast<std::uint64_t>((i * 104729) % 200000 + 500)};
+        }
+        in = {&obj, 1000, true, ring, 1080, true};
+    }
+};
+
+void Run(benchmark::State& state, Scene& scene) {
+    scene.renderer.MakeShadedPalettes(scene.s, scene.g, scene.in, scene.canvas);
+    // Warm the font faces and the text storage: steady state is what counts.
+    for (int i = 0; i < 4; ++i) {
+        scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
+    }
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
+        benchmark::DoNotOptimize(scene.display.constBits());
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
+}
+
+void BM_DrawGraph_Default_160x67(benchmark::State& state) {
+    Scene scene(160, 67);
+    Run(state, scene);
+}
+
+void BM_DrawGraph_Shaded_1920x200(benchmark::State& state) {
+    Scene scene(1920, 200);
+    scene.s.iFancyState = 1;
+    scene.s.LevelWidth = 20;
+    scene.s.bGridunits = true;
+    scene.s.iBorderLines = 1;
+    scene.s.iFontState = 1;
+    scene.s.bSeparate = true;
+    Run(state, scene);
+}
+
+void BM_DrawGraph_Shaded_Twin2_1920x200(benchmark::State& state) {
+    Scene scene(1920, 200);
+    scene.s.drawmode = 2;
+    scene.s.bScaleEqually = false;
+    scene.s.iFancyState = 1;
+    scene.s.LevelWidth = 20;
+    scene.s.bGridunits = true;
+    scene.s.iBorderLines = 2;
+    scene.s.bSeparate = false;
+    Run(state, scene);
+}
+
+BENCHMARK(BM_DrawGraph_Default_160x67)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawGraph_Shaded_1920x200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawGraph_Shaded_Twin2_1920x200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

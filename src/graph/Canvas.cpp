@@ -1,0 +1,131 @@
+#include "graph/Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace brennix {
+namespace {
+
+const TFontFace& EmptyFace() {
+    static const TFontFace face;
+    return face;
+}
+
+} // namespace
+
+void TCanvas::SetImage(QImage* image) {
+    image_ = image;
+    if (image == nullptr || image->isNull()) {
+        bits_ = nullptr;
+        width_ = height_ = 0;
+        stride_ = 0;
+        return;
+    }
+    Q_ASSERT(image->depth() == 32);
+    bits_ = reinterpret_cast<QRgb*>(image->bits());
+    stride_ = image->bytesPerLine() / 4;
+    width_ = image->width();
+    height_ = image->height();
+}
+
+void TCanvas::LineTo(int x2, int y2) {
+    int x = penX_;
+    int y = penY_;
+    const int dx = std::abs(x2 - x);
+    const int dy = std::abs(y2 - y);
+    const int sx = x < x2 ? 1 : -1;
+    const int sy = y < y2 ? 1 : -1;
+    const int steps = std::max(dx, dy);
+    int err = dx - dy;
+    for (int n = 0; n < steps; ++n) {
+        // Dotted: every other pixel, starting with the first.
+        if (Pen.Style == TPenStyle::Solid || n % 2 == 0) {
+            SetPixel(x, y, Pen.Color);
+        }
+        const int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    penX_ = x2;
+    penY_ = y2;
+}
+
+void TCanvas::FillRect(int x1, int y1, int x2, int y2, TColor colour) {
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), width_); // exclusive
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), height_); // exclusive
+    const QRgb rgb = ToQRgb(colour);
+    for (int y = top; y < bottom; ++y) {
+        QRgb* line = &PixelRef(0, y);
+        std::fill(line + left, line + std::max(left, right), rgb);
+    }
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2) - 1;
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2) - 1;
+    if (right < left || bottom < top) {
+        return;
+    }
+    if (Brush.Style == TBrushStyle::Solid) {
+        FillRect(left, top, right + 1, bottom + 1, Brush.Color);
+    }
+    // The outline is drawn solid whatever the pen style; the frame only outlines with solid
+    // pens.
+    FillRect(left, top, right + 1, top + 1, Pen.Color);
+    FillRect(left, bottom, right + 1, bottom + 1, Pen.Color);
+    FillRect(left, top, left + 1, bottom + 1, Pen.Color);
+    FillRect(right, top, right + 1, bottom + 1, Pen.Color);
+}
+
+const TFontFace& TCanvas::Face() {
+    return fonts_ != nullptr ? fonts_->Face(Font) : EmptyFace();
+}
+
+TTextSize TCanvas::TextExtent(std::string_view text) {
+    return Face().Extent(text);
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+    const TFontFace& face = Face();
+    if (FillTextCells) {
+        const TTextSize size = face.Extent(text);
+        FillRect(x, y, x + size.cx, y + size.cy, Brush.Color);
+    }
+    int cursor = x;
+    for (char c : text) {
+        const TFontFace::Glyph& glyph = face.GlyphOf(c);
+        for (const TFontFace::Pixel& p : glyph.Pixels) {
+            SetPixel(cursor + p.x, y + p.y, Font.Color);
+        }
+        cursor += glyph.Advance;
+    }
+}
+
+void TCanvas::TextOutRotated(int x, int y, std::string_view text) {
+    const TFontFace& face = Face();
+    if (FillTextCells) {
+        const TTextSize size = face.Extent(text);
+        FillRect(x, y - size.cx + 1, x + size.cy, y + 1, Brush.Color);
+    }
+    // A glyph pixel at (along, down) of the upright text lands at (x + down, y − along).
+    int cursor = 0;
+    for (char c : text) {
+        const TFontFace::Glyph& glyph = face.GlyphOf(c);
+        for (const TFontFace::Pixel& p : glyph.Pixels) {
+            SetPixel(x + p.y, y - (cursor + p.x), Font.Color);
+        }
+        cursor += glyph.Advance;
+    }
+}
+
+} // namespace brennix

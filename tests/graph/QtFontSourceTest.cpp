@@ -1,0 +1,37 @@
+#include "graph/QtFontSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace brennix;
+
+TEST(PointsToPixels, RoundsLikeMulDivAt96DotsPerInch) {
+    struct Case {
+        int points;
+        double scale;
+        int pixels;
+    };
+    const Case cases[] = {{8, 1, 11}, {12, 1, 16},   {7, 1, 9},   {32, 1, 43},
+                          {8, 2, 22}, {12, 1.5, 24}, {1, 0.25, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PointsToPixels(c.points, c.scale), c.pixels) << c.points << " at " << c.scale;
+    }
+}
+
+TEST(QtFontSource, RasterisesOnceAndScalesWithTheScreen) {
+    TQtFontSource fonts;
+    const TFontKey key{"DejaVu Sans", 12, false};
+    const TFontFace& face = fonts.Face(key);
+    EXPECT_EQ(&fonts.Face(key), &face) << "cached";
+    EXPECT_GT(face.Height, 12);
+    EXPECT_GT(face.Extent("DL: 1.8 kB/s").cx, face.Extent("1.8").cx);
+    EXPECT_TRUE(face.GlyphOf(' ').Pixels.empty());
+    EXPECT_FALSE(face.GlyphOf('W').Pixels.empty());
+    EXPECT_EQ(&face.GlyphOf('\x01'), &face.GlyphOf('?')) << "outside ASCII: '?'";
+
+    const int height = face.Height;
+    const int width = face.Extent("0123456789").cx;
+    fonts.SetScale(2);
+    const TFontFace& doubled = fonts.Face(key);
+    EXPECT_NEAR(doubled.Height, 2 * height, 2);
+    EXPECT_NEAR(doubled.Extent("0123456789").cx, 2 * width, 4);
+}
