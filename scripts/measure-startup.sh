@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Measures a release build under Xvfb: the time from starting the program until its monitor
-# window is on the screen with its first frame, and its resident memory once it runs.
-#   scripts/measure-startup.sh [RUNS]     (default 5)
+# window is on the screen with its first frame, its resident memory once it runs, and, when
+# asked, its processor time over a stretch of idle running at the default interval.
+#   scripts/measure-startup.sh [RUNS [CPU_SECONDS]]     (defaults 5 and 0)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
+cpu_seconds="${2:-0}"
 scripts/install-deps.sh --test
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
@@ -31,6 +33,14 @@ for run in $(seq 1 "$runs"); do
     mapped=$(date +%s%N)
     sleep 3
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
+    if [ "$run" = "$runs" ] && [ "$cpu_seconds" -gt 0 ]; then
+        ticks=$(getconf CLK_TCK)
+        before=$(awk '{print $14 + $15}' "/proc/$app/stat")
+        sleep "$cpu_seconds"
+        after=$(awk '{print $14 + $15}' "/proc/$app/stat")
+        awk -v t=$((after - before)) -v hz="$ticks" -v s="$cpu_seconds" \
+            'BEGIN {printf "processor time over %d s: %.2f s = %.3f %% of one core\n", s, t / hz, 100 * t / hz / s}'
+    fi
     kill -TERM "$app"; wait "$app"
     echo "run $run: first frame after $(( (mapped - start) / 1000000 )) ms, resident memory ${rss} kB"
 done
