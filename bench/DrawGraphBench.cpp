@@ -2,31 +2,10 @@
 #include "graph/GraphRenderer.h"
 #include "graph/QtFontSource.h"
 
+#include "AllocationCounter.h"
 #include <QGuiApplication>
-#include <atomic>
+
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -63,13 +42,13 @@ void Run(benchmark::State& state, Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
     }
-    const long long before = allocations.load();
+    const long long before = AllocationCount();
     for (auto _ : state) {
         scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
         benchmark::DoNotOptimize(scene.display.constBits());
     }
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - before) / frames;
 }
 
 void BM_DrawGraph_Default_160x67(benchmark::State& state) {

@@ -5,28 +5,9 @@
 #include "traffic/AdapterCatalogue.h"
 #include "traffic/TrafficSampler.h"
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -34,7 +15,7 @@ void TableRead(benchmark::State& state) {
     brennix::NetlinkInterfaceTable table;
     std::vector<brennix::InterfaceRow> rows;
     table.ReadInterfaces(rows);
-    const long before = allocations.load();
+    const long long before = AllocationCount();
     for (auto _ : state) {
         if (!table.ReadInterfaces(rows)) {
             state.SkipWithError("the interface table cannot be read");
@@ -44,7 +25,7 @@ void TableRead(benchmark::State& state) {
     }
     state.counters["interfaces"] = static_cast<double>(rows.size());
     state.counters["allocs_per_read"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(TableRead);
 
@@ -58,7 +39,7 @@ void SamplingTick(benchmark::State& state) {
     sampling.LastTick = now;
     // The first tick takes the baselines and sizes the buffers.
     sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
-    const long before = allocations.load();
+    const long long before = AllocationCount();
     for (auto _ : state) {
         const auto outcome = sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
         if (outcome != brennix::TickOutcome::Sampled) {
@@ -68,7 +49,7 @@ void SamplingTick(benchmark::State& state) {
     }
     state.counters["adapters_listed"] = static_cast<double>(catalogue.Entries.size() - 1);
     state.counters["allocs_per_tick"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SamplingTick);
 

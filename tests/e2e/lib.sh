@@ -168,3 +168,60 @@ e2e_finish() {
     fi
     e2e_log "passed"
 }
+
+# e2e_netns NAME...: makes network namespaces (removed at exit) with loopback up and IPv6
+# off, so that every byte on their links is the test's own. Skips the test where namespaces
+# cannot be made.
+E2E_NETNS=()
+e2e_netns() {
+    e2e_need ip
+    local ns err
+    for ns in "$@"; do
+        if ! err=$(ip netns add "$ns" 2>&1); then
+            echo "SKIP: network namespaces cannot be made here: $err"
+            exit 77
+        fi
+        E2E_NETNS+=("$ns")
+        ip netns exec "$ns" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
+        ip -n "$ns" link set lo up
+    done
+    trap e2e_netns_cleanup EXIT
+}
+e2e_netns_cleanup() {
+    local ns
+    for ns in "${E2E_NETNS[@]}"; do
+        ip netns del "$ns" 2>/dev/null || true
+    done
+    e2e_cleanup
+}
+
+# e2e_veth_pair NS_A NS_B PREFIX: joins the two namespaces by veth-a (PREFIX.1) and veth-b
+# (PREFIX.2) and waits until the link is up.
+e2e_veth_pair() {
+    local a="$1" b="$2" prefix="$3" i
+    ip -n "$a" link add veth-a type veth peer name veth-b netns "$b"
+    ip -n "$a" addr add "$prefix.1/24" dev veth-a
+    ip -n "$b" addr add "$prefix.2/24" dev veth-b
+    ip -n "$a" link set veth-a up
+    ip -n "$b" link set veth-b up
+    for i in $(seq 1 50); do
+        ip -n "$a" link show veth-a | grep -q 'state UP' && break
+        sleep 0.1
+    done
+}
+
+# e2e_settings INTERVAL: a settings file that puts the window at (100, 100), 160 x 67.
+e2e_settings() {
+    printf '[Brennix]\nScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nUpdateInterval=%s\nAdapter=0\n' \
+        "$1" >"$E2E_INI"
+}
+
+# e2e_start_in NS [VAR=VALUE...]: starts the program inside the namespace. The X server's
+# path socket is reachable from there; its abstract one is not.
+e2e_start_in() {
+    local ns="$1"
+    shift
+    env "$@" ip netns exec "$ns" "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
+    E2E_APP=$!
+    E2E_PIDS+=("$E2E_APP")
+}

@@ -4,31 +4,14 @@
 # or blended — the idle graph's bottom line is one device pixel high, and the texts are at
 # twice their size. The program runs in a namespace of its own, where no traffic flows.
 source "$(dirname "$0")/lib.sh"
-e2e_need import convert identify ip
+e2e_need import convert identify
 
 NS="brennix-hd-$$"
-if ! err=$(ip netns add "$NS" 2>&1); then
-    echo "SKIP: network namespaces cannot be made here: $err"
-    exit 77
-fi
-netns_cleanup() {
-    ip netns del "$NS" 2>/dev/null || true
-    e2e_cleanup
-}
-trap netns_cleanup EXIT
+e2e_netns "$NS"
 
 e2e_setup 1366x768
-cat >"$E2E_INI" <<INI
-[Brennix]
-ScreenX=100
-ScreenY=100
-ScreenW=160
-ScreenH=67
-UpdateInterval=250
-INI
-QT_SCALE_FACTOR=2 ip netns exec "$NS" "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
-E2E_APP=$!
-E2E_PIDS+=("$E2E_APP")
+e2e_settings 250
+e2e_start_in "$NS" QT_SCALE_FACTOR=2
 id=$(e2e_window "--- Brennix v1.5 --- 9. may 2017 ---")
 sleep 1.5
 

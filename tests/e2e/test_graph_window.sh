@@ -7,37 +7,9 @@ source "$(dirname "$0")/lib.sh"
 
 NS_A="brennix-ga-$$"
 NS_B="brennix-gb-$$"
-made_ns=()
-netns_cleanup() {
-    local ns
-    for ns in "${made_ns[@]}"; do
-        ip netns del "$ns" 2>/dev/null || true
-    done
-    e2e_cleanup
-}
-trap netns_cleanup EXIT
-
-e2e_need ip import convert
-for ns in "$NS_A" "$NS_B"; do
-    if ! err=$(ip netns add "$ns" 2>&1); then
-        echo "SKIP: network namespaces cannot be made here: $err"
-        exit 77
-    fi
-    made_ns+=("$ns")
-done
-for ns in "$NS_A" "$NS_B"; do
-    ip netns exec "$ns" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
-    ip -n "$ns" link set lo up
-done
-ip -n "$NS_A" link add veth-a type veth peer name veth-b netns "$NS_B"
-ip -n "$NS_A" addr add 10.78.0.1/24 dev veth-a
-ip -n "$NS_B" addr add 10.78.0.2/24 dev veth-b
-ip -n "$NS_A" link set veth-a up
-ip -n "$NS_B" link set veth-b up
-for i in $(seq 1 50); do
-    ip -n "$NS_A" link show veth-a | grep -q 'state UP' && break
-    sleep 0.1
-done
+e2e_need import convert
+e2e_netns "$NS_A" "$NS_B"
+e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
 
 # udp_for NS ADDRESS SECONDS SIZE: datagrams of SIZE bytes to port 9 for about SECONDS.
 udp_for() {
@@ -49,19 +21,8 @@ udp_for() {
 }
 
 e2e_setup 1366x768
-cat >"$E2E_INI" <<INI
-[Brennix]
-ScreenX=100
-ScreenY=100
-ScreenW=160
-ScreenH=67
-UpdateInterval=250
-Adapter=0
-INI
-
-ip netns exec "$NS_A" "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
-E2E_APP=$!
-E2E_PIDS+=("$E2E_APP")
+e2e_settings 250
+e2e_start_in "$NS_A"
 id=$(e2e_window "--- Brennix v1.5 --- 9. may 2017 ---")
 sleep 1
 udp_for "$NS_B" 10.78.0.1 3 1200            # download only

@@ -8,42 +8,11 @@ source "$(dirname "$0")/lib.sh"
 
 NS_A="brennix-a-$$"
 NS_B="brennix-b-$$"
-made_ns=()
-netns_cleanup() {
-    local ns
-    for ns in "${made_ns[@]}"; do
-        ip netns del "$ns" 2>/dev/null || true
-    done
-    e2e_cleanup
-}
-trap netns_cleanup EXIT
-
-e2e_need ip gdb
-for ns in "$NS_A" "$NS_B"; do
-    if ! err=$(ip netns add "$ns" 2>&1); then
-        echo "SKIP: network namespaces cannot be made here: $err"
-        exit 77
-    fi
-    made_ns+=("$ns")
-done
+e2e_need gdb
+e2e_netns "$NS_A" "$NS_B"
+e2e_veth_pair "$NS_A" "$NS_B" 10.77.0
 
 in_a() { ip netns exec "$NS_A" "$@"; }
-in_b() { ip netns exec "$NS_B" "$@"; }
-
-# A quiet link: no IPv6 autoconfiguration chatter, so every byte on it is ours.
-for ns in "$NS_A" "$NS_B"; do
-    ip netns exec "$ns" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
-    ip -n "$ns" link set lo up
-done
-ip -n "$NS_A" link add veth-a type veth peer name veth-b netns "$NS_B"
-ip -n "$NS_A" addr add 10.77.0.1/24 dev veth-a
-ip -n "$NS_B" addr add 10.77.0.2/24 dev veth-b
-ip -n "$NS_A" link set veth-a up
-ip -n "$NS_B" link set veth-b up
-for i in $(seq 1 50); do
-    ip -n "$NS_A" link show veth-a | grep -q 'state UP' && break
-    sleep 0.1
-done
 
 counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
 
@@ -57,21 +26,10 @@ udp_burst() {
 }
 
 e2e_setup 1366x768
-cat >"$E2E_INI" <<INI
-[Brennix]
-ScreenX=100
-ScreenY=100
-ScreenW=160
-ScreenH=67
-UpdateInterval=500
-Adapter=0
-INI
+e2e_settings 500
 
 read -r rx0 tx0 <<<"$(counters)"
-# The X server's path socket is reachable from the namespace; its abstract one is not.
-ip netns exec "$NS_A" "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
-E2E_APP=$!
-E2E_PIDS+=("$E2E_APP")
+e2e_start_in "$NS_A"
 e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
 sleep 1.5 # a few ticks: the baselines are taken
 
