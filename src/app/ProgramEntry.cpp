@@ -17,7 +17,8 @@ TProgram::~TProgram() {
     Form1.reset();
 }
 
-QPoint PlaceOptionsOnFirstRun(QWidget& options, const QWidget& monitor, brennix::ScreenSize screen) {
+QPoint PlaceOptionsOnFirstRun(QWidget& options, const QWidget& monitor,
+                              brennix::ScreenSize screen) {
     const QRect optionsFrame = options.frameGeometry();
     const QRect monitorFrame = monitor.frameGeometry();
     const QPoint place(screen.width - optionsFrame.width() - monitorFrame.width() - 32,

@@ -77,8 +77,8 @@ void TForm1::FormCreate() {
     CurrentIfObj = emptyIfObj_.get();
 
     displaypopup = new QMenu(this);
-    mTitle = displaypopup->addAction(QString::fromUtf8(kApplicationTitle.data(),
-                                                       static_cast<int>(kApplicationTitle.size())));
+    mTitle = displaypopup->addAction(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
 
     TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
     DrawCanvas.SetFontSource(&Fonts);
@@ -91,8 +91,8 @@ void TForm1::FormCreate() {
 
     config_read();
     SetFormStyle();
-    setWindowTitle(QString::fromUtf8(kApplicationTitle.data(),
-                                     static_cast<int>(kApplicationTitle.size())));
+    setWindowTitle(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
     Trace("Show");
     show();
     SetFormStyle();
@@ -271,8 +271,12 @@ void TForm1::MakeShadedPalettes() {
 
 brennix::TFrameInput TForm1::FrameInput() {
     DrawCanvas.SetImage(&Display); // Display may have been reallocated since
-    return {CurrentIfObj, SpeedCounter, HistoryWrapped, HistoryWidth,
-            platform_.screen.PrimarySize().height, isVisible()};
+    return {CurrentIfObj,
+            SpeedCounter,
+            HistoryWrapped,
+            HistoryWidth,
+            platform_.screen.PrimarySize().height,
+            isVisible()};
 }
 
 void TForm1::CreateTrayIcon() {

@@ -80,7 +80,8 @@ std::string CleanValue(std::string_view raw) {
 // more pair of quotes, so that what is written is exactly what is read back.
 std::string ProtectValue(std::string_view value) {
     const bool blankEdge = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
-    const bool quoted = value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back();
+    const bool quoted =
+        value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back();
     if (blankEdge || quoted) {
         std::string quoted;
         quoted.reserve(value.size() + 2);

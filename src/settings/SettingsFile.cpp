@@ -153,7 +153,8 @@ void ReadSettings(const ProfileFile& file, ScreenSize screen, TSettingsFields& f
     stored.bounds = ApplyPlacementRule(bounds, screen);
     stored.totalDL = ParseTotal(file.ReadString(kSettingsSection, "TotalBytesDL", "0"));
     stored.totalUL = ParseTotal(file.ReadString(kSettingsSection, "TotalBytesUL", "0"));
-    stored.interval = static_cast<std::uint32_t>(Clamp(readInt("UpdateInterval", 1000), kIntervalRange));
+    stored.interval =
+        static_cast<std::uint32_t>(Clamp(readInt("UpdateInterval", 1000), kIntervalRange));
 
     const TSettingsFields defaultFields;
     for (const auto& entry : kTable) {
@@ -168,10 +169,12 @@ void ReadSettings(const ProfileFile& file, ScreenSize screen, TSettingsFields& f
                 } else if constexpr (std::is_same_v<K, BoolKey>) {
                     fields.*kind.member = ReadBool(file, entry.key, kind.fallback);
                 } else if constexpr (std::is_same_v<K, ColorKey>) {
-                    const auto text = file.ReadString(kSettingsSection, entry.key, kind.defaultText);
+                    const auto text =
+                        file.ReadString(kSettingsSection, entry.key, kind.defaultText);
                     const auto fallback = defaultFields.*kind.member;
                     // A text that is neither a name nor a number keeps the default colour.
-                    fields.*kind.member = text.empty() ? fallback : TextToColor(text).value_or(fallback);
+                    fields.*kind.member =
+                        text.empty() ? fallback : TextToColor(text).value_or(fallback);
                 } else if constexpr (std::is_same_v<K, TextKey>) {
                     const auto text = file.ReadString(kSettingsSection, entry.key, kind.fallback);
                     if (kind.member == &F::FontName) {
@@ -195,13 +198,27 @@ void WriteSettings(ProfileFile& file, const TSettingsFields& fields, const Store
                 using K = std::decay_t<decltype(kind)>;
                 if constexpr (std::is_same_v<K, SlotKey>) {
                     switch (kind.slot) {
-                    case Slot::Left: value = std::to_string(stored.bounds.left); break;
-                    case Slot::Top: value = std::to_string(stored.bounds.top); break;
-                    case Slot::Width: value = std::to_string(stored.bounds.width); break;
-                    case Slot::Height: value = std::to_string(stored.bounds.height); break;
-                    case Slot::Interval: value = std::to_string(stored.interval); break;
-                    case Slot::TotalDL: value = std::to_string(stored.totalDL); break;
-                    case Slot::TotalUL: value = std::to_string(stored.totalUL); break;
+                    case Slot::Left:
+                        value = std::to_string(stored.bounds.left);
+                        break;
+                    case Slot::Top:
+                        value = std::to_string(stored.bounds.top);
+                        break;
+                    case Slot::Width:
+                        value = std::to_string(stored.bounds.width);
+                        break;
+                    case Slot::Height:
+                        value = std::to_string(stored.bounds.height);
+                        break;
+                    case Slot::Interval:
+                        value = std::to_string(stored.interval);
+                        break;
+                    case Slot::TotalDL:
+                        value = std::to_string(stored.totalDL);
+                        break;
+                    case Slot::TotalUL:
+                        value = std::to_string(stored.totalUL);
+                        break;
                     }
                 } else if constexpr (std::is_same_v<K, IntKey>) {
                     value = std::to_string(fields.*kind.member);

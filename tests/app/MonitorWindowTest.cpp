@@ -50,9 +50,8 @@ protected:
 TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
     Start();
     const std::vector<std::string> expected{
-        "FormCreate",  "config_read",        "SetFormStyle", "Show",
-        "SetFormStyle", "MakeShadedPalettes", "DrawGraph",    "CreateTrayIcon",
-        "GetAdapters", "AdapterChange"};
+        "FormCreate",         "config_read", "SetFormStyle",   "Show",        "SetFormStyle",
+        "MakeShadedPalettes", "DrawGraph",   "CreateTrayIcon", "GetAdapters", "AdapterChange"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(form().Timer1.isActive()) << "the options window starts the sampling timer";
     EXPECT_EQ(form().IniFileName, ini());
@@ -99,8 +98,8 @@ TEST_F(Program, DefaultBoundsOnTwoScreens) {
         brennix::ScreenSize screen;
         WindowBounds bounds;
     };
-    for (const auto& c : {Case{{1920, 1080}, {1728, 981, 160, 67}},
-                          Case{{1366, 768}, {1221, 688, 113, 48}}}) {
+    for (const auto& c :
+         {Case{{1920, 1080}, {1728, 981, 160, 67}}, Case{{1366, 768}, {1221, 688, 113, 48}}}) {
         TempDir caseDir;
         FakeScreen caseScreen(c.screen);
         TProgram p;

@@ -71,10 +71,9 @@ TEST(ProfileFile, ReadIntFollowsTheIntegerReader) {
         const char* value;
         int expected;
     };
-    const Case cases[] = {{"42", 42},         {"-100", -100},   {"  7  ", 7},
-                          {"12abc", 12},      {"abc", 0},       {"0x1F", 31},
-                          {"+5", 5},          {"4294967295", -1}, {"4294967296", 0},
-                          {"\"13\"", 13}};
+    const Case cases[] = {{"42", 42},        {"-100", -100}, {"  7  ", 7}, {"12abc", 12},
+                          {"abc", 0},        {"0x1F", 31},   {"+5", 5},    {"4294967295", -1},
+                          {"4294967296", 0}, {"\"13\"", 13}};
     for (const auto& c : cases) {
         const ProfileFile file(std::string("[Brennix]\nA=") + c.value + "\n");
         EXPECT_EQ(file.ReadInt("Brennix", "A", 99), c.expected) << c.value;
@@ -105,9 +104,9 @@ TEST(ProfileFile, WriteCreatesMissingSectionAndFile) {
 }
 
 TEST(ProfileFile, WrittenTextsReadBackUnchanged) {
-    const char* values[] = {"plain",   " leading", "trailing ", "\"quoted\"", "'single'",
-                            "mid\"dle", "",        "a=b",       "\"",         "x\ty",
-                            "car\rriage", "end\r"};
+    const char* values[] = {"plain",    " leading", "trailing ",  "\"quoted\"",
+                            "'single'", "mid\"dle", "",           "a=b",
+                            "\"",       "x\ty",     "car\rriage", "end\r"};
     for (const char* value : values) {
         ProfileFile file;
         file.WriteString("Brennix", "A", value);

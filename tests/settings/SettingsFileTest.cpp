@@ -1,6 +1,6 @@
+#include "settings/SettingsFile.h"
 #include "settings/ColorText.h"
 #include "settings/Opacity.h"
-#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -99,12 +99,18 @@ TEST(SettingsFile, ColourRule) {
         TColor expected;
     };
     const Case cases[] = {
-        {"ColorBG=\n", 0x303030},      {"ColorBG=clred\n", 0x0000FF},
-        {"ColorBG=$0000FF00\n", 0x00FF00}, {"ColorBG=255\n", 0x0000FF},
-        {"ColorBG=CLMONEYGREEN\n", 0xC0DCC0}, {"ColorBG=$c0c0c0\n", 0xC0C0C0},
-        {"ColorBG=nonsense\n", 0x303030}, {"ColorBG=12abc\n", 0x303030},
-        {"ColorBG=$\n", 0x303030},     {"ColorBG=$123456789\n", 0x303030},
-        {"ColorBG=-1\n", 0xFFFFFFFF},  {"ColorBG=$FFFFFFFF\n", 0xFFFFFFFF},
+        {"ColorBG=\n", 0x303030},
+        {"ColorBG=clred\n", 0x0000FF},
+        {"ColorBG=$0000FF00\n", 0x00FF00},
+        {"ColorBG=255\n", 0x0000FF},
+        {"ColorBG=CLMONEYGREEN\n", 0xC0DCC0},
+        {"ColorBG=$c0c0c0\n", 0xC0C0C0},
+        {"ColorBG=nonsense\n", 0x303030},
+        {"ColorBG=12abc\n", 0x303030},
+        {"ColorBG=$\n", 0x303030},
+        {"ColorBG=$123456789\n", 0x303030},
+        {"ColorBG=-1\n", 0xFFFFFFFF},
+        {"ColorBG=$FFFFFFFF\n", 0xFFFFFFFF},
         {"ColorBG=99999999999\n", 0x303030},
     };
     for (const auto& c : cases) {
@@ -117,8 +123,9 @@ TEST(SettingsFile, ColourText) {
         TColor color;
         const char* text;
     };
-    const Case cases[] = {{0x303030, "$00303030"}, {0xC0C0C0, "clSilver"}, {0x00FFFF, "clYellow"},
-                          {0x000000, "clBlack"},   {0xA4A0A0, "clMedGray"}, {0x123456, "$00123456"},
+    const Case cases[] = {{0x303030, "$00303030"},  {0xC0C0C0, "clSilver"},
+                          {0x00FFFF, "clYellow"},   {0x000000, "clBlack"},
+                          {0xA4A0A0, "clMedGray"},  {0x123456, "$00123456"},
                           {0xFF000000, "$FF000000"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ColorToText(c.color), c.text);
@@ -130,7 +137,8 @@ TEST(SettingsFile, TextsAdapterAndOpacity) {
     EXPECT_EQ(Load("FontName=\n").fields.FontName, "Tahoma");
     EXPECT_EQ(Load("FontName=  Liberation Sans \n").fields.FontName, "Liberation Sans");
     EXPECT_EQ(Load("LinkedWindow=Calc,Term\n").fields.LinkedWindow, "Calc,Term");
-    EXPECT_EQ(Load("LinkedWindow=" + std::string(300, 'w') + "\n").fields.LinkedWindow.size(), 259u);
+    EXPECT_EQ(Load("LinkedWindow=" + std::string(300, 'w') + "\n").fields.LinkedWindow.size(),
+              259u);
     EXPECT_EQ(Load("").fields.AdapterItemIndex, 0);
     EXPECT_EQ(Load("Adapter=9999\n").fields.AdapterItemIndex, 0);
     EXPECT_EQ(Load("Adapter=2\n").fields.AdapterItemIndex, 2);
@@ -140,8 +148,8 @@ TEST(SettingsFile, TextsAdapterAndOpacity) {
         int alpha;
     };
     for (const auto& a : {Alpha{30, 178}, Alpha{0, 255}, Alpha{100, 0}, Alpha{50, 127}}) {
-        EXPECT_EQ(AlphaFromTransparency(Load("Transparency=" + std::to_string(a.percent) + "\n")
-                                            .fields.tpCount),
+        EXPECT_EQ(AlphaFromTransparency(
+                      Load("Transparency=" + std::to_string(a.percent) + "\n").fields.tpCount),
                   a.alpha);
     }
 }
