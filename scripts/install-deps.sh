@@ -16,7 +16,7 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
         xdotool xauth iproute2 procps gdb
-        clang libclang-rt-14-dev
+        clang clang-format libclang-rt-14-dev
     )
 fi
 
