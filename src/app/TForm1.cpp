@@ -153,6 +153,12 @@ void TForm1::SetOuterBounds(const WindowBounds& bounds) {
     const int frameHeight = frame.height() - client.height();
     move(bounds.left, bounds.top);
     resize(std::max(bounds.width - frameWidth, 1), std::max(bounds.height - frameHeight, 1));
+    const bool frameUnknown = frame.size() == client.size();
+    if (frameUnknown && !windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        boundsAwaitingFrame_ = bounds;
+    } else {
+        boundsAwaitingFrame_.reset();
+    }
     if (!isVisible()) {
         FormResize(); // Qt defers the resize event of a hidden window until it is shown
     }
@@ -330,7 +336,20 @@ void TForm1::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void TForm1::resizeEvent(QResizeEvent* /*event*/) {
+    ApplyBoundsAwaitingFrame();
     FormResize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    ApplyBoundsAwaitingFrame();
+    QWidget::moveEvent(event);
+}
+
+void TForm1::ApplyBoundsAwaitingFrame() {
+    if (boundsAwaitingFrame_ && isVisible() && frameGeometry().size() != geometry().size()) {
+        const auto bounds = *boundsAwaitingFrame_;
+        SetOuterBounds(bounds);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QMenu;
@@ -65,6 +66,7 @@ public:
 
     brennix::WindowBounds OuterBounds() const;
     void SetOuterBounds(const brennix::WindowBounds& bounds);
+    void ApplyBoundsAwaitingFrame();
     void ShowOptions();
 
     // IMonitorLink
@@ -113,6 +115,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     brennix::TFrameInput FrameInput();
@@ -122,6 +125,9 @@ private:
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
+    // Bounds asked for before the window manager told us the frame's size; applied again
+    // once it has, so a framed window does not grow by its frame at every start.
+    std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
     int pressedKey_ = 0;
     Qt::KeyboardModifiers pressedModifiers_;
 };
