@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/ApplicationTitle.h"
+#include "app/QtKeyModifiers.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
@@ -311,9 +312,8 @@ void TForm1::ShowOptions() {
     FormOptions->activateWindow();
 }
 
-void TForm1::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-    switch (MapKeyUp(key, modifiers.testFlag(Qt::AltModifier),
-                     modifiers.testFlag(Qt::ControlModifier))) {
+void TForm1::FormKeyUp(int key, unsigned modifiers) {
+    switch (MapKeyUp(key, modifiers)) {
     case KeyUpCommand::ShowOptions:
         ShowOptions();
         break;
@@ -361,10 +361,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) {
-        pressedKey_ = event->key();
-        pressedModifiers_ = event->modifiers();
-    }
+    keyChord_.KeyDown(event->key(), KeyModifiersOf(event->modifiers()));
     QWidget::keyPressEvent(event);
 }
 
@@ -372,18 +369,16 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    // A modifier let go a moment before the letter still counts: Ctrl+X means Ctrl+X.
-    auto modifiers = event->modifiers();
-    if (event->key() == pressedKey_) {
-        modifiers |= pressedModifiers_;
-    }
-    pressedKey_ = 0;
-    FormKeyUp(event->key(), modifiers);
+    FormKeyUp(event->key(), keyChord_.KeyUp(event->key(), KeyModifiersOf(event->modifiers())));
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        FormActivate();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            FormActivate();
+        } else {
+            keyChord_.Reset(); // keys let go elsewhere send no release here
+        }
     }
     QWidget::changeEvent(event);
 }

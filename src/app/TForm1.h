@@ -10,6 +10,7 @@
 #include "traffic/IfObj.h"
 #include "traffic/SamplingState.h"
 #include "traffic/TrafficSampler.h"
+#include "window/KeyChord.h"
 
 #include <QImage>
 #include <QTimer>
@@ -58,7 +59,8 @@ public:
     void FormPaint();
     void FormActivate();
     void FormClose();
-    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // `modifiers` are brennix::KeyModifier bits.
+    void FormKeyUp(int key, unsigned modifiers);
     // The desktop session asks whether it may end, and then ends: both answer yes (1) and
     // close the window at once, so everything is saved as on a normal exit.
     int WMQueryEndSession();
@@ -128,6 +130,5 @@ private:
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
-    int pressedKey_ = 0;
-    Qt::KeyboardModifiers pressedModifiers_;
+    brennix::TKeyChord keyChord_;
 };

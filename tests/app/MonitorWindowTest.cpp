@@ -152,14 +152,30 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
     };
     const Case cases[] = {
         {"window close", [](TForm1& f) { f.close(); }, true},
-        {"Alt+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::AltModifier); }, true},
-        {"Ctrl+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::ControlModifier); }, true},
+        {"Alt+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, brennix::kAlt); }, true},
+        {"Ctrl+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, brennix::kCtrl); }, true},
         {"Ctrl released first",
          [](TForm1& f) {
              QTest::keyPress(&f, Qt::Key_X, Qt::ControlModifier);
              QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
          },
          true},
+        {"Alt released before X, as tools send a chord",
+         [](TForm1& f) {
+             QTest::keyPress(&f, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyPress(&f, Qt::Key_X, Qt::AltModifier);
+             QTest::keyRelease(&f, Qt::Key_Alt, Qt::NoModifier);
+             QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
+         },
+         true},
+        {"Shift released before X",
+         [](TForm1& f) {
+             QTest::keyPress(&f, Qt::Key_Shift, Qt::ShiftModifier);
+             QTest::keyPress(&f, Qt::Key_X, Qt::ShiftModifier);
+             QTest::keyRelease(&f, Qt::Key_Shift, Qt::NoModifier);
+             QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
+         },
+         false},
         {"session end", [](TForm1& f) { EXPECT_EQ(f.WMQueryEndSession(), 1); }, true},
         {"session end, both messages",
          [](TForm1& f) {
@@ -167,8 +183,8 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
              EXPECT_EQ(f.WMEndSession(), 1);
          },
          true},
-        {"X alone", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::NoModifier); }, false},
-        {"Shift+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, Qt::ShiftModifier); }, false},
+        {"X alone", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, 0); }, false},
+        {"Shift+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, brennix::kShift); }, false},
     };
     for (const auto& c : cases) {
         TempDir caseDir;

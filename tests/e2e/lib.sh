@@ -132,15 +132,30 @@ e2e_wait_exit() {
     done
 }
 
-# e2e_key ID KEYS: gives the window the focus, then types KEYS (xdotool syntax) through XTEST.
-e2e_key() {
-    local id="$1" keys="$2" i
+# e2e_focus ID: gives the window the keyboard focus.
+e2e_focus() {
+    local id="$1" i
     for i in $(seq 1 20); do
         xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && break
         sleep 0.1
     done
-    xdotool keydown --delay 50 ${keys%%+*} key --delay 50 ${keys#*+} keyup ${keys%%+*}
+}
+
+# e2e_key ID KEYS [instant|person]: focuses the window, then types KEYS (xdotool syntax such
+# as alt+x or o) through XTEST. "person" (the default) holds the modifier around the key with
+# pauses between the events and lets the key go first; "instant" sends the whole chord at
+# once the way macro tools and remote-desktop clients do, which lets the modifier go first.
+e2e_key() {
+    local id="$1" keys="$2" pace="${3:-person}"
+    e2e_focus "$id"
+    if [ "$pace" = instant ]; then
+        xdotool key "$keys"
+    elif [ "${keys#*+}" = "$keys" ]; then
+        xdotool keydown "$keys" sleep 0.05 keyup "$keys"
+    else
+        xdotool keydown --delay 50 "${keys%%+*}" key --delay 50 "${keys#*+}" keyup "${keys%%+*}"
+    fi
 }
 
 e2e_screenshot() {
