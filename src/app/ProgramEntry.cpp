@@ -1,5 +1,6 @@
 #include "app/ProgramEntry.h"
 
+#include "app/SettingsFileLocation.h"
 #include "app/TForm1.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
@@ -60,7 +61,9 @@ int RunProgram(int argc, char** argv) {
     brennix::QtScreen screen;
     brennix::NetlinkInterfaceTable interfaces;
     TProgram program;
-    StartProgram(TPlatform{clock, screen, brennix::ExecutablePath(), {}, &interfaces}, program);
+    StartProgram(
+        TPlatform{clock, screen, LocateSettingsFile(brennix::ExecutablePath()), {}, &interfaces},
+        program);
 
     TForm1* form1 = program.Form1.get();
     brennix::TerminationSignals termination;

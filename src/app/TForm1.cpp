@@ -4,7 +4,6 @@
 #include "app/QtKeyModifiers.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
-#include "platform/SettingsLocation.h"
 #include "settings/Opacity.h"
 #include "settings/SettingsFile.h"
 #include "settings/options/TFormOptions.h"
@@ -16,19 +15,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 using namespace brennix;
-
-namespace {
-
-std::string EnvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
-} // namespace
 
 TForm1::TForm1(TPlatform platform, QWidget* parent)
     : QWidget(parent), platform_(std::move(platform)) {
@@ -85,10 +73,7 @@ void TForm1::FormCreate() {
     DrawCanvas.SetFontSource(&Fonts);
     DrawCanvas.SetImage(&Display);
 
-    const std::string exe = std::filesystem::absolute(platform_.executablePath).string();
-    const auto folder = std::filesystem::path(exe).parent_path().string();
-    IniFileName = ChooseSettingsPath(exe, IsFolderWritable(folder), EnvOrEmpty("XDG_CONFIG_HOME"),
-                                     EnvOrEmpty("HOME"));
+    IniFileName = platform_.settingsPath;
 
     config_read();
     SetFormStyle();
@@ -177,7 +162,7 @@ void TForm1::FormResize() {
     DrawCanvas.SetImage(&Display);
     Fonts.SetScale(scale);
     bdrawn = false;
-    HistoryWidth = std::max(Display.width(), screen.width);
+    HistoryWidth = std::max(Display.width(), platform_.screen.PrimaryPixelSize().width);
     if (isVisible() && FormOptions != nullptr) {
         MakeShadedPalettes();
         DrawGraph();
@@ -282,7 +267,7 @@ brennix::TFrameInput TForm1::FrameInput() {
             SpeedCounter,
             HistoryWrapped,
             HistoryWidth,
-            platform_.screen.PrimarySize().height,
+            platform_.screen.PrimaryPixelSize().height,
             isVisible()};
 }
 

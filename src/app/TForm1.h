@@ -76,10 +76,9 @@ public:
     void SetSamplingEnabled(bool enabled) override;
     int CurrentSpeedCounter() const override { return SpeedCounter; }
     void RedrawGraph() override { DrawGraph(); }
-    void SaveSettings() override { config_write(); }
     void Trace(std::string_view step) override;
     brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
-    int PrimaryScreenWidth() const override { return platform_.screen.PrimarySize().width; }
+    int ScreenPixelWidth() const override { return platform_.screen.PrimaryPixelSize().width; }
     TSamplingState& Sampling() override { return *this; }
 
     TFormOptions* FormOptions = nullptr;

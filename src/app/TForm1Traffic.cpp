@@ -14,7 +14,7 @@ void TForm1::UpdateInterfaces() {
     const auto outcome =
         sampler_->Tick(*this, FormOptions->Catalogue().Entries, platform_.clock.NowMs(),
                        static_cast<std::uint32_t>(std::max(Timer1.interval(), 0)),
-                       platform_.screen.PrimarySize().width);
+                       platform_.screen.PrimaryPixelSize().width);
     if (outcome == brennix::TickOutcome::Sampled && FormOptions->isVisible()) {
         FormOptions->ShowTotals(brennix::MakeTotalTexts(*this));
     }

@@ -13,7 +13,8 @@
 struct TPlatform {
     brennix::IClock& clock;
     brennix::IScreen& screen;
-    std::string executablePath;
+    // The settings file; see LocateSettingsFile for where a running program keeps it.
+    std::string settingsPath;
     // Records the steps of start-up and shutdown; empty in normal use.
     std::function<void(std::string_view)> trace;
     // The network interface and address tables; without one nothing is sampled.

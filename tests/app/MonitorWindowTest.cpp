@@ -1,4 +1,5 @@
 #include "app/ProgramEntry.h"
+#include "app/SettingsFileLocation.h"
 #include "app/TForm1.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
@@ -25,7 +26,7 @@ class Program : public ::testing::Test {
 protected:
     void Start(brennix::ScreenSize size = {1920, 1080}) {
         screen.SetSize(size);
-        StartProgram(TPlatform{clock, screen, dir.file("brennix"),
+        StartProgram(TPlatform{clock, screen, dir.file("brennix.ini"),
                                [this](std::string_view step) { steps.emplace_back(step); }},
                      program);
     }
@@ -61,7 +62,7 @@ TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
 }
 
 TEST_F(Program, MonitorAloneDoesNotSample) {
-    TForm1 alone(TPlatform{clock, screen, dir.file("brennix"), {}});
+    TForm1 alone(TPlatform{clock, screen, dir.file("brennix.ini"), {}});
     EXPECT_FALSE(alone.Timer1.isActive());
     EXPECT_EQ(alone.FormOptions, nullptr);
 }
@@ -79,7 +80,7 @@ TEST_F(Program, FirstRunShowsTheOptionsWindow) {
                                                      std::string("[Brennix]\n") + c.ini));
         }
         TProgram p;
-        StartProgram(TPlatform{clock, screen, caseDir.file("brennix"), {}}, p);
+        StartProgram(TPlatform{clock, screen, caseDir.file("brennix.ini"), {}}, p);
         EXPECT_EQ(p.Form1->showoptions, c.firstRun) << (c.ini ? c.ini : "no file");
         EXPECT_EQ(p.FormOptions->isVisible(), c.firstRun) << (c.ini ? c.ini : "no file");
     }
@@ -103,7 +104,7 @@ TEST_F(Program, DefaultBoundsOnTwoScreens) {
         TempDir caseDir;
         FakeScreen caseScreen(c.screen);
         TProgram p;
-        StartProgram(TPlatform{clock, caseScreen, caseDir.file("brennix"), {}}, p);
+        StartProgram(TPlatform{clock, caseScreen, caseDir.file("brennix.ini"), {}}, p);
         EXPECT_EQ(p.Form1->OuterBounds(), c.bounds);
         EXPECT_EQ(p.Form1->Display.size(), QSize(c.bounds.width, c.bounds.height));
         EXPECT_EQ(p.Form1->HistoryWidth, c.screen.width);
@@ -190,7 +191,7 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
         TempDir caseDir;
         TProgram p;
         std::vector<std::string> trace;
-        StartProgram(TPlatform{clock, screen, caseDir.file("brennix"),
+        StartProgram(TPlatform{clock, screen, caseDir.file("brennix.ini"),
                                [&trace](std::string_view s) { trace.emplace_back(s); }},
                      p);
         trace.clear();
@@ -258,16 +259,24 @@ TEST_F(Program, GarbageSettingsStartWithDefaultsAndAreRewrittenClean) {
 }
 
 TEST_F(Program, AFolderThatCannotBeWrittenIsNoError) {
-    // /proc refuses new files even to root, so neither place can be written.
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/proc/brennix-test");
+    // /proc refuses new files even to root.
     TProgram p;
-    StartProgram(TPlatform{clock, screen, "/proc/brennix", {}}, p);
-    EXPECT_EQ(p.Form1->IniFileName, "/proc/brennix-test/brennix/brennix.ini");
+    StartProgram(TPlatform{clock, screen, "/proc/brennix/brennix.ini", {}}, p);
+    EXPECT_EQ(p.Form1->IniFileName, "/proc/brennix/brennix.ini");
     EXPECT_TRUE(p.Form1->showoptions);
     p.Form1->close();
     EXPECT_FALSE(p.Form1->Timer1.isActive());
-    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(SettingsFileLocation, AnUnknownExecutableFallsBackToTheApplicationPath) {
+    // The test program's folder in the build tree is writable, so the file is kept beside it.
+    const std::string beside = (QCoreApplication::applicationDirPath() + "/" +
+                                QCoreApplication::applicationName() + ".ini")
+                                   .toStdString();
+    EXPECT_EQ(LocateSettingsFile(""), beside);
+    EXPECT_EQ(LocateSettingsFile(QCoreApplication::applicationFilePath().toStdString()), beside);
+    // A folder that cannot be written sends the file to the user's configuration folder.
+    EXPECT_NE(LocateSettingsFile("/proc/brennix"), "/proc/brennix.ini");
 }
 
 } // namespace

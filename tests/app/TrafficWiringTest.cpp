@@ -45,7 +45,8 @@ protected:
         if (!ini.empty()) {
             std::ofstream(dir.file("brennix.ini")) << ini;
         }
-        form1 = std::make_unique<TForm1>(TPlatform{clock, screen, dir.file("brennix"), {}, &table});
+        form1 =
+            std::make_unique<TForm1>(TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table});
         options = std::make_unique<TFormOptions>(*form1);
         form1->FormOptions = options.get();
     }

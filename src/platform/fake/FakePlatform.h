@@ -9,6 +9,7 @@ class FakeScreen final : public IScreen {
 public:
     explicit FakeScreen(ScreenSize size = {1920, 1080}) : size_(size) {}
     ScreenSize PrimarySize() const override { return size_; }
+    ScreenSize PrimaryPixelSize() const override { return size_; } // an unscaled screen
     void SetSize(ScreenSize size) { size_ = size; }
 
 private:

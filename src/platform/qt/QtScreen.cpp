@@ -14,4 +14,13 @@ ScreenSize QtScreen::PrimarySize() const {
     return {size.width(), size.height()};
 }
 
+ScreenSize QtScreen::PrimaryPixelSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return PrimarySize();
+    }
+    const auto size = screen->geometry().size() * screen->devicePixelRatio();
+    return {size.width(), size.height()};
+}
+
 } // namespace brennix

@@ -8,6 +8,7 @@ namespace brennix {
 class QtScreen final : public IScreen {
 public:
     ScreenSize PrimarySize() const override;
+    ScreenSize PrimaryPixelSize() const override;
 };
 
 } // namespace brennix

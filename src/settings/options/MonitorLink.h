@@ -15,9 +15,9 @@ public:
     virtual void SetSamplingEnabled(bool enabled) = 0;
     virtual int CurrentSpeedCounter() const = 0;
     virtual void RedrawGraph() = 0;
-    virtual void SaveSettings() = 0;
     virtual brennix::IInterfaceTable& Interfaces() = 0;
-    virtual int PrimaryScreenWidth() const = 0;
+    // The primary screen's width in device pixels: the history holds one sample per pixel.
+    virtual int ScreenPixelWidth() const = 0;
     virtual TSamplingState& Sampling() = 0;
     // Records a step of the program's life for tests; does nothing in normal use.
     virtual void Trace(std::string_view step) = 0;

@@ -91,7 +91,7 @@ int TFormOptions::SelectedAdapter() const {
 
 void TFormOptions::GetAdapters() {
     monitor_.Trace("GetAdapters");
-    brennix::GetAdapters(catalogue_, monitor_.Interfaces(), monitor_.PrimaryScreenWidth());
+    brennix::GetAdapters(catalogue_, monitor_.Interfaces(), monitor_.ScreenPixelWidth());
     for (auto i = static_cast<std::size_t>(Adapter->count()); i < catalogue_.Texts.size(); ++i) {
         Adapter->addItem(Text(catalogue_.Texts[i]));
     }
