@@ -1,5 +1,6 @@
 #include "app/ProgramEntry.h"
 
+#include "app/PlatformCheck.h"
 #include "app/SettingsFileLocation.h"
 #include "app/TForm1.h"
 #include "platform/FileStore.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
 
 TProgram::~TProgram() {
     // The options window refers to the monitor window; it goes first.
@@ -56,6 +58,10 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brennix"));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const auto notice = PlatformLossNotice(QGuiApplication::platformName().toStdString());
+        !notice.empty()) {
+        std::fprintf(stderr, "%s\n", notice.c_str());
+    }
 
     brennix::SteadyClock clock;
     brennix::QtScreen screen;
