@@ -153,8 +153,14 @@ void ReadSettings(const ProfileFile& file, ScreenSize screen, TSettingsFields& f
     stored.bounds = ApplyPlacementRule(bounds, screen);
     stored.totalDL = ParseTotal(file.ReadString(kSettingsSection, "TotalBytesDL", "0"));
     stored.totalUL = ParseTotal(file.ReadString(kSettingsSection, "TotalBytesUL", "0"));
-    stored.interval =
-        static_cast<std::uint32_t>(Clamp(readInt("UpdateInterval", 1000), kIntervalRange));
+    // The interval is an unsigned 32-bit number of milliseconds: "3000000000" is a long
+    // interval (the longest offered), not a negative one; "-5" is still below the range.
+    const auto interval = static_cast<std::uint32_t>(readInt("UpdateInterval", 1000));
+    const bool negative = file.ReadString(kSettingsSection, "UpdateInterval", "").starts_with('-');
+    stored.interval = negative
+                          ? static_cast<std::uint32_t>(kIntervalRange.low)
+                          : std::clamp(interval, static_cast<std::uint32_t>(kIntervalRange.low),
+                                       static_cast<std::uint32_t>(kIntervalRange.high));
 
     const TSettingsFields defaultFields;
     for (const auto& entry : kTable) {

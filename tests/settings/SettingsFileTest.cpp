@@ -179,6 +179,8 @@ TEST(SettingsFile, OutOfRangeValuesAreBroughtIntoTheControlRanges) {
     EXPECT_EQ(Load("UpdateInterval=0\n").stored.interval, 250u);
     EXPECT_EQ(Load("UpdateInterval=-5\n").stored.interval, 250u);
     EXPECT_EQ(Load("UpdateInterval=999999\n").stored.interval, 60000u);
+    EXPECT_EQ(Load("UpdateInterval=3000000000\n").stored.interval, 60000u) << "unsigned";
+    EXPECT_EQ(Load("UpdateInterval=4294967295\n").stored.interval, 60000u) << "unsigned";
     EXPECT_EQ(Load("UpdateInterval=750\n").stored.interval, 750u);
 }
 
