@@ -7,10 +7,9 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 command -v clang++ >/dev/null || { echo "clang++ is needed: apt-get install clang libclang-rt-14-dev"; exit 1; }
 out=build/fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target settings_fuzz
 mkdir -p "$out/corpus" "$out/findings"
 cp tests/fuzz/seeds/* "$out/corpus/"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc \
-    tests/fuzz/SettingsFileFuzz.cpp src/settings/*.cpp src/platform/ProfileFile.cpp \
-    -o "$out/settings_fuzz"
 "$out/settings_fuzz" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$out/findings/" \
     -print_final_stats=1 "$out/corpus"

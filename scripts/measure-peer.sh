@@ -7,7 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 scripts/install-deps.sh --test
-command -v conky >/dev/null || { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq conky-std >/dev/null; }
+if ! command -v conky >/dev/null; then
+    sudo=""
+    [ "$(id -u)" = 0 ] || sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq conky-std >/dev/null
+fi
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 work=$(mktemp -d)

@@ -29,7 +29,15 @@ for run in $(seq 1 "$runs"); do
     start=$(date +%s%N)
     "$work/brennix" >/dev/null 2>&1 &
     app=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
+    deadline=$((start + 20000000000))
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        if [ "$(date +%s%N)" -gt "$deadline" ] || ! kill -0 "$app" 2>/dev/null; then
+            echo "run $run: the monitor window did not appear within 20 s" >&2
+            kill -KILL "$app" 2>/dev/null || true
+            exit 1
+        fi
+        sleep 0.005
+    done
     mapped=$(date +%s%N)
     sleep 3
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
@@ -41,6 +49,13 @@ for run in $(seq 1 "$runs"); do
         awk -v t=$((after - before)) -v hz="$ticks" -v s="$cpu_seconds" \
             'BEGIN {printf "processor time over %d s: %.2f s = %.3f %% of one core\n", s, t / hz, 100 * t / hz / s}'
     fi
-    kill -TERM "$app"; wait "$app"
+    kill -TERM "$app"
+    for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app" 2>/dev/null; then
+        echo "run $run: the program did not end within 10 s of SIGTERM" >&2
+        kill -KILL "$app"
+        exit 1
+    fi
+    wait "$app" || true
     echo "run $run: first frame after $(( (mapped - start) / 1000000 )) ms, resident memory ${rss} kB"
 done

@@ -1,6 +1,7 @@
 // Runs the settings fuzz target over the stored seeds (and anything it once found), so the
 // ordinary test build keeps the target compiling and its findings fixed.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,8 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 TEST(SettingsFuzzSeeds, EverySeedReadsAndRewritesCleanly) {
-    const std::filesystem::path seeds =
-        std::filesystem::path(std::getenv("BRENNIX_TEST_DATA")) / "fuzz" / "seeds";
+    const char* data = std::getenv("BRENNIX_TEST_DATA");
+    ASSERT_NE(data, nullptr) << "BRENNIX_TEST_DATA names the tests folder (ctest sets it)";
+    const std::filesystem::path seeds = std::filesystem::path(data) / "fuzz" / "seeds";
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
         std::ifstream in(entry.path(), std::ios::binary);
