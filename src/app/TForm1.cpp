@@ -1,9 +1,9 @@
 #include "app/TForm1.h"
 
-#include "app/ApplicationTitle.h"
 #include "app/QtKeyModifiers.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
+#include "settings/ApplicationTitle.h"
 #include "settings/Opacity.h"
 #include "settings/SettingsFile.h"
 #include "settings/options/TFormOptions.h"
@@ -41,8 +41,6 @@ void TForm1::Trace(std::string_view step) {
 
 void TForm1::FormCreate() {
     Trace("FormCreate");
-    // Painting copies the finished picture only; Qt double-buffers the window itself.
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 
     SpeedCounter = 0;
     HistoryWrapped = false;

@@ -2,6 +2,7 @@
 
 #include "graph/ColorConvert.h"
 #include "graph/FrameValues.h"
+#include "settings/ApplicationTitle.h"
 #include "traffic/FormatBytes.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void DrawTrayMiniature(QImage& tray, const TSettingsFields& s, const TFrame& f) 
 
 void MakeTrayTip(std::string& tip, const THistory& h) {
     const int SC = h.SpeedCounter;
-    tip.assign("- --- Brennix v1.5 --- 9. may 2017 --- -\r\nDL: ");
+    tip.assign("- ").append(kApplicationTitle).append(" -\r\nDL: ");
     tip.append(FormatBytes(static_cast<double>(h.DL(SC))));
     tip.append("/s\r\nUL: ");
     tip.append(FormatBytes(static_cast<double>(h.UL(SC))));

@@ -1,38 +1,14 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/AsciiText.h"
+
 #include <cstdint>
 
 namespace brennix {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return TrimBlanks(s);
 }
 
 bool IsQuote(char c) {
@@ -76,7 +52,7 @@ std::string CleanValue(std::string_view raw) {
     return CutToCharacters(v, ProfileFile::kValueLimit);
 }
 
-// A value that the reader would change (surrounding blanks or quotes) is protected by one
+// A value that reading would change (surrounding blanks or quotes) is protected by one
 // more pair of quotes, so that what is written is exactly what is read back.
 std::string ProtectValue(std::string_view value) {
     const bool blankEdge = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
@@ -148,7 +124,7 @@ int ParseProfileInt(std::string_view text, bool* ok) {
         if (digit >= base) {
             break;
         }
-        value = value * base + digit; // wraps modulo 2^32 like the 32-bit reader
+        value = value * base + digit; // a 32-bit number: wraps modulo 2^32
         any = true;
     }
     if (ok != nullptr) {

@@ -44,8 +44,9 @@ private:
     bool bom_ = false;
 };
 
-// The leading integer of `text` the way the profile integer reader parses it; `ok` is false
-// when no digit was found.
+// The leading integer of an integer value: blanks, any signs, then decimal digits, or
+// "0x", "0o" or "0b" and digits of that base, up to the first other character; 32 bits,
+// wrapping modulo 2^32. `ok` is false when no digit was found.
 int ParseProfileInt(std::string_view text, bool* ok = nullptr);
 
 // Cuts `text` after `limit` UTF-8 characters without splitting one.

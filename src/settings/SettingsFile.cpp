@@ -109,7 +109,8 @@ int Clamp(int value, std::optional<SettingRange> range) {
     return range ? std::clamp(value, range->low, range->high) : value;
 }
 
-// Totals are 64-bit; files written by 32-bit builds hold 0 … 4294967295 and read the same.
+// Totals are unsigned 64-bit decimals. A negative value is read as its 32-bit two's
+// complement (what a signed 32-bit number of the same bits means unsigned).
 std::uint64_t ParseTotal(const std::string& text) {
     std::uint64_t value = 0;
     std::string_view digits(text);
@@ -117,7 +118,6 @@ std::uint64_t ParseTotal(const std::string& text) {
         digits.remove_prefix(1);
     }
     if (!digits.empty() && digits.front() == '-') {
-        // Only a 32-bit signed reader could have produced this; read it as that reader did.
         return static_cast<std::uint32_t>(ParseProfileInt(text));
     }
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -232,8 +232,8 @@ void WriteSettings(ProfileFile& file, const TSettingsFields& fields, const Store
                     value = std::to_string(fields.AdapterItemIndex);
                 } else if constexpr (std::is_same_v<K, BoolKey>) {
                     value = fields.*kind.member ? "TRUE" : "FALSE";
-                    // The off state has always been written under this spelling; key names
-                    // ignore letter case, so both spellings are the same key.
+                    // The off state is written under this spelling; key names ignore letter
+                    // case, so both spellings are the same key.
                     if (kind.member == &F::bBG && !fields.bBG) {
                         key = "Showbackground";
                     }

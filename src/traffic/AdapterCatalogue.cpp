@@ -1,17 +1,11 @@
 #include "traffic/AdapterCatalogue.h"
 
+#include "platform/AsciiText.h"
 #include "traffic/AddressText.h"
 
 #include <algorithm>
 
 namespace brennix {
-
-std::string TrimText(std::string_view text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    const auto first = std::find_if_not(text.begin(), text.end(), blank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
 
 bool IsListed(const TAdapterCatalogue& catalogue, std::string_view name, std::string_view descr) {
     return std::any_of(catalogue.Entries.begin(), catalogue.Entries.end(), [&](const auto& e) {
@@ -47,8 +41,8 @@ int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screen
         return appended;
     }
     for (const InterfaceRow& row : rows) {
-        std::string name = TrimText(row.name);
-        std::string descr = TrimText(row.description);
+        std::string name(TrimBlanks(row.name));
+        std::string descr(TrimBlanks(row.description));
         if (IsListed(catalogue, name, descr)) {
             continue;
         }

@@ -19,9 +19,6 @@ struct TAdapterCatalogue {
     std::vector<std::string> Texts; // the list text of each entry
 };
 
-// Leading and trailing blanks and control characters removed.
-std::string TrimText(std::string_view text);
-
 // Whether an interface is already represented: same name, or an existing description that
 // equals or lies inside `descr` (pseudo-interfaces that extend an adapter's description).
 bool IsListed(const TAdapterCatalogue& catalogue, std::string_view name, std::string_view descr);
