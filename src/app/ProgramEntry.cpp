@@ -1,5 +1,6 @@
 #include "app/ProgramEntry.h"
 
+#include "app/DisplayLocale.h"
 #include "app/TForm1.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
@@ -55,6 +56,7 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brennix"));
     QApplication::setQuitOnLastWindowClosed(false);
+    const auto decimalPoint = brennix::FollowLocaleDecimalPoint(app);
 
     brennix::SteadyClock clock;
     brennix::QtScreen screen;
