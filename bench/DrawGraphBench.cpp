@@ -43,12 +43,14 @@ void Run(benchmark::State& state, Scene& scene) {
         scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
     }
     const long long before = AllocationCount();
+    const long long releasedBefore = ReleaseCount();
     for (auto _ : state) {
         scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
         benchmark::DoNotOptimize(scene.display.constBits());
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - before) / frames;
+    state.counters["frees/frame"] = static_cast<double>(ReleaseCount() - releasedBefore) / frames;
 }
 
 void BM_DrawGraph_Default_160x67(benchmark::State& state) {

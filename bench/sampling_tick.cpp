@@ -16,6 +16,7 @@ void TableRead(benchmark::State& state) {
     std::vector<brennix::InterfaceRow> rows;
     table.ReadInterfaces(rows);
     const long long before = AllocationCount();
+    const long long releasedBefore = ReleaseCount();
     for (auto _ : state) {
         if (!table.ReadInterfaces(rows)) {
             state.SkipWithError("the interface table cannot be read");
@@ -23,9 +24,14 @@ void TableRead(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(rows.data());
     }
+    // Taken before the counters below are stored: storing them allocates.
+    const auto allocations = static_cast<double>(AllocationCount() - before);
+    const auto releases = static_cast<double>(ReleaseCount() - releasedBefore);
     state.counters["interfaces"] = static_cast<double>(rows.size());
-    state.counters["allocs_per_read"] = benchmark::Counter(
-        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_read"] =
+        benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    state.counters["frees_per_read"] =
+        benchmark::Counter(releases, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(TableRead);
 
@@ -40,6 +46,7 @@ void SamplingTick(benchmark::State& state) {
     // The first tick takes the baselines and sizes the buffers.
     sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
     const long long before = AllocationCount();
+    const long long releasedBefore = ReleaseCount();
     for (auto _ : state) {
         const auto outcome = sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
         if (outcome != brennix::TickOutcome::Sampled) {
@@ -47,9 +54,14 @@ void SamplingTick(benchmark::State& state) {
             break;
         }
     }
+    // Taken before the counters below are stored: storing them allocates.
+    const auto allocations = static_cast<double>(AllocationCount() - before);
+    const auto releases = static_cast<double>(ReleaseCount() - releasedBefore);
     state.counters["adapters_listed"] = static_cast<double>(catalogue.Entries.size() - 1);
-    state.counters["allocs_per_tick"] = benchmark::Counter(
-        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_tick"] =
+        benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    state.counters["frees_per_tick"] =
+        benchmark::Counter(releases, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SamplingTick);
 

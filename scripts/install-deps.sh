@@ -17,6 +17,8 @@ if [ "${1:-}" = "--test" ]; then
         libgtest-dev libgmock-dev libbenchmark-dev
         xdotool xauth iproute2 procps gdb
         clang clang-format libclang-rt-14-dev
+        # The unit tests run once more under a German locale, which writes "1,5".
+        locales
     )
 fi
 
@@ -24,14 +26,24 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ "${#missing[@]}" -eq 0 ]; then
-    exit 0
-fi
-echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" != 0 ]; then
     sudo="sudo"
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ "${1:-}" = "--test" ] && ! grep -qix 'de_DE\.utf-\?8' <<<"$(locale -a 2>/dev/null || true)"; then
+    echo "Making the de_DE.UTF-8 locale"
+    # Listed in /etc/locale.gen as well, so a later locale-gen keeps it.
+    if grep -q '^# *de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        $sudo sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    elif ! grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo "de_DE.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+    $sudo locale-gen --keep-existing >/dev/null
+fi

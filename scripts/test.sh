@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the test dependencies, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test: unit tests, widget tests on the offscreen platform, and whole-program
-# tests under Xvfb with a window manager (each starts its own X server). Non-zero on failure.
+# and runs every test: unit tests, widget tests on the offscreen platform, each of these once
+# more under the de_DE.UTF-8 locale (it writes "1,5"; reported skipped where it cannot be
+# made), and whole-program tests under Xvfb with a window manager (each starts its own X
+# server). Non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test

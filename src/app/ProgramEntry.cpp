@@ -1,5 +1,6 @@
 #include "app/ProgramEntry.h"
 
+#include "app/DisplayLocale.h"
 #include "app/PlatformCheck.h"
 #include "app/SettingsFileLocation.h"
 #include "app/TForm1.h"
@@ -62,6 +63,7 @@ int RunProgram(int argc, char** argv) {
         !notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
+    const auto decimalPoint = brennix::FollowLocaleDecimalPoint(app);
 
     brennix::SteadyClock clock;
     brennix::QtScreen screen;

@@ -1,7 +1,9 @@
 #include "traffic/FormatBytes.h"
 
-#include <QLocale>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 using namespace brennix;
 
@@ -41,28 +43,59 @@ TEST_P(FormatBytesTable, EveryFunctionGivesTheTextOfItsColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Quantities, FormatBytesTable, ::testing::ValuesIn(kRows));
 
-// Restores the default locale after a test that changes it.
-class LocaleGuard {
+// Restores the display separator after a test that changes it.
+class DisplayDecimalPointGuard {
 public:
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(saved_); }
+    explicit DisplayDecimalPointGuard(std::string_view decimalPoint) {
+        SetDisplayDecimalPoint(decimalPoint);
+    }
+    ~DisplayDecimalPointGuard() { SetDisplayDecimalPoint(saved_); }
 
 private:
-    QLocale saved_ = QLocale();
+    std::string saved_{DisplayDecimalPoint()};
 };
 
-TEST(FormatBytes, TheLocaleDecidesTheDecimalSeparator) {
+TEST(FormatBytes, TheDisplaySeparatorServesTheTextsThatAreNotGivenOne) {
+    EXPECT_EQ(FormatBytes(1048576), "1.00 MB") << "a point until the shell says otherwise";
     {
-        LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+        DisplayDecimalPointGuard comma(",");
         EXPECT_EQ(FormatBytes(1048576), "1,00 MB");
         EXPECT_EQ(FormatBytesShort(1e12), "0,909T");
         EXPECT_EQ(FormatBytesNumber(999999), "976,6");
         EXPECT_EQ(FormatBytesRounded(2500000), "2") << "no separator without decimals";
         EXPECT_EQ(FormatBytes(1234.5 * 1099511627776.0), "1234,500 TB")
             << "no thousands separators";
+        EXPECT_EQ(FormatBytes(1048576, "."), "1.00 MB") << "a given separator wins";
     }
-    LocaleGuard c(QLocale::c());
-    EXPECT_EQ(FormatBytes(1048576), "1.00 MB");
+    DisplayDecimalPointGuard arabic("\u066B");
+    EXPECT_EQ(FormatBytesNumber(2500000), "2\u066B38") << "a separator of several bytes";
+}
+
+// Switches the C library's number formatting for the test's duration.
+class NumericLocaleGuard {
+public:
+    explicit NumericLocaleGuard(const char* name) : saved_(std::setlocale(LC_NUMERIC, nullptr)) {
+        switched_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocaleGuard() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+    bool Switched() const { return switched_; }
+
+private:
+    std::string saved_;
+    bool switched_ = false;
+};
+
+TEST(FormatBytes, TheCLibrarysNumberFormatHasNoSay) {
+    // A Qt program takes LC_NUMERIC from the environment; a German one writes "1,5".
+    NumericLocaleGuard german("de_DE.UTF-8");
+    if (!german.Switched()) {
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    }
+    for (const FormatRow& row : kRows) {
+        EXPECT_EQ(FormatBytes(row.value, "."), row.full);
+        EXPECT_EQ(FormatBytesNumber(row.value, "."), row.number);
+    }
+    EXPECT_EQ(FormatBytes(1536), "1.5 kB");
 }
 
 TEST(FormatBytes, HalvesRoundAwayFromZeroWherePrintfWouldRoundToEven) {

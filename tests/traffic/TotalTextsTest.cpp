@@ -1,6 +1,5 @@
 #include "traffic/TotalTexts.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace brennix;
@@ -8,7 +7,6 @@ using namespace brennix;
 namespace {
 
 TEST(TotalTexts, ThreeLinesFromTheState) {
-    QLocale::setDefault(QLocale::c());
     TSamplingState s;
     s.WSessDL = 1048576;
     s.WSessUL = 512;
