@@ -1,6 +1,9 @@
 #include "platform/FileStore.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -32,8 +35,11 @@ bool WriteAll(int fd, const std::string& data) {
 int CreateTemporary(const std::filesystem::path& base, std::string& name) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::minstd_rand random(seed());
+    // The name only has to be new in the folder, and O_EXCL checks that.
+    static std::atomic<std::uint64_t> calls{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::mt19937_64 random(static_cast<std::uint64_t>(now) ^
+                           (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++calls);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = base.string() + ".";
@@ -100,8 +106,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
         return false;
     }
     // The new file is in place and complete. Flushing the folder makes the rename itself
-    // survive a power cut; should that fail, a power cut brings back the old file, which is
-    // complete as well, so the write has still succeeded.
+    // survive a power cut; should that flush fail, a power cut can only bring back the old
+    // file (or no file, where there was none), never a truncated one, and the caller can do
+    // nothing better than what is done: the write counts as done.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         [[maybe_unused]] const int flushed = ::fsync(dirFd);
