@@ -1,12 +1,50 @@
 #include "platform/FileStore.h"
+#include "SystemCallFaults.h"
 #include "platform/SettingsLocation.h"
 #include "support/TempDir.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace brennix;
+
+namespace {
+
+int EntriesIn(const std::string& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) {
+        ++entries;
+    }
+    return entries;
+}
+
+// The permission bits in octal, as chmod takes them.
+std::string ModeOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return "missing";
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return text;
+}
+
+// Sets the process's file creation mask for one test.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t old_;
+};
+
+} // namespace
 
 TEST(FileStore, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
@@ -17,14 +55,67 @@ TEST(FileStore, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     std::string read;
     ASSERT_TRUE(ReadWholeFile(path, read));
     EXPECT_EQ(read, "new contents\n");
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "permissions of the replaced file are kept";
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        ++entries;
+    EXPECT_EQ(ModeOf(path), "0600") << "permissions of the replaced file are kept";
+    EXPECT_EQ(EntriesIn(dir.path()), 1);
+}
+
+TEST(FileStore, ANewFileGetsThePermissionsTheUmaskAllows) {
+    struct Case {
+        mode_t umask;
+        const char* mode;
+    };
+    const Case cases[] = {{022, "0644"}, {077, "0600"}, {002, "0664"}, {0, "0666"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.file("brennix.ini");
+        {
+            Umask mask(c.umask);
+            ASSERT_TRUE(WriteFileAtomically(path, "x"));
+        }
+        EXPECT_EQ(ModeOf(path), c.mode) << "umask " << std::oct << c.umask;
+        // A replaced file keeps its permissions whatever the umask of the writer.
+        Umask mask(077);
+        ASSERT_TRUE(WriteFileAtomically(path, "y"));
+        EXPECT_EQ(ModeOf(path), c.mode) << "umask " << std::oct << c.umask;
     }
-    EXPECT_EQ(entries, 1);
+}
+
+TEST(FileStore, AFailureBeforeTheRenameLeavesTheOldFile) {
+    struct Case {
+        const char* call;
+        int error;
+    };
+    const Case cases[] = {{"fchmod", EPERM}, {"fsync", EIO}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.file("brennix.ini");
+        ASSERT_TRUE(WriteFileAtomically(path, "old\n"));
+        ::chmod(path.c_str(), 0640);
+        {
+            SystemCallFault fault(c.call, c.error);
+            EXPECT_FALSE(WriteFileAtomically(path, "new\n")) << c.call;
+            EXPECT_EQ(fault.Failed(), 1) << c.call;
+        }
+        std::string read;
+        ASSERT_TRUE(ReadWholeFile(path, read));
+        EXPECT_EQ(read, "old\n") << c.call;
+        EXPECT_EQ(ModeOf(path), "0640") << c.call;
+        EXPECT_EQ(EntriesIn(dir.path()), 1) << c.call << ": the temporary file is removed";
+    }
+}
+
+TEST(FileStore, AFailedFolderFlushAfterTheRenameStillCountsAsWritten) {
+    // The new file is in place; the flush of the folder only makes the rename survive a
+    // power cut, and without it the old, complete file comes back.
+    TempDir dir;
+    const auto path = dir.file("brennix.ini");
+    ASSERT_TRUE(WriteFileAtomically(path, "old\n"));
+    SystemCallFault fault("fsync", EIO, 1);
+    EXPECT_TRUE(WriteFileAtomically(path, "new\n"));
+    EXPECT_EQ(fault.Failed(), 1);
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(path, read));
+    EXPECT_EQ(read, "new\n");
 }
 
 TEST(FileStore, AtomicWriteMakesMissingFolders) {

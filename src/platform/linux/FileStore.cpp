@@ -1,8 +1,12 @@
 #include "platform/FileStore.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +27,31 @@ bool WriteAll(int fd, const std::string& data) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Creates a new file named `base` plus a random suffix, with the permissions any new file
+// gets (0666 less the umask, or the folder's default ACL), and returns its descriptor, or
+// -1. mkstemp would make it 0600 whatever the umask.
+int CreateTemporary(const std::filesystem::path& base, std::string& name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // The name only has to be new in the folder, and O_EXCL checks that.
+    static std::atomic<std::uint64_t> calls{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::mt19937_64 random(static_cast<std::uint64_t>(now) ^
+                           (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++calls);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = base.string() + ".";
+        for (int i = 0; i < 8; ++i) {
+            name.push_back(kLetters[pick(random)]);
+        }
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -59,29 +88,30 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
 
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    std::string name;
+    const int fd = CreateTemporary(folder / ("." + target.filename().string()), name);
     if (fd < 0) {
         return false;
     }
-    // Keep the permissions of the file being replaced; a new file gets the usual 0644.
+    // A replaced file keeps its permissions; a new one has those the creation gave it.
     struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, contents) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(name.data(), path.c_str()) != 0) {
+    if (ok && ::rename(name.c_str(), path.c_str()) != 0) {
         ok = false;
     }
     if (!ok) {
-        ::unlink(name.data());
+        ::unlink(name.c_str());
         return false;
     }
+    // The new file is in place and complete. Flushing the folder makes the rename itself
+    // survive a power cut; should that flush fail, a power cut can only bring back the old
+    // file (or no file, where there was none), never a truncated one, and the caller can do
+    // nothing better than what is done: the write counts as done.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
-        ::fsync(dirFd);
+        [[maybe_unused]] const int flushed = ::fsync(dirFd);
         ::close(dirFd);
     }
     return true;

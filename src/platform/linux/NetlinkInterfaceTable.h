@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/InterfaceTable.h"
+#include "platform/linux/NetlinkMessages.h"
+#include "platform/linux/RouteSocket.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace brennix {
@@ -12,19 +14,27 @@ namespace brennix {
 // The interface and address tables read over one long-lived rtnetlink socket: a link dump
 // per read gives names, flags, operational state, hardware address and 64-bit counters in
 // one round trip. What changes rarely (description, nominal speed) is looked up in sysfs
-// and the udev database only when an interface is new, renamed or changes state.
+// and the udev database only when an interface is new, renamed or changes state, and is
+// forgotten when the interface is gone. A dump that the kernel marks as interrupted by a
+// change is taken again once; a second interrupted one fails the read.
 class NetlinkInterfaceTable final : public IInterfaceTable {
 public:
     // `sysRoot` and `udevRoot` are the folders that hold class/net and data/; tests point
     // them elsewhere.
     explicit NetlinkInterfaceTable(std::string sysRoot = "/sys",
                                    std::string udevRoot = "/run/udev");
+    // Talks over `channel` instead of a socket to the kernel.
+    NetlinkInterfaceTable(std::unique_ptr<NetlinkChannel> channel, std::string sysRoot,
+                          std::string udevRoot);
     ~NetlinkInterfaceTable() override;
     NetlinkInterfaceTable(const NetlinkInterfaceTable&) = delete;
     NetlinkInterfaceTable& operator=(const NetlinkInterfaceTable&) = delete;
 
     bool ReadInterfaces(std::vector<InterfaceRow>& rows) override;
     bool ReadAddresses(std::vector<AddressRow>& rows) override;
+
+    // How many interfaces the description and speed cache holds.
+    std::size_t CachedInterfaces() const { return known_.size(); }
 
 private:
     struct Known {
@@ -33,22 +43,27 @@ private:
         std::string description;
         bool connected = false;
         std::uint64_t speed = 0;
+        std::uint64_t lastDump = 0; // the dump that last reported the interface
     };
 
-    bool Request(std::uint16_t type, std::uint8_t family);
-    // Receives the answer to the last request and hands every message to `onMessage`;
-    // false on an error, a truncated or interrupted dump, or a time-out.
-    template <typename OnMessage> bool ReceiveDump(OnMessage onMessage);
-    Known& Remember(std::uint32_t index, const std::string& name, std::string_view kind,
-                    unsigned short type, bool connected);
-    std::string DescribeModel(std::uint32_t index, const std::string& name, std::string_view kind,
-                              unsigned short type) const;
+    // Sends a dump request and hands every message of the answer to `onMessage`, which
+    // returns false to abandon the dump as failed. Returns how the dump ended.
+    template <typename OnMessage>
+    DumpWalker::Step Dump(std::uint16_t type, std::uint8_t family, OnMessage onMessage);
+    void FillRow(const LinkRecord& link, InterfaceRow& row);
+    Known& Remember(const LinkRecord& link);
+    void ForgetVanished();
+    std::string DescribeModel(const LinkRecord& link) const;
     std::uint64_t ReadSpeed(const std::string& name) const;
 
-    int fd_ = -1;
+    std::unique_ptr<NetlinkChannel> channel_;
     std::uint32_t seq_ = 0;
+    std::uint64_t dumps_ = 0;
     std::vector<char> buffer_;
+    LinkRecord link_;
     std::vector<Known> known_;
+    // Every description handed out, so that a new one never equals or lies inside an old
+    // one the catalogue may still list.
     std::vector<std::string> issued_;
     std::string sysRoot_;
     std::string udevRoot_;

@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,6 +12,12 @@ namespace brennix {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+
+struct Named {
+    int number;
+    const char* name;
+};
+constexpr Named kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
 
 void OnSignal(int number) {
     const auto saved = errno;
@@ -21,23 +29,33 @@ void OnSignal(int number) {
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+    std::string missing;
     if (g_pipe[0] < 0 &&
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
-        return;
+        missing = "SIGTERM SIGINT SIGHUP";
+    } else {
+        notifier_ = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::onReadable);
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const auto& [number, name] : kSignals) {
+            if (::sigaction(number, &action, nullptr) == 0) {
+                installed_.push_back(number);
+            } else {
+                missing += std::string(missing.empty() ? "" : " ") + name;
+            }
+        }
     }
-    notifier_ = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::onReadable);
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-        ::sigaction(number, &action, nullptr);
+    // Such a signal still ends the program, but without saving the settings.
+    if (!missing.empty()) {
+        std::fprintf(stderr, "brennix: no handler for termination signals: %s\n", missing.c_str());
     }
 }
 
 TerminationSignals::~TerminationSignals() {
-    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int number : installed_) {
         std::signal(number, SIG_DFL);
     }
 }

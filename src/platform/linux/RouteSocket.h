@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace brennix {
+
+// Where netlink requests go out and their answers come back: the kernel, or a test.
+class NetlinkChannel {
+public:
+    virtual ~NetlinkChannel() = default;
+    // Sends one request; false when it could not be sent.
+    virtual bool Send(std::span<const char> request) = 0;
+    // Receives one datagram into `buffer` and returns its length; 0 on an error, a
+    // time-out, or a datagram longer than the buffer.
+    virtual std::size_t Receive(std::span<char> buffer) = 0;
+};
+
+// A rtnetlink socket to the kernel. A receive gives up after a second, so a lost reply
+// cannot freeze the caller; a socket that cannot be given that time-out is not used at all.
+class RouteSocket final : public NetlinkChannel {
+public:
+    RouteSocket();
+    ~RouteSocket() override;
+    RouteSocket(const RouteSocket&) = delete;
+    RouteSocket& operator=(const RouteSocket&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Send(std::span<const char> request) override;
+    std::size_t Receive(std::span<char> buffer) override;
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace brennix
