@@ -1,4 +1,5 @@
-// Time per frame and heap allocations per frame of DrawGraph, with a full history.
+// Time per frame and heap allocations per frame of DrawGraph: with a full history, and with
+// a history that has not wrapped yet and holds a burst that scrolled out of view long ago.
 #include "graph/GraphRenderer.h"
 #include "graph/QtFontSource.h"
 
@@ -33,6 +34,14 @@ struct Scene {
                 static_cast<std::uint64_t>((i * 104729) % 200000 + 500)};
         }
         in = {&obj, 1000, true, ring, 1080, true};
+    }
+
+    // A history of `samples` samples at 100 bytes/s in a ring of `ring` slots that has not
+    // wrapped yet, with one 100 MB/s sample at slot 10, far left of the picture.
+    void BurstLongAgo(int ring, int samples) {
+        obj.SArr.assign(static_cast<std::size_t>(ring) + 1, TIfSpeed{100, 100});
+        obj.SArr[10] = {100'000'000, 100'000'000};
+        in = {&obj, samples, false, ring, 1080, true};
     }
 };
 
@@ -81,9 +90,34 @@ void BM_DrawGraph_Shaded_Twin2_1920x200(benchmark::State& state) {
     Run(state, scene);
 }
 
+// The average lines' oldest vertices lie far above the picture while the burst is in the
+// history, even though the picture shows none of it.
+void BM_DrawGraph_Default_160x67_BurstOutOfView(benchmark::State& state) {
+    Scene scene(160, 67);
+    scene.BurstLongAgo(1920, 400);
+    Run(state, scene);
+}
+
+// A 3840-pixel-wide screen gives a ring wider than the window.
+void BM_DrawGraph_Shaded_Twin2_1920x200_BurstOutOfView(benchmark::State& state) {
+    Scene scene(1920, 200);
+    scene.s.drawmode = 2;
+    scene.s.bScaleEqually = false;
+    scene.s.bAverage = true;
+    scene.s.iFancyState = 1;
+    scene.s.LevelWidth = 20;
+    scene.s.bGridunits = true;
+    scene.s.iBorderLines = 2;
+    scene.s.bSeparate = false;
+    scene.BurstLongAgo(3840, 2400);
+    Run(state, scene);
+}
+
 BENCHMARK(BM_DrawGraph_Default_160x67)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawGraph_Default_160x67_BurstOutOfView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawGraph_Shaded_1920x200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawGraph_Shaded_Twin2_1920x200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawGraph_Shaded_Twin2_1920x200_BurstOutOfView)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "graph/Canvas.h"
 
+#include "graph/LineSteps.h"
+
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 
 namespace brennix {
 namespace {
@@ -29,29 +31,18 @@ void TCanvas::SetImage(QImage* image) {
 }
 
 void TCanvas::LineTo(int x2, int y2) {
-    int x = penX_;
-    int y = penY_;
-    const int dx = std::abs(x2 - x);
-    const int dy = std::abs(y2 - y);
-    const int sx = x < x2 ? 1 : -1;
-    const int sy = y < y2 ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    int err = dx - dy;
-    for (int n = 0; n < steps; ++n) {
-        // Dotted: every other pixel, starting with the first.
-        if (Pen.Style == TPenStyle::Solid || n % 2 == 0) {
-            SetPixel(x, y, Pen.Color);
+    const TLineSteps line(penX_, penY_, x2, y2);
+    // The end pixel is left out; only the part inside the image is stepped.
+    const TLineSteps::TRange inside =
+        line.Within({0, line.Length() - 1}, 0, 0, width_ - 1, height_ - 1);
+    const QRgb rgb = ToQRgb(Pen.Color);
+    const bool dotted = Pen.Style == TPenStyle::Dot;
+    line.Walk(inside, [&](std::int64_t n, int x, int y) {
+        // Dotted: every other pixel, counted from the pen position.
+        if (!dotted || n % 2 == 0) {
+            PixelRef(x, y) = rgb;
         }
-        const int e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
     penX_ = x2;
     penY_ = y2;
 }

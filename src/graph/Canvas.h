@@ -62,7 +62,8 @@ public:
     }
     int PenX() const { return penX_; }
     int PenY() const { return penY_; }
-    // Line in the pen colour and style from the pen position, not setting the end pixel.
+    // Line in the pen colour and style from the pen position, not setting the end pixel;
+    // only its part inside the image is stepped, however far out its ends lie.
     void LineTo(int x, int y);
     // Outline in the pen, interior in the brush (unless clear); covers the columns
     // min(x1, x2) … max(x1, x2) − 1 and the rows likewise.

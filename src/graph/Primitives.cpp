@@ -1,105 +1,38 @@
 #include "graph/Primitives.h"
 
+#include "graph/LineSteps.h"
+
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 
 namespace brennix {
-namespace {
-
-// The stepping both plotters share: a decision variable walks the major axis.
-template <typename Visit> void StepLine(int X1, int Y1, int X2, int Y2, Visit&& visit) {
-    const int xstep = X2 > X1 ? 1 : -1;
-    const int ystep = Y2 > Y1 ? 1 : -1;
-    const int dx = std::abs(X1 - X2);
-    const int dy = std::abs(Y1 - Y2);
-    int x = X1;
-    int y = Y1;
-    if (dx >= dy) {
-        int e = 2 * dy - dx;
-        for (int n = 0; n <= dx; ++n) {
-            if (!visit(n, x, y, true)) {
-                return;
-            }
-            if (e > 0) {
-                y += ystep;
-                e += 2 * dy - 2 * dx;
-            } else {
-                e += 2 * dy;
-            }
-            x += xstep;
-        }
-    } else {
-        int e = 2 * dx - dy;
-        for (int n = 0; n <= dy; ++n) {
-            if (!visit(n, x, y, false)) {
-                return;
-            }
-            if (e > 0) {
-                x += xstep;
-                e += 2 * dx - 2 * dy;
-            } else {
-                e += 2 * dx;
-            }
-            y += ystep;
-        }
-    }
-}
-
-} // namespace
 
 void PlotLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, TColor colour) {
-    if (X1 == X2) {
-        // Filled bodies are all vertical lines: the same pixels without the stepping.
-        const int ystep = Y2 > Y1 ? 1 : -1;
-        const bool inside = X1 >= 0 && X1 < canvas.Width();
-        const QRgb rgb = ToQRgb(colour);
-        for (int y = Y1;; y += ystep) {
-            if (y < 0) {
-                return;
-            }
-            if (inside && y < canvas.Height()) {
-                canvas.PixelRef(X1, y) = rgb;
-            }
-            if (y == Y2) {
-                return;
-            }
-        }
+    // The line stops at its first pixel above the bitmap. Its rows move one way only, so
+    // that is the start pixel or the point where it leaves through the top edge: clipping
+    // to the bitmap leaves the same pixels.
+    if (Y1 < 0) {
+        return;
     }
-    StepLine(X1, Y1, X2, Y2, [&](int, int x, int y, bool) {
-        if (y < 0) {
-            return false;
-        }
-        canvas.SetPixel(x, y, colour);
-        return true;
-    });
+    const TLineSteps line(X1, Y1, X2, Y2);
+    const TLineSteps::TRange inside =
+        line.Within({0, line.Length()}, 0, 0, canvas.Width() - 1, canvas.Height() - 1);
+    const QRgb rgb = ToQRgb(colour);
+    line.Walk(inside, [&](std::int64_t, int x, int y) { canvas.PixelRef(x, y) = rgb; });
 }
 
 void PlotShadedLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, int Offset,
                     const TPalette& palette) {
-    const int usable = static_cast<int>(palette.size()) - 1;
-    const int width = canvas.Width();
-    const int height = canvas.Height();
-    if (X1 == X2 && Y1 != Y2) {
-        const int ystep = Y2 > Y1 ? 1 : -1;
-        const bool inside = X1 >= 0 && X1 < width;
-        const int steps = std::min(std::abs(Y2 - Y1), height);
-        for (int n = 0, y = Y1; n <= steps; ++n, y += ystep) {
-            const int entry = y - Offset;
-            if (inside && y >= 0 && y < height && entry >= 0 && entry < usable) {
-                canvas.PixelRef(X1, y) = ToQRgb(palette[static_cast<std::size_t>(entry)]);
-            }
-        }
-        return;
-    }
-    StepLine(X1, Y1, X2, Y2, [&](int n, int x, int y, bool alongX) {
-        if (n > (alongX ? width : height)) {
-            return false;
-        }
-        const int entry = y - Offset;
-        if (entry >= 0 && entry < usable) {
-            canvas.SetPixel(x, y, palette[static_cast<std::size_t>(entry)]);
-        }
-        return true;
+    const TLineSteps line(X1, Y1, X2, Y2);
+    // At most width + 1 (or height + 1) pixels from the start are visited, and only rows
+    // with a palette entry other than the spare last one are coloured.
+    const std::int64_t visited = line.AlongX() ? canvas.Width() : canvas.Height();
+    const std::int64_t usable = static_cast<std::int64_t>(palette.size()) - 1;
+    const TLineSteps::TRange inside = line.Within(
+        {0, std::min(line.Length(), visited)}, 0, std::max<std::int64_t>(Offset, 0),
+        canvas.Width() - 1, std::min<std::int64_t>(canvas.Height() - 1, Offset + usable - 1));
+    line.Walk(inside, [&](std::int64_t, int x, int y) {
+        canvas.PixelRef(x, y) = ToQRgb(palette[static_cast<std::size_t>(y - Offset)]);
     });
 }
 

@@ -27,6 +27,10 @@ TColor Darker(TColor Color, int val, int max) {
 }
 
 TColor Lighter(TColor color, int val, int max) {
+    // A scale of nothing (max 0) brightens by nothing, as Darker darkens by nothing.
+    if (max == 0) {
+        return Pack(Byte(color, 0), Byte(color, 1), Byte(color, 2));
+    }
     int bytes[3];
     for (int i = 0; i < 3; ++i) {
         const int v = Byte(color, i);
@@ -36,6 +40,10 @@ TColor Lighter(TColor color, int val, int max) {
 }
 
 TColor BlendColors(TColor col1, TColor col2, int val, int max) {
+    // A blend over a scale of nothing (max 0) has not moved from the first colour.
+    if (max == 0) {
+        return Pack(Byte(col1, 0), Byte(col1, 1), Byte(col1, 2));
+    }
     int bytes[3];
     for (int i = 0; i < 3; ++i) {
         const double mixed = (static_cast<double>(max - val) * Byte(col1, i) +

@@ -31,7 +31,90 @@ StageFixture AverageFixture(std::uint64_t newest) {
     return fx;
 }
 
+// The average line through every one of its vertices, with nothing skipped.
+void EveryVertex(Picture& p, const StageFixture& fx, bool upload) {
+    const TFrame& f = fx.f;
+    const THistory& h = f.History;
+    const int PW = fx.s.PixelWidth;
+    const int A = fx.s.avg_value;
+    const int LW = fx.s.LevelWidth;
+    const int SC = h.SpeedCounter;
+    const bool hanging = fx.s.drawmode == 2;
+    const auto row = [&](long double scaled) {
+        const int t = ScaledHeight(scaled, upload ? f.MaxUL : f.MaxDL, 1);
+        return !upload ? f.O - t : (hanging ? f.O + t + 1 : f.N - t);
+    };
+    int d = h.HistoryWrapped ? PW * (f.W + SC % A) - (upload ? 1 : 0) : SC * PW;
+    int j = h.HistoryWrapped ? f.WindowStart - SC % A : 0;
+    p.canvas.Pen.Color = kAvg;
+    p.canvas.MoveTo(f.W - d - LW, !upload ? f.O : (hanging ? f.O + 1 : f.N));
+    while (d > PW) {
+        p.canvas.LineTo(f.W - d - LW,
+                        row(static_cast<long double>(f.O) * AverageVertex(h, upload, j, A)));
+        j += A;
+        if (j >= h.HistoryWidth) {
+            j = 0;
+        }
+        d -= PW * A;
+    }
+    const auto newest = static_cast<long double>(f.O) * (upload ? h.UL(SC) : h.DL(SC));
+    const int t = ScaledHeight(newest, upload ? f.MaxUL : f.MaxDL, 1);
+    const int last =
+        !upload ? f.O - t : (hanging ? f.O + t : (fx.s.drawmode == 1 ? f.N - t : f.N - t + 2));
+    p.canvas.LineTo(f.W - LW, last);
+}
+
 } // namespace
+
+TEST(AverageLines, DrawTheSamePixelsAsTheLineThroughEveryVertex) {
+    // The walk starts at the last vertex left of the picture; nothing in the picture may
+    // change by it. Long histories with wide pixels put most vertices far left, and bursts
+    // put some of them far above.
+    struct Case {
+        int ring, SC;
+        bool wrapped;
+    };
+    const Case histories[] = {{300, 4, false}, {300, 37, false}, {300, 260, false}, {300, 0, true},
+                              {300, 7, true},  {300, 299, true}, {50, 3, true},     {50, 49, true}};
+    for (const Case& c : histories) {
+        for (int PW : {1, 2, 6}) {
+            for (int A : {3, 5}) {
+                for (int LW : {0, 7}) {
+                    for (int drawmode : {0, 1, 2}) {
+                        StageFixture fx(50, 40);
+                        fx.Layout(40, drawmode);
+                        fx.s.PixelWidth = PW;
+                        fx.s.avg_value = A;
+                        fx.s.LevelWidth = LW;
+                        fx.s.ColDLAvg = kAvg;
+                        fx.s.ColULAvg = kAvg;
+                        std::vector<std::pair<std::uint64_t, std::uint64_t>> samples;
+                        for (int i = 0; i < c.ring + 5; ++i) {
+                            const auto rate = static_cast<std::uint64_t>(i * 37 % 100 + 1);
+                            const bool burst = i % 29 == 3;
+                            samples.emplace_back(burst ? 1'000'000'000 : rate,
+                                                 burst ? rate : 1'000'000'000 / (rate * rate));
+                        }
+                        fx.obj = History(samples, c.ring);
+                        fx.f.History = THistory::Of(&fx.obj, c.SC, c.wrapped, c.ring);
+                        fx.f.WindowStart = WindowStart(50, c.SC, c.wrapped, c.ring);
+                        for (bool upload : {false, true}) {
+                            Picture drawn(50, 40);
+                            fx.Run(drawn, upload ? DrawUploadAverage : DrawDownloadAverage);
+                            Picture expected(50, 40);
+                            EveryVertex(expected, fx, upload);
+                            ASSERT_TRUE(drawn.image == expected.image)
+                                << "ring " << c.ring << " SC " << c.SC << " wrapped " << c.wrapped
+                                << " PW " << PW << " A " << A << " LW " << LW << " mode "
+                                << drawmode << " upload " << upload;
+                            EXPECT_EQ(drawn.canvas.PenY(), expected.canvas.PenY());
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST(AverageVertex, SkipsZeroSamplesAndHalvesTowardEachNewOne) {
     StageFixture fx(30, 40);

@@ -43,6 +43,14 @@ TEST(ColourFunctions, GiveTheSpecifiedBytes) {
         {"Blend max gives the second", BlendColors(Rgb(10, 20, 30), Rgb(90, 80, 70), 7, 7),
          Rgb(90, 80, 70)},
         {"Blend 1 of 4", BlendColors(Rgb(0, 100, 1), Rgb(4, 0, 3), 1, 4), Rgb(1, 75, 2)},
+        // A scale of nothing must not divide: the colour stays, a blend stays at the first.
+        {"Lighter over an empty scale", Lighter(Rgb(100, 10, 200), 0, 0), Rgb(100, 10, 200)},
+        {"Lighter by something over an empty scale", Lighter(Rgb(100, 10, 200), 3, 0),
+         Rgb(100, 10, 200)},
+        {"Blend over an empty scale", BlendColors(Rgb(10, 20, 30), Rgb(90, 80, 70), 0, 0),
+         Rgb(10, 20, 30)},
+        {"Blend by something over an empty scale", Lighter(Rgb(10, 20, 30), Rgb(90, 80, 70), 5, 0),
+         Rgb(10, 20, 30)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.got, c.expected) << c.what;
