@@ -1,5 +1,7 @@
 #include "platform/InterfaceDescription.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 
 namespace brennix {
@@ -15,11 +17,7 @@ std::string CleanModel(std::string_view model) {
         }
         out.push_back(c);
     }
-    const auto first = out.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+    return std::string(TrimBlanks(out));
 }
 
 bool Clashes(const std::string& candidate, const std::vector<std::string>& issued) {

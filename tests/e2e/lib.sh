@@ -8,7 +8,8 @@ E2E_BIN_SRC="${1:?usage: $0 path/to/brennix}"
 E2E_DIR=$(mktemp -d /tmp/brennix-e2e.XXXXXX)
 E2E_BIN="$E2E_DIR/brennix"
 E2E_INI="$E2E_DIR/brennix.ini"
-E2E_ARTIFACTS="${BRENNIX_ARTIFACTS:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/artifacts}"
+# Screenshots go where BRENNIX_ARTIFACTS says (the test run puts them in the build tree).
+E2E_ARTIFACTS="${BRENNIX_ARTIFACTS:-$E2E_DIR/artifacts}"
 E2E_PIDS=()
 E2E_FAILED=0
 export DISPLAY=""

@@ -18,10 +18,8 @@ e2e_start_in "$NS" QT_SCALE_FACTOR=2
 id=$(e2e_window "--- Brennix v1.5 --- 9. may 2017 ---")
 sleep 1.5
 
-# The screenshot is kept only where BRENNIX_ARTIFACTS asks for it, never in the source tree.
-shots="${BRENNIX_ARTIFACTS:-$E2E_DIR}"
-mkdir -p "$shots"
-shot="$shots/graph_window_scale2.png"
+mkdir -p "$E2E_ARTIFACTS"
+shot="$E2E_ARTIFACTS/graph_window_scale2.png"
 import -window "$id" "$shot"
 e2e_log "window screenshot: $shot"
 
