@@ -132,10 +132,17 @@ TEST_F(Program, PaintCopiesOnlyACompletePicture) {
     EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), background) << "not drawn yet";
     form().bdrawn = true;
     EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
+    steps.clear();
     form().resize(200, 80);
     EXPECT_EQ(form().Display.size(), QSize(200, 80));
-    // The old picture is thrown away: either nothing is copied, or a new frame was drawn.
-    EXPECT_TRUE(!form().bdrawn || form().Display.pixelColor(5, 5) != QColor(255, 0, 0));
+    // The new picture gets its palettes and a complete frame at once, not at the next tick:
+    // drawing it again changes nothing, and that frame is what the window shows.
+    EXPECT_EQ(steps, (std::vector<std::string>{"MakeShadedPalettes", "DrawGraph"}));
+    ASSERT_TRUE(form().bdrawn);
+    const QImage drawn = form().Display.copy();
+    form().DrawGraph();
+    EXPECT_EQ(form().Display, drawn);
+    EXPECT_EQ(form().grab().toImage().convertToFormat(QImage::Format_RGB32), drawn);
 }
 
 TEST_F(Program, TickSamplesThenDraws) {
