@@ -8,7 +8,7 @@
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
-#include "settings/options/TFormOptions.h"
+#include "options/qt/TFormOptions.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -5,7 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SettingsFile.h"
-#include "settings/options/TFormOptions.h"
+#include "options/qt/TFormOptions.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

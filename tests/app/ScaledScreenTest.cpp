@@ -6,7 +6,7 @@
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtScreen.h"
-#include "settings/options/TFormOptions.h"
+#include "options/qt/TFormOptions.h"
 #include "support/TempDir.h"
 
 #include <QGuiApplication>
