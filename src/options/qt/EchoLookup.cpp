@@ -9,6 +9,7 @@ namespace brennix {
 
 TEchoLookup::TEchoLookup(QObject* parent) : QObject(parent) {
     timeout_.setSingleShot(true);
+    timeout_.setTimerType(Qt::PreciseTimer);
     timeout_.setInterval(kEchoTimeoutMs);
     connect(&timeout_, &QTimer::timeout, this, [this] {
         if (reply_ != nullptr) {
