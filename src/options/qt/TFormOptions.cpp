@@ -43,7 +43,8 @@ QLineEdit* AddressBox(QWidget* parent, int width) {
 
 // Group box titles are bold, their contents are not.
 void BoldTitle(QGroupBox* group) {
-    const QFont plain = group->font();
+    QFont plain = group->font();
+    plain.setBold(false); // said outright, or the children would inherit the bold title
     QFont bold = plain;
     bold.setBold(true);
     group->setFont(bold);
@@ -255,6 +256,7 @@ QGroupBox* TFormOptions::CreateWindowGroup() {
     transparency->addWidget(MakeLabel("Label2", "Transparenc&y", group, tpCount));
     lbTpCount = MakeLabel("lbTpCount", "0%", group);
     lbTpCount->setMinimumWidth(lbTpCount->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    transparency->addSpacing(6);
     transparency->addWidget(lbTpCount);
     transparency->addStretch(1);
     grid->addLayout(transparency, 3, 0, 1, 3);
@@ -669,6 +671,7 @@ void TFormOptions::SetText(std::string_view name, std::string_view text) {
     } else if (control == FontName && control != nullptr) {
         QFont own = font();
         own.setFamily(QText(text));
+        own.setBold(false); // not the bold of the group's title
         FontName->setFont(own);
     }
 }
