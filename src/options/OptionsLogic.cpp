@@ -183,9 +183,9 @@ void TOptionsLogic::ControlChanged(std::string_view name) {
         return;
     }
     if (row->event == TControlEvent::Apply) {
-        SetSettings(false);
+        UpdateThisControl();
     } else if (row->event == TControlEvent::ApplyStyle) {
-        SetSettings(true);
+        UpdateThisSpecialControl();
     }
 }
 
@@ -205,7 +205,7 @@ void TOptionsLogic::FontChosen(std::string_view family, int size, bool bold) {
     controls_.SetCaption("FontName", family);
     controls_.SetValue("FontSize", std::clamp(size, 8, 32));
     controls_.SetState("cbBold", bold ? TCheckState::Checked : TCheckState::Unchecked);
-    SetSettings(false);
+    UpdateThisControl();
 }
 
 int TOptionsLogic::GetDrawMode() const {

@@ -23,8 +23,11 @@ public:
     void FormHide();
     void GetSettings();
     void SetSettings(bool special);
-    // The change event of a control: applies as the control's row says.
+    // The change event of a control: applies as the control's row says, plainly or with
+    // the window style.
     void ControlChanged(std::string_view name);
+    void UpdateThisControl() { SetSettings(false); }
+    void UpdateThisSpecialControl() { SetSettings(true); }
     // A colour the colour dialog returned for a swatch (a cancelled dialog calls nothing).
     void ColourChosen(std::string_view swatch, TColor colour);
     // The font dialog's choice; the size box keeps it within its range.

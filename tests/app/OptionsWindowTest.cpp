@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -274,6 +275,35 @@ TEST_F(OptionsWindow, MonitorButtonsAndShowingAgain) {
     options->show();
     EXPECT_EQ(W<QCheckBox>("AlwaysOnTop")->isChecked(), form1->bOnTop);
     EXPECT_EQ(options->lblExtIP->text(), "---");
+}
+
+TEST_F(OptionsWindow, ExitClosesBothWindowsAndSavesOnEachClose) {
+    Start();
+    options->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    steps.clear();
+    Click("Button5");
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_EQ(Count("config_write"), 2) << "the options window's hiding, then the monitor's close";
+    EXPECT_EQ(Count("FormClose"), 1);
+}
+
+TEST_F(OptionsWindow, HomePageLinkAndSwatchesShowTheirCursors) {
+    Start();
+    auto* link = W<QLabel>("Label19");
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(link, &enter);
+    EXPECT_FALSE(link->font().underline()) << "no underline while the mouse is over it";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(W("PanelBG")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(W<QLabel>("lVersionInfo")->text(), "--- Brennix v1.5 --- 9. may 2017 ---");
+    EXPECT_TRUE(options->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(options->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 // Every caption fits its control, at any scale the desktop uses.
