@@ -9,9 +9,11 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QUrl>
+#include <string_view>
 
 namespace brennix {
 
+QString QText(std::string_view text);
 QColor ToQColor(TColor colour);
 TColor FromQColor(const QColor& colour);
 Qt::CheckState ToQt(TCheckState state);
