@@ -16,17 +16,21 @@
 
 namespace {
 
-// Answers every request with the given raw response; an empty one never answers.
+// Answers every request with the given raw response; an empty one never answers. A server
+// kept open sends its response and then nothing more, as if the rest were still on its way.
 class EchoServer : public QTcpServer {
 public:
-    explicit EchoServer(QByteArray response) : response_(std::move(response)) {
+    explicit EchoServer(QByteArray response, bool keepOpen = false)
+        : response_(std::move(response)), keepOpen_(keepOpen) {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     socket->readAll();
                     if (!response_.isEmpty()) {
                         socket->write(response_);
-                        socket->disconnectFromHost();
+                        if (!keepOpen_) {
+                            socket->disconnectFromHost();
+                        }
                     }
                 });
             }
@@ -37,6 +41,7 @@ public:
 
 private:
     QByteArray response_;
+    bool keepOpen_;
 };
 
 QByteArray Ok(const QByteArray& body) {
@@ -97,6 +102,17 @@ TEST_F(EchoLookup, AnswersShowTheirLeadingAddress) {
         EXPECT_EQ(ErrorBox(), nullptr) << c.what;
         options.reset();
     }
+}
+
+// A body that would take forever to arrive in full: only its start is read.
+TEST_F(EchoLookup, OnlyTheStartOfAnEndlessBodyIsRead) {
+    EchoServer endless("HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n198.51.100.4\n" +
+                           QByteArray(64 << 10, 'x'),
+                       true);
+    Open(endless.Url());
+    LookUp(3000);
+    EXPECT_EQ(options->lblExtIP->text(), "198.51.100.4");
+    EXPECT_EQ(ErrorBox(), nullptr);
 }
 
 TEST_F(EchoLookup, FailuresShowTheErrorAndKeepTheField) {
