@@ -277,6 +277,21 @@ TEST_F(OptionsWindow, MonitorButtonsAndShowingAgain) {
     EXPECT_EQ(options->lblExtIP->text(), "---");
 }
 
+// The monitor's commands work by toggling the options window's boxes, also while it is
+// hidden; the box then applies, and the window shows the new state when it opens.
+TEST_F(OptionsWindow, ABoxToggledWhileHiddenAppliesAndStaysSo) {
+    Start();
+    ASSERT_FALSE(options->isVisible());
+    const bool before = form1->bOnTop;
+    W<QCheckBox>("AlwaysOnTop")->toggle();
+    EXPECT_EQ(form1->bOnTop, !before);
+    EXPECT_EQ(form1->mAlwaysonTop->isChecked(), !before);
+    EXPECT_EQ(Count("SetFormStyle"), 1);
+    options->show();
+    EXPECT_EQ(W<QCheckBox>("AlwaysOnTop")->isChecked(), !before);
+    EXPECT_EQ(form1->bOnTop, !before);
+}
+
 TEST_F(OptionsWindow, ExitClosesBothWindowsAndSavesOnEachClose) {
     Start();
     options->show();
