@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -319,6 +320,21 @@ TEST_F(OptionsWindow, HomePageLinkAndSwatchesShowTheirCursors) {
     EXPECT_EQ(W<QLabel>("lVersionInfo")->text(), "--- Brennix v1.5 --- 9. may 2017 ---");
     EXPECT_TRUE(options->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(options->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(OptionsWindow, CentredOnFirstShowThenWhereItWas) {
+    Start();
+    options->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    const QPoint desktop = options->screen()->virtualGeometry().center();
+    EXPECT_LE((options->frameGeometry().center() - desktop).manhattanLength(), 2);
+    const QSize size = options->size();
+    options->move(40, 50);
+    options->hide();
+    options->show();
+    EXPECT_EQ(options->pos(), QPoint(40, 50));
+    EXPECT_EQ(options->size(), size) << "fixed size";
+    EXPECT_EQ(options->minimumSize(), options->maximumSize());
 }
 
 // Every caption fits its control, at any scale the desktop uses.
