@@ -4,11 +4,11 @@
 #include "app/PlatformCheck.h"
 #include "app/SettingsFileLocation.h"
 #include "app/TForm1.h"
+#include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
-#include "settings/options/TFormOptions.h"
 
 #include <QApplication>
 #include <QSessionManager>

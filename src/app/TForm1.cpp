@@ -1,12 +1,12 @@
 #include "app/TForm1.h"
 
 #include "app/QtKeyModifiers.h"
+#include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
 #include "settings/ApplicationTitle.h"
 #include "settings/Opacity.h"
 #include "settings/SettingsFile.h"
-#include "settings/options/TFormOptions.h"
 #include "window/KeyCommands.h"
 
 #include <QApplication>
@@ -66,6 +66,15 @@ void TForm1::FormCreate() {
     displaypopup = new QMenu(this);
     mTitle = displaypopup->addAction(
         QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
+    mHide = displaypopup->addAction(QStringLiteral("&Hide"));
+    const auto checkable = [this](const char* caption) {
+        QAction* action = displaypopup->addAction(QString::fromLatin1(caption));
+        action->setCheckable(true);
+        return action;
+    };
+    mAlwaysonTop = checkable("&Always on Top");
+    mHideonMouseOver = checkable("Hide on &MouseOver");
+    mIgnoreMouse = checkable("&Ignore Mouse");
 
     TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
     DrawCanvas.SetFontSource(&Fonts);
@@ -102,10 +111,59 @@ void TForm1::config_read() {
     Timer1.setInterval(static_cast<int>(stored.interval));
     AlphaBlendValue = AlphaFromTransparency(tpCount);
     AlphaBlend = AlphaBlendValue < 255;
-    TimerWindow.stop();
-    if (bHideOnMouseOver) {
+    SetMenuChecks(bClickThrough, bOnTop, bHideOnMouseOver);
+    SetMouseOverTimer(bHideOnMouseOver);
+}
+
+void TForm1::SetSamplingInterval(int ms) {
+    // Setting the interval restarts a running timer; an unchanged one keeps its rhythm.
+    if (Timer1.interval() != ms) {
+        Timer1.setInterval(ms);
+    }
+}
+
+void TForm1::SetMenuChecks(bool ignoreMouse, bool alwaysOnTop, bool hideOnMouseOver) {
+    mIgnoreMouse->setChecked(ignoreMouse);
+    mAlwaysonTop->setChecked(alwaysOnTop);
+    mHideonMouseOver->setChecked(hideOnMouseOver);
+}
+
+void TForm1::SetMouseOverTimer(bool enabled) {
+    if (!enabled) {
+        TimerWindow.stop();
+    } else if (!TimerWindow.isActive()) {
         TimerWindow.start();
     }
+}
+
+void TForm1::SetOpacity(int alphaValue, bool alphaBlend) {
+    AlphaBlendValue = alphaValue;
+    AlphaBlend = alphaBlend;
+}
+
+std::string TForm1::HideCommandCaption() const {
+    return mHide->text().toStdString();
+}
+
+void TForm1::ToggleHide() {
+    if (mHide->text() == QStringLiteral("&Hide")) {
+        mHide->setText(QStringLiteral("S&how"));
+        hide();
+    } else {
+        mHide->setText(QStringLiteral("&Hide"));
+        show();
+        DrawGraph();
+    }
+}
+
+void TForm1::mResetGraphClick() {
+    Timer1.stop();
+    HistoryWrapped = false;
+    SpeedCounter = 0;
+    MaxDL = 0;
+    MaxUL = 0;
+    DrawGraph();
+    Timer1.start();
 }
 
 void TForm1::config_write() {
@@ -121,7 +179,7 @@ void TForm1::config_write() {
     ProfileFile file(text);
     const StoredValues stored{bounds, static_cast<std::uint32_t>(Timer1.interval()),
                               TotDL + WSessDLCurr, TotUL + WSessULCurr};
-    WriteSettings(file, *this, stored);
+    brennix::WriteSettings(file, *this, stored);
     WriteFileAtomically(IniFileName, file.Text()); // a failed write is not reported
 }
 

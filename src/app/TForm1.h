@@ -4,9 +4,9 @@
 #include "graph/Canvas.h"
 #include "graph/GraphRenderer.h"
 #include "graph/QtFontSource.h"
+#include "options/MonitorLink.h"
 #include "settings/Placement.h"
 #include "settings/SettingsFields.h"
-#include "settings/options/MonitorLink.h"
 #include "traffic/IfObj.h"
 #include "traffic/SamplingState.h"
 #include "traffic/TrafficSampler.h"
@@ -51,6 +51,8 @@ public:
     void RemoveTrayIcon();
     void DeletePeaks();
     void mPeakClick();
+    void mResetGraphClick();
+    void ToggleHide();
     void BlinkDisplay(int period);
 
     // Window events.
@@ -80,6 +82,18 @@ public:
     brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
     int ScreenPixelWidth() const override { return platform_.screen.PrimaryPixelSize().width; }
     TSamplingState& Sampling() override { return *this; }
+    int SamplingInterval() const override { return Timer1.interval(); }
+    void SetSamplingInterval(int ms) override;
+    void SetMenuChecks(bool ignoreMouse, bool alwaysOnTop, bool hideOnMouseOver) override;
+    void SetMouseOverTimer(bool enabled) override;
+    void SetOpacity(int alphaValue, bool alphaBlend) override;
+    void ApplyWindowStyle() override { SetFormStyle(); }
+    void RemakePalettes() override { MakeShadedPalettes(); }
+    std::string HideCommandCaption() const override;
+    void ResetGraph() override { mResetGraphClick(); }
+    void SmoothPeaks() override { mPeakClick(); }
+    void WriteSettings() override { config_write(); }
+    void CloseMonitor() override { close(); }
 
     TFormOptions* FormOptions = nullptr;
 
@@ -108,6 +122,10 @@ public:
     int clickCount = -1;
     QMenu* displaypopup = nullptr;
     QAction* mTitle = nullptr;
+    QAction* mHide = nullptr;
+    QAction* mAlwaysonTop = nullptr;
+    QAction* mHideonMouseOver = nullptr;
+    QAction* mIgnoreMouse = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

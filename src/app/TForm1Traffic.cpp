@@ -2,7 +2,7 @@
 // library, this only hands it the window's state.
 #include "app/TForm1.h"
 
-#include "settings/options/TFormOptions.h"
+#include "options/qt/TFormOptions.h"
 #include "traffic/PeakSmoothing.h"
 #include "traffic/TotalTexts.h"
 

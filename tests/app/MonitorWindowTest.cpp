@@ -1,11 +1,11 @@
 #include "app/ProgramEntry.h"
 #include "app/SettingsFileLocation.h"
 #include "app/TForm1.h"
+#include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "settings/SettingsFile.h"
-#include "settings/options/TFormOptions.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

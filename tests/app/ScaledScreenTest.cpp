@@ -3,10 +3,10 @@
 // own does), skipped otherwise.
 #include "app/TForm1.h"
 #include "graph/History.h"
+#include "options/qt/TFormOptions.h"
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtScreen.h"
-#include "settings/options/TFormOptions.h"
 #include "support/TempDir.h"
 
 #include <QGuiApplication>

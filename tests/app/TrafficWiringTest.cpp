@@ -1,11 +1,12 @@
 // The monitor window and the options window wired to a fake interface table: catalogue
 // start-up, the adapter controls, the tick and the total panels.
 #include "app/TForm1.h"
+#include "options/qt/TFormOptions.h"
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
-#include "settings/options/TFormOptions.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,23 +84,39 @@ TEST_F(TrafficWiring, OptionsWindowLoadsTheCatalogueAndStartsSampling) {
     EXPECT_EQ(options->lbMACAddress->text(), "---");
     EXPECT_TRUE(form1->Timer1.isActive());
 
-    EXPECT_EQ(options->GroupInterface->geometry(), QRect(7, 12, 431, 62));
-    EXPECT_EQ(options->Adapter->geometry(), QRect(7, 15, 401, 20));
-    EXPECT_EQ(options->Button3->geometry(), QRect(410, 15, 14, 19));
+    // The window is laid out by the toolkit: check the arrangement, not pixel positions.
+    options->show();
+    QApplication::processEvents();
+    const auto in = [this](QWidget* w) {
+        return QRect(w->mapTo(options.get(), QPoint(0, 0)), w->size());
+    };
+    const QRect group = in(options->GroupInterface);
+    EXPECT_TRUE(group.contains(in(options->Adapter)));
+    EXPECT_TRUE(group.contains(in(options->Button3)));
+    EXPECT_LT(in(options->Adapter).right(), in(options->Button3).left());
     EXPECT_EQ(options->Button3->text(), "r");
     EXPECT_EQ(options->Button3->toolTip(),
               "reload network interfaces and reset \"Monitored Session\"");
-    EXPECT_EQ(options->lbIPAddress->geometry(), QRect(91, 36, 80, 19));
-    EXPECT_EQ(options->lbMACAddress->geometry(), QRect(201, 36, 90, 19));
+    EXPECT_GT(in(options->lbIPAddress).top(), in(options->Adapter).top());
+    EXPECT_LT(in(options->lbIPAddress).right(), in(options->lbMACAddress).left());
+    EXPECT_GE(options->lbIPAddress->width(), 80);
+    EXPECT_GE(options->lbMACAddress->width(), 90);
     EXPECT_TRUE(options->lbIPAddress->isReadOnly());
     EXPECT_TRUE(options->lbMACAddress->isReadOnly());
-    EXPECT_EQ(options->lbWindowsSession->geometry(), QRect(7, 408, 431, 14));
-    EXPECT_EQ(options->lbTotal->geometry(), QRect(7, 422, 431, 14));
-    EXPECT_EQ(options->lbSession->geometry(), QRect(7, 436, 431, 14));
+    // The three total panels, full width and in this order, below everything else.
+    EXPECT_LT(group.bottom(), in(options->lbWindowsSession).top());
+    EXPECT_LE(in(options->lbWindowsSession).bottom(), in(options->lbTotal).top());
+    EXPECT_LE(in(options->lbTotal).bottom(), in(options->lbSession).top());
+    for (QLabel* panel : {options->lbWindowsSession, options->lbTotal, options->lbSession}) {
+        EXPECT_GE(panel->width(), group.width());
+        EXPECT_TRUE(panel->alignment().testFlag(Qt::AlignRight));
+    }
     EXPECT_EQ(options->lbWindowsSession->text(), "WindowsSession:");
     EXPECT_EQ(options->lbTotal->text(), "Total:");
     EXPECT_EQ(options->lbSession->text(), "MonitoredSession:");
-    EXPECT_EQ(options->Button10->geometry(), QRect(2, 0, 47, 14));
+    EXPECT_EQ(options->Button10->parentWidget(), options->lbSession);
+    EXPECT_TRUE(options->lbSession->rect().contains(options->Button10->geometry()));
+    EXPECT_LT(options->Button10->x(), options->lbSession->width() / 4);
     EXPECT_EQ(options->Button10->text(), "clear");
 }
 

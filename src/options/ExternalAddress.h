@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brennix {
+
+// The most of an echo service's answer that is read; an address is far shorter.
+inline constexpr std::size_t kEchoAnswerLimit = 4096;
+// How long the lookup may take before it counts as failed.
+inline constexpr int kEchoTimeoutMs = 5000;
+// The environment variable that names another echo service than the built-in one.
+inline constexpr const char* kEchoUrlVariable = "BRENNIX_ECHO_URL";
+
+// The leading run of digits and dots of the answer: "203.0.113.7\n" gives "203.0.113.7",
+// "<html>" gives "", "2001:db8::1" gives "2001".
+std::string LeadingAddress(std::string_view answer);
+
+// The echo service to ask: the environment's choice when set, else the built-in one.
+std::string EchoServiceUrl(const char* environmentValue, std::string_view builtIn);
+
+// The host name of a URL such as "https://api.ipify.org/": "api.ipify.org".
+std::string HostOfUrl(std::string_view url);
+
+// The lookup button's hint, naming the service's host in double quotes.
+std::string LookupHint(std::string_view url);
+
+} // namespace brennix

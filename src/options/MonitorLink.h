@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/InterfaceTable.h"
+#include "settings/SettingsFields.h"
+#include "traffic/SamplingState.h"
+
+#include <string>
+#include <string_view>
+
+// What the options window needs of the monitor window. The monitor implements it, so the
+// options window can be built and tested without it.
+class IMonitorLink {
+public:
+    virtual ~IMonitorLink() = default;
+    virtual TSettingsFields& Settings() = 0;
+    virtual void SetSamplingEnabled(bool enabled) = 0;
+    virtual int CurrentSpeedCounter() const = 0;
+    virtual void RedrawGraph() = 0;
+    virtual brennix::IInterfaceTable& Interfaces() = 0;
+    // The primary screen's width in device pixels: the history holds one sample per pixel.
+    virtual int ScreenPixelWidth() const = 0;
+    virtual TSamplingState& Sampling() = 0;
+    // Records a step of the program's life for tests; does nothing in normal use.
+    virtual void Trace(std::string_view step) = 0;
+
+    // The sampling interval in milliseconds.
+    virtual int SamplingInterval() const = 0;
+    virtual void SetSamplingInterval(int ms) = 0;
+    // The check marks of the context menu and the hide-on-mouse-over timer.
+    virtual void SetMenuChecks(bool ignoreMouse, bool alwaysOnTop, bool hideOnMouseOver) = 0;
+    virtual void SetMouseOverTimer(bool enabled) = 0;
+    // 255 is opaque; blending is on below that.
+    virtual void SetOpacity(int alphaValue, bool alphaBlend) = 0;
+    virtual void ApplyWindowStyle() = 0;
+    virtual void RemakePalettes() = 0;
+    // Hides or shows the monitor; the caption of its hide command afterwards ("&Hide" while
+    // it is shown, "S&how" while hidden).
+    virtual void ToggleHide() = 0;
+    virtual std::string HideCommandCaption() const = 0;
+    virtual void ResetGraph() = 0;
+    virtual void SmoothPeaks() = 0;
+    virtual void WriteSettings() = 0;
+    // Closes the monitor window, which ends the program.
+    virtual void CloseMonitor() = 0;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "settings/SettingsFields.h"
+
+#include <string>
+#include <string_view>
+
+namespace brennix {
+
+// A check box's state; the numbers are the ones the settings file stores for a triple state.
+enum class TCheckState { Unchecked = 0, Checked = 1, Greyed = 2 };
+
+// A click on a triple-state box: unchecked, greyed, checked, unchecked again.
+constexpr TCheckState NextClickState(TCheckState state) {
+    switch (state) {
+    case TCheckState::Unchecked:
+        return TCheckState::Greyed;
+    case TCheckState::Greyed:
+        return TCheckState::Checked;
+    case TCheckState::Checked:
+        return TCheckState::Unchecked;
+    }
+    return TCheckState::Unchecked;
+}
+
+constexpr int StateToInt(TCheckState state) {
+    return static_cast<int>(state);
+}
+
+constexpr TCheckState IntToState(int value) {
+    return value == 1 ? TCheckState::Checked
+                      : (value == 2 ? TCheckState::Greyed : TCheckState::Unchecked);
+}
+
+// The options window's controls, reached by name. A window toolkit implements it over its
+// widgets; tests implement it in memory. Changing a control from code raises the same
+// change event as a user's change, and only when the control's content really changes.
+class IOptionControls {
+public:
+    virtual ~IOptionControls() = default;
+
+    // Check boxes, triple-state boxes and radio buttons.
+    virtual TCheckState State(std::string_view name) const = 0;
+    virtual void SetState(std::string_view name, TCheckState state) = 0;
+    // Number boxes and the track bar; the control keeps the value within its range.
+    virtual int Value(std::string_view name) const = 0;
+    virtual void SetValue(std::string_view name, int value) = 0;
+    // Lists: the selected entry's text, empty when none is selected; setting selects the
+    // entry spelled so and leaves the selection alone when none is. Text boxes: their text.
+    // The font button: the name of its own font.
+    virtual std::string Text(std::string_view name) const = 0;
+    virtual void SetText(std::string_view name, std::string_view text) = 0;
+    // Colour swatches.
+    virtual TColor Colour(std::string_view name) const = 0;
+    virtual void SetColour(std::string_view name, TColor colour) = 0;
+    virtual bool Enabled(std::string_view name) const = 0;
+    virtual void SetEnabled(std::string_view name, bool enabled) = 0;
+    // Labels and buttons.
+    virtual std::string Caption(std::string_view name) const = 0;
+    virtual void SetCaption(std::string_view name, std::string_view caption) = 0;
+    // The part of the track bar shown as selected.
+    virtual void SetSelectionRange(std::string_view name, int low, int high) = 0;
+    // The window as a whole.
+    virtual bool WindowVisible() const = 0;
+    virtual void TakeFocus() = 0;
+};
+
+} // namespace brennix

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "options/ControlTable.h"
+#include "options/MonitorLink.h"
+#include "options/OptionControls.h"
+#include "options/Presets.h"
+
+#include <span>
+#include <string_view>
+
+namespace brennix {
+
+// The options window apart from its toolkit: copies the settings into the controls
+// (GetSettings) and the controls into the settings, then applies them (SetSettings).
+// Control changes the program makes itself raise change events too; `dontupdate` keeps
+// those from applying a half-filled window.
+class TOptionsLogic {
+public:
+    TOptionsLogic(IOptionControls& controls, IMonitorLink& monitor);
+
+    void FormCreate();
+    void FormShow();
+    void FormHide();
+    void GetSettings();
+    void SetSettings(bool special);
+    // The change event of a control: applies as the control's row says, plainly or with
+    // the window style.
+    void ControlChanged(std::string_view name);
+    void UpdateThisControl() { SetSettings(false); }
+    void UpdateThisSpecialControl() { SetSettings(true); }
+    // A colour the colour dialog returned for a swatch (a cancelled dialog calls nothing).
+    void ColourChosen(std::string_view swatch, TColor colour);
+    // The font dialog's choice; the size box keeps it within its range.
+    void FontChosen(std::string_view family, int size, bool bold);
+    void ApplyPreset(std::span<const TPresetStep> preset);
+    void btPresetGhostClick();
+    void Button4Click();
+    void Button6Click() { monitor_.ResetGraph(); }
+    void Button7Click() { monitor_.SmoothPeaks(); }
+    // The external address lookup's answer; an empty one leaves the field as it was.
+    void LookupAnswered(std::string_view answer);
+
+    int GetDrawMode() const;
+    void SetDrawMode(int mode);
+    bool Filling() const { return dontupdate_; }
+
+private:
+    void ApplyStep(const TPresetStep& step);
+    void FollowGridUnits();
+    void FollowDrawMode();
+    bool Checked(std::string_view name) const;
+
+    IOptionControls& controls_;
+    IMonitorLink& monitor_;
+    bool dontupdate_ = false;
+};
+
+} // namespace brennix

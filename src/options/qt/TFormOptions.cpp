@@ -1,0 +1,229 @@
+#include "options/qt/TFormOptions.h"
+
+#include "options/ExternalAddress.h"
+#include "options/MonitorLink.h"
+#include "options/qt/EchoLookup.h"
+#include "options/qt/OptionWidgets.h"
+#include "traffic/AddressText.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+using namespace brennix;
+
+TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      monitor_(monitor), logic_(*this, monitor) {
+    setWindowTitle(QStringLiteral("Brennix Options"));
+    echoUrl_ = EchoServiceUrl(std::getenv(kEchoUrlVariable), BRENNIX_ECHO_URL);
+    lookup_ = new TEchoLookup(this);
+    connect(lookup_, &TEchoLookup::Answered, this, [this](const QByteArray& body) {
+        LookupEnded();
+        logic_.LookupAnswered(
+            std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    });
+    connect(lookup_, &TEchoLookup::Failed, this, [this](const QString& error) {
+        LookupEnded();
+        auto* box =
+            new QMessageBox(QMessageBox::Critical, windowTitle(), error, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+
+    auto* window = new QVBoxLayout(this);
+    window->setSizeConstraint(QLayout::SetFixedSize);
+    window->setContentsMargins(7, 2, 7, 6);
+    window->setSpacing(4);
+    window->addLayout(CreateTopLine());
+    window->addWidget(CreateInterfaceGroup());
+    auto* middle = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(CreateLayoutGroup());
+    left->addWidget(CreateWindowGroup());
+    middle->addLayout(left);
+    middle->addLayout(CreateRightColumn());
+    window->addLayout(middle);
+    window->addLayout(CreateTotalPanels());
+    FormCreate();
+}
+
+TFormOptions::~TFormOptions() = default;
+
+void TFormOptions::FormCreate() {
+    GetAdapters();
+    SelectStoredAdapter();
+    AdapterChange();
+    logic_.FormCreate();
+    lVersionInfo->setText(QStringLiteral("--- Brennix v1.5 --- 9. may 2017 ---"));
+    PresetCustomColours();
+}
+
+void TFormOptions::PresetCustomColours() {
+    // The colour dialog's custom colours, by the letters A to P of its sixteen places.
+    const struct {
+        char letter;
+        QColor colour;
+    } custom[] = {
+        {'A', ToQColor(Colour("PanelDL"))},       {'B', ToQColor(Colour("PanelDLAvg"))},
+        {'C', ToQColor(Colour("PanelUL"))},       {'D', ToQColor(Colour("PanelULAvg"))},
+        {'E', ToQColor(Colour("PanelCombined"))}, {'F', ToQColor(Colour("PanelBorder"))},
+        {'M', ToQColor(Colour("PanelGrid"))},     {'G', ToQColor(Colour("PanelBG"))},
+        {'H', ToQColor(Colour("PanelFont"))},     {'I', ToQColor(Colour("PanelSeparate"))},
+        {'J', ToQColor(Colour("PanelShadow"))},   {'K', palette().color(QPalette::Button)},
+        {'L', palette().color(QPalette::Window)},
+    };
+    for (const auto& c : custom) {
+        QColorDialog::setCustomColor(c.letter - 'A', c.colour);
+    }
+}
+
+void TFormOptions::SelectStoredAdapter() {
+    const int stored = monitor_.Settings().AdapterItemIndex;
+    Adapter->setCurrentIndex(stored >= 0 && stored < Adapter->count() ? stored : 0);
+}
+
+int TFormOptions::SelectedAdapter() const {
+    return Adapter->currentIndex();
+}
+
+void TFormOptions::GetAdapters() {
+    monitor_.Trace("GetAdapters");
+    brennix::GetAdapters(catalogue_, monitor_.Interfaces(), monitor_.ScreenPixelWidth());
+    for (auto i = static_cast<std::size_t>(Adapter->count()); i < catalogue_.Texts.size(); ++i) {
+        Adapter->addItem(QText(catalogue_.Texts[i]));
+    }
+}
+
+std::string TFormOptions::GetIPAddress(int index) {
+    return brennix::GetIPAddress(monitor_.Interfaces(), index);
+}
+
+void TFormOptions::UpdateAdapterInfo() {
+    lbIPAddress->setText(QStringLiteral("---"));
+    lbMACAddress->setText(QStringLiteral("---"));
+    const int selected = Adapter->currentIndex();
+    if (selected < 0 || static_cast<std::size_t>(selected) >= catalogue_.Entries.size()) {
+        return;
+    }
+    const TIfObj& entry = *catalogue_.Entries[static_cast<std::size_t>(selected)];
+    lbIPAddress->setText(QText(entry.IP));
+    lbMACAddress->setText(QText(entry.Mac));
+}
+
+void TFormOptions::AdapterChange() {
+    monitor_.SetSamplingEnabled(false);
+    monitor_.Settings().AdapterItemIndex = Adapter->currentIndex();
+    UpdateAdapterInfo();
+    monitor_.SetSamplingEnabled(true);
+    const int selected = Adapter->currentIndex();
+    if (selected >= 0 && static_cast<std::size_t>(selected) < catalogue_.Entries.size()) {
+        Adapter->setToolTip(
+            QText(brennix::AdapterHint(*catalogue_.Entries[static_cast<std::size_t>(selected)])));
+    }
+    monitor_.Trace("AdapterChange");
+    if (monitor_.CurrentSpeedCounter() > 0) {
+        monitor_.RedrawGraph();
+    }
+}
+
+void TFormOptions::Button3Click() {
+    GetAdapters();
+    SelectStoredAdapter();
+    AdapterChange();
+}
+
+void TFormOptions::Button10Click() {
+    brennix::ClearMonitoredSession(monitor_.Sampling());
+    ShowTotals(brennix::MakeTotalTexts(monitor_.Sampling()));
+}
+
+void TFormOptions::ShowTotals(const brennix::TotalTexts& texts) {
+    lbWindowsSession->setText(QText(texts.windowsSession));
+    lbTotal->setText(QText(texts.total));
+    lbSession->setText(QText(texts.session));
+}
+
+void TFormOptions::checkRealIP() {
+    if (lookup_->Running()) {
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    Button9->setEnabled(false);
+    lookup_->Start(QUrl(QText(echoUrl_)));
+}
+
+void TFormOptions::LookupEnded() {
+    unsetCursor();
+    Button9->setEnabled(true);
+}
+
+void TFormOptions::GetColor(const std::string& swatch) {
+    QColorDialog dialog(ToQColor(Colour(swatch)), this);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    logic_.ColourChosen(swatch, FromQColor(dialog.currentColor()));
+}
+
+void TFormOptions::FontNameClick() {
+    QFont current(FontName->font().family(), Value("FontSize"));
+    current.setBold(State("cbBold") == TCheckState::Checked);
+    QFontDialog dialog(current, this);
+    dialog.setObjectName(QStringLiteral("FontDlg"));
+    dialog.setOption(QFontDialog::ScalableFonts);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QFont chosen = dialog.selectedFont();
+    logic_.FontChosen(chosen.family().toStdString(), chosen.pointSize(), chosen.bold());
+}
+
+void TFormOptions::Label19Click() {
+    QDesktopServices::openUrl(QUrl(Label19->text()));
+}
+
+void TFormOptions::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        if (!centred_) {
+            centred_ = true;
+            const QRect desktop = screen()->virtualGeometry();
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop.center());
+            move(frame.topLeft());
+        }
+        logic_.FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TFormOptions::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) {
+        logic_.FormHide();
+    }
+    QWidget::hideEvent(event);
+}
+
+void TFormOptions::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        Button1->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,140 @@
+// The options window's controls reached by name, for the logic that works on them.
+#include "options/qt/OptionWidgets.h"
+#include "options/qt/TFormOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace brennix;
+
+QWidget* TFormOptions::Control(std::string_view name) const {
+    const auto found = controls_.find(name);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+TCheckState TFormOptions::State(std::string_view name) const {
+    if (auto* box = qobject_cast<QCheckBox*>(Control(name))) {
+        return FromQt(box->checkState());
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(Control(name))) {
+        return radio->isChecked() ? TCheckState::Checked : TCheckState::Unchecked;
+    }
+    return TCheckState::Unchecked;
+}
+
+void TFormOptions::SetState(std::string_view name, TCheckState state) {
+    if (auto* box = qobject_cast<QCheckBox*>(Control(name))) {
+        box->setCheckState(ToQt(state));
+    } else if (auto* radio = qobject_cast<QRadioButton*>(Control(name))) {
+        radio->setChecked(state == TCheckState::Checked);
+    }
+}
+
+int TFormOptions::Value(std::string_view name) const {
+    if (auto* box = qobject_cast<QSpinBox*>(Control(name))) {
+        return box->value();
+    }
+    if (auto* bar = qobject_cast<QSlider*>(Control(name))) {
+        return bar->value();
+    }
+    return 0;
+}
+
+void TFormOptions::SetValue(std::string_view name, int value) {
+    if (auto* box = qobject_cast<QSpinBox*>(Control(name))) {
+        box->setValue(value);
+    } else if (auto* bar = qobject_cast<QSlider*>(Control(name))) {
+        bar->setValue(value);
+    }
+}
+
+std::string TFormOptions::Text(std::string_view name) const {
+    QWidget* control = Control(name);
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        return list->currentIndex() < 0 ? std::string() : list->currentText().toStdString();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        return edit->text().toStdString();
+    }
+    if (control == FontName && control != nullptr) {
+        return FontName->font().family().toStdString();
+    }
+    return {};
+}
+
+void TFormOptions::SetText(std::string_view name, std::string_view text) {
+    QWidget* control = Control(name);
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        const int index = list->findText(QText(text), Qt::MatchExactly);
+        if (index >= 0) {
+            list->setCurrentIndex(index);
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (edit->text() != QText(text)) {
+            edit->setText(QText(text));
+        }
+    } else if (control == FontName && control != nullptr) {
+        QFont own = font();
+        own.setFamily(QText(text));
+        own.setBold(false); // not the bold of the group's title
+        FontName->setFont(own);
+    }
+}
+
+TColor TFormOptions::Colour(std::string_view name) const {
+    if (auto* swatch = qobject_cast<TColourSwatch*>(Control(name))) {
+        return swatch->Colour();
+    }
+    return 0;
+}
+
+void TFormOptions::SetColour(std::string_view name, TColor colour) {
+    if (auto* swatch = qobject_cast<TColourSwatch*>(Control(name))) {
+        swatch->SetColour(colour);
+    }
+}
+
+bool TFormOptions::Enabled(std::string_view name) const {
+    QWidget* control = Control(name);
+    return control != nullptr && control->isEnabled();
+}
+
+void TFormOptions::SetEnabled(std::string_view name, bool enabled) {
+    if (QWidget* control = Control(name)) {
+        control->setEnabled(enabled);
+    }
+}
+
+std::string TFormOptions::Caption(std::string_view name) const {
+    QWidget* control = Control(name);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        return button->text().toStdString();
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        return label->text().toStdString();
+    }
+    return {};
+}
+
+void TFormOptions::SetCaption(std::string_view name, std::string_view caption) {
+    QWidget* control = Control(name);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(QText(caption));
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(QText(caption));
+    }
+}
+
+void TFormOptions::SetSelectionRange(std::string_view name, int low, int high) {
+    if (auto* bar = qobject_cast<TTrackBar*>(Control(name))) {
+        bar->SetSelection(low, high);
+    }
+}
+
+void TFormOptions::TakeFocus() {
+    activateWindow();
+}

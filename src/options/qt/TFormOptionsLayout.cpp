@@ -1,0 +1,417 @@
+// The options window's controls and their arrangement: the groups, their order and the
+// captions, built with layouts so that nothing is clipped whatever the font and scale.
+#include "options/ExternalAddress.h"
+#include "options/MonitorLink.h"
+#include "options/qt/OptionWidgets.h"
+#include "options/qt/TFormOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace brennix;
+
+namespace {
+
+QLineEdit* AddressBox(QWidget* parent, int width) {
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setMinimumWidth(width);
+    box->setText(QStringLiteral("---"));
+    box->setBackgroundRole(QPalette::Button);
+    return box;
+}
+
+// Group box titles are bold, their contents are not.
+void BoldTitle(QGroupBox* group) {
+    QFont plain = group->font();
+    plain.setBold(false); // said outright, or the children would inherit the bold title
+    QFont bold = plain;
+    bold.setBold(true);
+    group->setFont(bold);
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->setFont(plain);
+    }
+}
+
+} // namespace
+QLayout* TFormOptions::CreateTopLine() {
+    auto* line = new QHBoxLayout;
+    lVersionInfo = new QLabel(this);
+    lVersionInfo->setObjectName(QStringLiteral("lVersionInfo"));
+    lVersionInfo->setAlignment(Qt::AlignCenter);
+    lVersionInfo->setForegroundRole(QPalette::Dark);
+    Label19 = new TLinkLabel(QStringLiteral(BRENNIX_HOME_PAGE), this);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label19->setForegroundRole(QPalette::Dark);
+    connect(Label19, &TLinkLabel::clicked, this, &TFormOptions::Label19Click);
+    line->addStretch(1);
+    line->addWidget(lVersionInfo);
+    line->addSpacing(16);
+    line->addWidget(Label19);
+    line->addStretch(1);
+    controls_["lVersionInfo"] = lVersionInfo;
+    controls_["Label19"] = Label19;
+    return line;
+}
+
+QGroupBox* TFormOptions::CreateInterfaceGroup() {
+    GroupInterface = new QGroupBox(QStringLiteral("interface to monitor"), this);
+    auto* grid = new QGridLayout(GroupInterface);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+
+    Adapter = new QComboBox(GroupInterface);
+    Adapter->setMaxVisibleItems(20);
+    Adapter->setMinimumContentsLength(40);
+    Adapter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(Adapter, &QComboBox::activated, this, [this](int) { AdapterChange(); });
+    Button3 = MakeButton("Button3", "r", GroupInterface);
+    Button3->setToolTip(
+        QStringLiteral("reload network interfaces and reset \"Monitored Session\""));
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+
+    UpdateInterval = static_cast<QComboBox*>(Make("UpdateInterval", GroupInterface));
+    UpdateInterval->setToolTip(QStringLiteral("Update-Interval in ms"));
+    Label8 = MakeLabel("Label8", "IP", GroupInterface);
+    lbIPAddress = AddressBox(GroupInterface, 80);
+    Label10 = MakeLabel("Label10", "MAC", GroupInterface);
+    lbMACAddress = AddressBox(GroupInterface, 90);
+    Label14 = MakeLabel("Label14", "ext. IP", GroupInterface);
+    lblExtIP = AddressBox(GroupInterface, 80);
+    controls_["lblExtIP"] = lblExtIP;
+    Button9 = MakeButton("Button9", "r", GroupInterface);
+    Button9->setToolTip(QText(LookupHint(echoUrl_)));
+    connect(Button9, &QPushButton::clicked, this, [this] { checkRealIP(); });
+
+    auto* addresses = new QHBoxLayout;
+    addresses->setSpacing(4);
+    addresses->addWidget(UpdateInterval);
+    for (QWidget* w : {static_cast<QWidget*>(Label8), static_cast<QWidget*>(lbIPAddress),
+                       static_cast<QWidget*>(Label10), static_cast<QWidget*>(lbMACAddress),
+                       static_cast<QWidget*>(Label14), static_cast<QWidget*>(lblExtIP)}) {
+        addresses->addWidget(w, w == lbMACAddress ? 5 : (qobject_cast<QLineEdit*>(w) ? 4 : 0));
+    }
+    grid->addWidget(Adapter, 0, 0);
+    grid->addWidget(Button3, 0, 1);
+    grid->addLayout(addresses, 1, 0);
+    grid->addWidget(Button9, 1, 1);
+    BoldTitle(GroupInterface);
+    return GroupInterface;
+}
+
+QGroupBox* TFormOptions::CreateLayoutGroup() {
+    auto* group = new QGroupBox(QStringLiteral("layout"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(1);
+    grid->setColumnStretch(2, 1);
+    // Rows of a swatch and its box on the left, a box and its swatch on the right.
+    const struct {
+        const char* leftSwatch;
+        const char* leftBox;
+        const char* rightBox;
+        const char* rightSwatch;
+    } pairs[] = {
+        {"PanelDL", "cbDL", "cbUL", "PanelUL"},
+        {"PanelDLAvg", "cbDLAvg", "cbULAvg", "PanelULAvg"},
+        {"PanelBG", "cbBG", nullptr, "PanelCombined"},
+        {"PanelBorder", "cbBorderLines", "cbGridUnits", "PanelGrid"},
+        {"PanelShadow", "cbShadow", "cbSeparate", "PanelSeparate"},
+        {"PanelFont", "cbFont", nullptr, nullptr},
+    };
+    int row = 0;
+    for (const auto& p : pairs) {
+        grid->addWidget(Make(p.leftSwatch, group), row, 0);
+        grid->addWidget(Make(p.leftBox, group), row, 1);
+        if (p.rightBox != nullptr) {
+            QWidget* box = Make(p.rightBox, group);
+            box->setLayoutDirection(Qt::RightToLeft); // the box on the right of its caption
+            grid->addWidget(box, row, 3, 1, 2, Qt::AlignRight);
+        }
+        if (p.rightSwatch != nullptr) {
+            grid->addWidget(Make(p.rightSwatch, group), row, 5);
+        }
+        ++row;
+    }
+    auto* combined = MakeLabel("Label4", "Combined", group);
+    grid->addWidget(combined, 2, 3, 1, 2, Qt::AlignRight);
+    grid->addWidget(MakeLabel("Label12", "(*) triple-state", group), 5, 2, 1, 3);
+
+    // Boxes on the left, a caption and its number box or list on the right.
+    const struct {
+        const char* box;
+        const char* label;
+        const char* caption;
+        const char* field;
+    } rows[] = {
+        {"cbfancy", "Label9", "Pixels per Interval", "PixelWidth"},
+        {"cbValuesInColor", "Label5", "&Level-Meter width", "LevelWidth"},
+        {"filledgraph", "Label7", "Avera&ge-width", "AverageDistance"},
+        {"cbAverage", "Label1", "&Grid Units min", "GridUnit"},
+        {"cbScaleEqually", nullptr, nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        grid->addWidget(Make(r.box, group), row, 0, 1, 3);
+        if (r.field != nullptr) {
+            QWidget* field = Make(r.field, group);
+            QLabel* label = MakeLabel(r.label, r.caption, group, field);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(label, row, 3, 1, 2);
+            grid->addWidget(field, row, 5);
+        }
+        ++row;
+    }
+    BoldTitle(group);
+    return group;
+}
+
+QGroupBox* TFormOptions::CreateWindowGroup() {
+    auto* group = new QGroupBox(QStringLiteral("window options"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    const char* boxes[3][3] = {{"HideCaption", "HideBorder", "HideOnMouseOver"},
+                               {"AlwaysOnTop", "ShowInTaskbar", nullptr},
+                               {"cbClickThrough", "ShowInAltTab", nullptr}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (boxes[r][c] != nullptr) {
+                grid->addWidget(Make(boxes[r][c], group), r, c);
+            }
+        }
+    }
+    auto* force = MakeLabel("Label11", "force this style for:", group);
+    force->setWordWrap(true);
+    auto* linked = new QVBoxLayout;
+    linked->setSpacing(0);
+    linked->addWidget(force);
+    linked->addWidget(Make("linkedwindow", group));
+    grid->addLayout(linked, 1, 2, 2, 1);
+
+    tpCount = static_cast<TTrackBar*>(Make("tpCount", group));
+    auto* transparency = new QHBoxLayout;
+    transparency->addWidget(MakeLabel("Label2", "Transparenc&y", group, tpCount));
+    lbTpCount = MakeLabel("lbTpCount", "0%", group);
+    lbTpCount->setMinimumWidth(lbTpCount->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    transparency->addSpacing(6);
+    transparency->addWidget(lbTpCount);
+    transparency->addStretch(1);
+    grid->addLayout(transparency, 3, 0, 1, 3);
+    grid->addWidget(tpCount, 4, 0, 1, 3);
+    BoldTitle(group);
+    return group;
+}
+
+QLayout* TFormOptions::CreateRightColumn() {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    Button1 = MakeButton("Button1", "&Close Options", this);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
+    Button5 = MakeButton("Button5", "E&xit Brennix", this);
+    connect(Button5, &QPushButton::clicked, this, [this] {
+        close();
+        monitor_.CloseMonitor();
+    });
+    Button4 = MakeButton("Button4", "&Hide monitor", this);
+    connect(Button4, &QPushButton::clicked, this, [this] { logic_.Button4Click(); });
+    column->addSpacing(6);
+    column->addWidget(Button1);
+    column->addWidget(Button5);
+    column->addWidget(Button4);
+
+    auto* mode = new QGroupBox(QStringLiteral("draw mode"), this);
+    auto* modes = new QVBoxLayout(mode);
+    modes->setContentsMargins(6, 2, 6, 2);
+    modes->setSpacing(0);
+    for (const char* name : {"mode1", "mode0", "mode2"}) {
+        modes->addWidget(Make(name, mode));
+    }
+    BoldTitle(mode);
+    column->addWidget(mode);
+
+    auto* font = new QGroupBox(QStringLiteral("font"), this);
+    auto* fonts = new QGridLayout(font);
+    fonts->setContentsMargins(6, 2, 6, 2);
+    fonts->setSpacing(2);
+    FontName = static_cast<QPushButton*>(Make("FontName", font));
+    fonts->addWidget(FontName, 0, 0, 1, 2);
+    fonts->addWidget(Make("cbBold", font), 1, 0);
+    fonts->addWidget(Make("FontSize", font), 1, 1);
+    BoldTitle(font);
+    column->addWidget(font);
+
+    const auto boldLabel = [this](const char* name, const char* caption) {
+        QLabel* label = MakeLabel(name, caption, this);
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    const auto pair = [](QWidget* a, QWidget* b) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        row->addWidget(a);
+        row->addWidget(b);
+        return row;
+    };
+    column->addSpacing(4);
+    column->addWidget(boldLabel("Label3", "clear graph"));
+    Button6 = MakeButton("Button6", "a&ll", this);
+    connect(Button6, &QPushButton::clicked, this, [this] { logic_.Button6Click(); });
+    Button7 = MakeButton("Button7", "&peaks", this);
+    connect(Button7, &QPushButton::clicked, this, [this] { logic_.Button7Click(); });
+    column->addLayout(pair(Button6, Button7));
+    column->addSpacing(4);
+    column->addWidget(boldLabel("Label13", "presets"));
+    btPresetDefault = MakeButton("btPresetDefault", "&default", this);
+    connect(btPresetDefault, &QPushButton::clicked, this,
+            [this] { logic_.ApplyPreset(PresetDefault()); });
+    btPresetNice = MakeButton("btPresetNice", "nice", this);
+    connect(btPresetNice, &QPushButton::clicked, this,
+            [this] { logic_.ApplyPreset(PresetNice()); });
+    btPresetGhost = MakeButton("btPresetGhost", "&ghost", this);
+    connect(btPresetGhost, &QPushButton::clicked, this, [this] { logic_.btPresetGhostClick(); });
+    Button2 = MakeButton("Button2", "minimal", this);
+    connect(Button2, &QPushButton::clicked, this, [this] { logic_.ApplyPreset(PresetMinimal()); });
+    column->addLayout(pair(btPresetDefault, btPresetNice));
+    column->addSpacing(4);
+    column->addLayout(pair(btPresetGhost, Button2));
+    column->addStretch(1);
+    return column;
+}
+
+QLayout* TFormOptions::CreateTotalPanels() {
+    auto* panels = new QVBoxLayout;
+    panels->setSpacing(0);
+    const auto panel = [this, panels](const char* initial) {
+        auto* label = new QLabel(QString::fromLatin1(initial), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        panels->addWidget(label);
+        return label;
+    };
+    lbWindowsSession = panel("WindowsSession:");
+    lbTotal = panel("Total:");
+    lbSession = panel("MonitoredSession:");
+    auto* sessionLine = new QHBoxLayout(lbSession);
+    sessionLine->setContentsMargins(2, 0, 0, 0);
+    Button10 = new QPushButton(QStringLiteral("clear"), lbSession);
+    Button10->setObjectName(QStringLiteral("Button10"));
+    sessionLine->addWidget(Button10);
+    sessionLine->addStretch(1);
+    lbSession->setMinimumHeight(Button10->sizeHint().height());
+    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    return panels;
+}
+
+QWidget* TFormOptions::Make(std::string_view name, QWidget* parent) {
+    const TControlRow* row = FindControl(name);
+    QWidget* widget = nullptr;
+    const std::string key(name);
+    const auto changed = [this, key] { logic_.ControlChanged(key); };
+    switch (row->kind) {
+    case TControlKind::Swatch: {
+        auto* swatch = new TColourSwatch(parent);
+        connect(swatch, &TColourSwatch::clicked, this, [this, key] { GetColor(key); });
+        widget = swatch;
+        break;
+    }
+    case TControlKind::Check:
+    case TControlKind::Triple: {
+        auto* box =
+            row->kind == TControlKind::Triple ? new TTripleStateBox(parent) : new QCheckBox(parent);
+        box->setTristate(row->kind == TControlKind::Triple);
+        box->setText(QText(row->caption));
+        connect(box, &QCheckBox::stateChanged, this, changed);
+        widget = box;
+        break;
+    }
+    case TControlKind::Radio: {
+        auto* radio = new QRadioButton(QText(row->caption), parent);
+        connect(radio, &QRadioButton::toggled, this, [changed](bool on) {
+            if (on) {
+                changed();
+            }
+        });
+        widget = radio;
+        break;
+    }
+    case TControlKind::Number: {
+        auto* box = new TNumberBox(parent);
+        box->setRange(row->low, row->high);
+        box->setSingleStep(row->step);
+        connect(box, &QSpinBox::valueChanged, this, changed);
+        widget = box;
+        break;
+    }
+    case TControlKind::List: {
+        auto* list = new QComboBox(parent);
+        for (const auto entry : row->entries) {
+            list->addItem(QText(entry));
+        }
+        list->setCurrentIndex(-1);
+        connect(list, &QComboBox::currentIndexChanged, this, changed);
+        widget = list;
+        break;
+    }
+    case TControlKind::Text: {
+        auto* edit = new QLineEdit(parent);
+        connect(edit, &QLineEdit::textChanged, this, changed);
+        widget = edit;
+        break;
+    }
+    case TControlKind::Track: {
+        auto* bar = new TTrackBar(parent);
+        bar->setRange(row->low, row->high);
+        bar->setPageStep(row->step);
+        bar->setTickInterval(row->step);
+        bar->setTickPosition(QSlider::TicksAbove);
+        connect(bar, &QSlider::valueChanged, this, changed);
+        widget = bar;
+        break;
+    }
+    case TControlKind::FontButton: {
+        auto* button = new QPushButton(parent);
+        connect(button, &QPushButton::clicked, this, &TFormOptions::FontNameClick);
+        widget = button;
+        break;
+    }
+    }
+    widget->setObjectName(QText(name));
+    controls_[key] = widget;
+    return widget;
+}
+
+QLabel* TFormOptions::MakeLabel(const char* name, const char* caption, QWidget* parent,
+                                QWidget* buddy) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (buddy != nullptr) {
+        label->setBuddy(buddy);
+    }
+    controls_[name] = label;
+    return label;
+}
+
+QPushButton* TFormOptions::MakeButton(const char* name, const char* caption, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    if (std::string_view(caption).size() == 1) {
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 4);
+    }
+    controls_[name] = button;
+    return button;
+}
