@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Tray.h"
+
+#include <array>
+#include <string>
+
+namespace brennix {
+
+// Records what the program shows in the tray; tests send events through Send.
+class FakeTray final : public ITray {
+public:
+    void Add() override {
+        shown = true;
+        ++adds;
+    }
+    void Remove() override { shown = false; }
+    void Update(const std::uint32_t* pixels, std::string_view newTip) override {
+        std::copy(pixels, pixels + picture.size(), picture.begin());
+        tip = std::string(newTip);
+        ++updates;
+    }
+    void OnEvent(std::function<void(TrayEvent, int, int)> h) override { handler = std::move(h); }
+    void Send(TrayEvent event, int x = 0, int y = 0) {
+        if (handler) {
+            handler(event, x, y);
+        }
+    }
+
+    bool shown = false;
+    int adds = 0;
+    int updates = 0;
+    std::array<std::uint32_t, kSize * kSize> picture{};
+    std::string tip;
+    std::function<void(TrayEvent, int, int)> handler;
+};
+
+} // namespace brennix

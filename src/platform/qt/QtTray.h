@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Tray.h"
+
+#include <QSystemTrayIcon>
+
+namespace brennix {
+
+// The tray icon through Qt: a StatusNotifier item where a host listens on the session bus,
+// else an XEmbed icon. Qt reports a press as Trigger and the second press of a double click
+// as DoubleClick; they stand for the left release and the double click, and a double click
+// is followed by the release of its second click, so the click counting sees the same
+// sequence on every desktop.
+class QtTray final : public ITray {
+public:
+    QtTray();
+    void Add() override;
+    void Remove() override;
+    void Update(const std::uint32_t* pixels, std::string_view tip) override;
+    void OnEvent(std::function<void(TrayEvent, int, int)> handler) override;
+
+private:
+    void Activated(QSystemTrayIcon::ActivationReason reason);
+
+    QSystemTrayIcon icon_;
+    std::function<void(TrayEvent, int, int)> handler_;
+};
+
+} // namespace brennix
