@@ -9,6 +9,7 @@
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
+#include "platform/qt/QtTray.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -68,9 +69,11 @@ int RunProgram(int argc, char** argv) {
     brennix::SteadyClock clock;
     brennix::QtScreen screen;
     brennix::NetlinkInterfaceTable interfaces;
+    brennix::QtTray tray;
     TProgram program;
     StartProgram(
-        TPlatform{clock, screen, LocateSettingsFile(brennix::ExecutablePath()), {}, &interfaces},
+        TPlatform{
+            clock, screen, LocateSettingsFile(brennix::ExecutablePath()), {}, &interfaces, &tray},
         program);
 
     TForm1* form1 = program.Form1.get();

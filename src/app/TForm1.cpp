@@ -1,6 +1,6 @@
 #include "app/TForm1.h"
 
-#include "app/QtKeyModifiers.h"
+#include "app/QtKeys.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
@@ -27,7 +27,10 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
     setMinimumSize(8, 8);
     clicktimer.setInterval(222);
     TimerWindow.setInterval(380);
+    blinkTimer_.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(&clicktimer, &QTimer::timeout, this, &TForm1::clicktimerTimer);
+    connect(&TimerWindow, &QTimer::timeout, this, &TForm1::TimerWindowTimer);
     FormCreate();
 }
 
@@ -56,25 +59,13 @@ void TForm1::FormCreate() {
     MaxUL = 0;
     WSessDL = WSessUL = TotDL = TotUL = 0;
     TrayToggle = true;
-    TrayDblClicked = false;
-    clickCount = -1;
+    TrayClicks = brennix::TTrayClicks();
 
     Display = QImage();
     emptyIfObj_ = std::make_unique<TIfObj>();
     CurrentIfObj = emptyIfObj_.get();
 
-    displaypopup = new QMenu(this);
-    mTitle = displaypopup->addAction(
-        QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
-    mHide = displaypopup->addAction(QStringLiteral("&Hide"));
-    const auto checkable = [this](const char* caption) {
-        QAction* action = displaypopup->addAction(QString::fromLatin1(caption));
-        action->setCheckable(true);
-        return action;
-    };
-    mAlwaysonTop = checkable("&Always on Top");
-    mHideonMouseOver = checkable("Hide on &MouseOver");
-    mIgnoreMouse = checkable("&Ignore Mouse");
+    MakeContextMenu();
 
     TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
     DrawCanvas.SetFontSource(&Fonts);
@@ -145,27 +136,6 @@ std::string TForm1::HideCommandCaption() const {
     return mHide->text().toStdString();
 }
 
-void TForm1::ToggleHide() {
-    if (mHide->text() == QStringLiteral("&Hide")) {
-        mHide->setText(QStringLiteral("S&how"));
-        hide();
-    } else {
-        mHide->setText(QStringLiteral("&Hide"));
-        show();
-        DrawGraph();
-    }
-}
-
-void TForm1::mResetGraphClick() {
-    Timer1.stop();
-    HistoryWrapped = false;
-    SpeedCounter = 0;
-    MaxDL = 0;
-    MaxUL = 0;
-    DrawGraph();
-    Timer1.start();
-}
-
 void TForm1::config_write() {
     Trace("config_write");
     auto bounds = OuterBounds();
@@ -230,9 +200,15 @@ void TForm1::FormPaint() {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(
-        QRectF(0, 0, width(), height()), Display,
-        QRectF(0, 0, width() * Display.devicePixelRatio(), height() * Display.devicePixelRatio()));
+    const QRectF source(0, 0, width() * Display.devicePixelRatio(),
+                        height() * Display.devicePixelRatio());
+    if (blinkInverted_) {
+        QImage inverted = Display.copy(); // only while blinking
+        inverted.invertPixels();
+        painter.drawImage(QRectF(0, 0, width(), height()), inverted, source);
+        return;
+    }
+    painter.drawImage(QRectF(0, 0, width(), height()), Display, source);
 }
 
 void TForm1::FormActivate() {
@@ -327,23 +303,6 @@ brennix::TFrameInput TForm1::FrameInput() {
             isVisible()};
 }
 
-void TForm1::CreateTrayIcon() {
-    Trace("CreateTrayIcon");
-}
-
-void TForm1::UpdateTrayIcon() {
-    // TrayBitmap and TrayTip hold the picture and the tip until the tray icon shows them.
-    Trace("UpdateTrayIcon");
-}
-
-void TForm1::RemoveTrayIcon() {
-    Trace("RemoveTrayIcon");
-}
-
-void TForm1::BlinkDisplay(int /*period*/) {
-    Trace("BlinkDisplay");
-}
-
 void TForm1::ShowOptions() {
     if (FormOptions == nullptr) {
         return;
@@ -402,15 +361,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    keyChord_.KeyDown(event->key(), KeyModifiersOf(event->modifiers()));
-    QWidget::keyPressEvent(event);
+    // Every press counts, repeats too: holding an arrow key keeps moving the window.
+    FormKeyDown(VirtualKeyOf(event->key()),
+                keyChord_.KeyDown(event->key(), KeyModifiersOf(event->modifiers())));
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         return;
     }
-    FormKeyUp(event->key(), keyChord_.KeyUp(event->key(), KeyModifiersOf(event->modifiers())));
+    FormKeyUp(VirtualKeyOf(event->key()),
+              keyChord_.KeyUp(event->key(), KeyModifiersOf(event->modifiers())));
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -5,12 +5,16 @@
 #include "graph/GraphRenderer.h"
 #include "graph/QtFontSource.h"
 #include "options/MonitorLink.h"
+#include "platform/Tray.h"
 #include "settings/Placement.h"
 #include "settings/SettingsFields.h"
 #include "traffic/IfObj.h"
 #include "traffic/SamplingState.h"
 #include "traffic/TrafficSampler.h"
+#include "window/Blink.h"
 #include "window/KeyChord.h"
+#include "window/MenuModel.h"
+#include "window/TrayClicks.h"
 
 #include <QImage>
 #include <QTimer>
@@ -19,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -54,6 +59,11 @@ public:
     void mResetGraphClick();
     void ToggleHide();
     void BlinkDisplay(int period);
+    // The tray icon's mouse messages, with the cursor's screen point.
+    void WMTrayIcon(brennix::TrayEvent event, int x, int y);
+    void clicktimerTimer();
+    void TimerWindowTimer();
+    void MenuCommandChosen(brennix::MenuCommand command);
 
     // Window events.
     void FormCreate();
@@ -62,7 +72,12 @@ public:
     void FormActivate();
     void FormClose();
     // `modifiers` are brennix::KeyModifier bits.
+    void FormKeyDown(int key, unsigned modifiers);
     void FormKeyUp(int key, unsigned modifiers);
+    void FormMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void FormMouseUp();
+    void ScrDblClick();
     // The desktop session asks whether it may end, and then ends: both answer yes (1) and
     // close the window at once, so everything is saved as on a normal exit.
     int WMQueryEndSession();
@@ -108,7 +123,6 @@ public:
     bool bdrawn = false;
 
     // Input and window state.
-    bool TrayDblClicked = false;
     int DragStartX = -1;
     int DragStartY = -1;
     bool showoptions = false;
@@ -119,13 +133,15 @@ public:
     QTimer Timer1;
     QTimer clicktimer;
     QTimer TimerWindow;
-    int clickCount = -1;
+    brennix::TTrayClicks TrayClicks; // the click counter that clicktimer decides on
     QMenu* displaypopup = nullptr;
     QAction* mTitle = nullptr;
     QAction* mHide = nullptr;
     QAction* mAlwaysonTop = nullptr;
     QAction* mHideonMouseOver = nullptr;
     QAction* mIgnoreMouse = nullptr;
+    // The menu's items in menu order, as MenuItems() lists them.
+    std::vector<QAction*> MenuActions;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -135,9 +151,20 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     brennix::TFrameInput FrameInput();
+    void MakeContextMenu();
+    // Clicks a check box of the options window, as the user would.
+    void ClickOptionsBox(const char* name);
+    // Shows the monitor without taking the keyboard from the window that has it.
+    void ShowWithoutActivating();
+    void BlinkStep(std::size_t step);
 
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
@@ -148,4 +175,7 @@ private:
     // once it has, so a framed window does not grow by its frame at every start.
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
     brennix::TKeyChord keyChord_;
+    std::vector<brennix::BlinkStep> blinkSteps_;
+    bool blinkInverted_ = false;
+    QTimer blinkTimer_;
 };

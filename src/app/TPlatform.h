@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/InterfaceTable.h"
 #include "platform/Screen.h"
+#include "platform/Tray.h"
 
 #include <functional>
 #include <string>
@@ -19,4 +20,6 @@ struct TPlatform {
     std::function<void(std::string_view)> trace;
     // The network interface and address tables; without one nothing is sampled.
     brennix::IInterfaceTable* interfaces = nullptr;
+    // The notification-area icon; without one there is none.
+    brennix::ITray* tray = nullptr;
 };

@@ -1,0 +1,125 @@
+// The monitor window's tray icon, hiding and showing: the icon's picture and tip, its
+// clicks, the Hide/Show command with its bounds repair, and hiding while the mouse rests on
+// the window.
+#include "app/TForm1.h"
+
+#include "options/qt/TFormOptions.h"
+#include "settings/ApplicationTitle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace brennix;
+
+void TForm1::CreateTrayIcon() {
+    Trace("CreateTrayIcon");
+    if (platform_.tray == nullptr) {
+        return;
+    }
+    platform_.tray->OnEvent([this](TrayEvent event, int x, int y) { WMTrayIcon(event, x, y); });
+    platform_.tray->Add();
+    TrayBitmap.fill(0u);
+    TrayTip = "--- " + std::string(kApplicationTitle) + " ---";
+    UpdateTrayIcon();
+}
+
+void TForm1::UpdateTrayIcon() {
+    Trace("UpdateTrayIcon");
+    if (platform_.tray == nullptr || TrayBitmap.isNull()) {
+        return;
+    }
+    platform_.tray->Update(reinterpret_cast<const std::uint32_t*>(TrayBitmap.constBits()), TrayTip);
+}
+
+void TForm1::RemoveTrayIcon() {
+    Trace("RemoveTrayIcon");
+    if (platform_.tray != nullptr) {
+        platform_.tray->Remove();
+    }
+}
+
+void TForm1::WMTrayIcon(TrayEvent event, int x, int y) {
+    switch (event) {
+    case TrayEvent::LeftRelease:
+        if ((FormOptions == nullptr || !FormOptions->isVisible()) && isVisible()) {
+            raise();
+            activateWindow();
+        }
+        TrayClicks.Release();
+        if (!clicktimer.isActive()) {
+            clicktimer.start(); // a running timer keeps its interval
+        }
+        break;
+    case TrayEvent::DoubleClick:
+        TrayClicks.DoubleClick();
+        clicktimer.stop();
+        ShowOptions();
+        break;
+    case TrayEvent::RightRelease:
+        activateWindow();
+        displaypopup->exec(QPoint(x, y));
+        FormMouseUp(); // no drag goes on after the menu
+        QApplication::processEvents();
+        // The timers stay as the settings want them: only the pending click is dropped.
+        TrayClicks.RightRelease();
+        clicktimer.stop();
+        QApplication::processEvents();
+        break;
+    }
+}
+
+void TForm1::clicktimerTimer() {
+    clicktimer.stop();
+    switch (TrayClicks.TimerFired()) {
+    case TTrayClicks::Tick::ShowOptions:
+        ShowOptions();
+        break;
+    case TTrayClicks::Tick::ToggleHide:
+        ToggleHide();
+        break;
+    case TTrayClicks::Tick::Nothing:
+        break;
+    }
+}
+
+void TForm1::ShowWithoutActivating() {
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void TForm1::ToggleHide() {
+    if (mHide->text() == QString::fromUtf8(kHideCaption.data(), kHideCaption.size())) {
+        mHide->setText(QString::fromUtf8(kShowCaption.data(), kShowCaption.size()));
+        hide();
+    } else {
+        mHide->setText(QString::fromUtf8(kHideCaption.data(), kHideCaption.size()));
+        ShowWithoutActivating();
+        // A window dragged or sized out of reach comes back.
+        SetOuterBounds(ApplyPlacementRule(OuterBounds(), platform_.screen.PrimarySize()));
+        DrawGraph();
+    }
+    if (FormOptions != nullptr && FormOptions->Button4 != nullptr) {
+        FormOptions->Button4->setText(mHide->text());
+    }
+    if (bOnTop && isVisible()) {
+        raise();
+    }
+}
+
+void TForm1::TimerWindowTimer() {
+    // A hidden window keeps its place, so the cursor is tested against where it would be.
+    if (frameGeometry().contains(QCursor::pos())) {
+        if (isVisible()) {
+            hide();
+        }
+    } else {
+        if (!isVisible()) {
+            ShowWithoutActivating();
+        }
+        DrawGraph();
+    }
+}
