@@ -20,10 +20,10 @@ void TForm1::CreateTrayIcon() {
         return;
     }
     platform_.tray->OnEvent([this](TrayEvent event, int x, int y) { WMTrayIcon(event, x, y); });
-    platform_.tray->Add();
     TrayBitmap.fill(0u);
     TrayTip = "--- " + std::string(kApplicationTitle) + " ---";
-    UpdateTrayIcon();
+    UpdateTrayIcon(); // the picture first: a tray icon is shown with one
+    platform_.tray->Add();
 }
 
 void TForm1::UpdateTrayIcon() {

@@ -66,7 +66,12 @@ e2e_setup() {
     icewm >"$E2E_DIR/icewm.log" 2>&1 &
     E2E_PIDS+=($!)
     for i in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null && break
+        sleep 0.1
+    done
+    # The tray comes with icewm's task bar, a moment after the window manager itself.
+    for i in $(seq 1 100); do
+        xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null && break
         sleep 0.1
     done
     cp "$E2E_BIN_SRC" "$E2E_BIN"

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The tray icon and the monitor window's commands, driven by real input (xdotool through
+# XTEST) on the real program: the icon shows the traffic, a click hides and shows the
+# monitor, a double click opens the options window, a right click opens the context menu at
+# the cursor; arrow keys move and resize, Space toggles the border, X blinks, and the window
+# hides while the mouse rests on it.
+source "$(dirname "$0")/lib.sh"
+
+NS_A="brennix-ta-$$"
+NS_B="brennix-tb-$$"
+e2e_need import convert
+e2e_netns "$NS_A" "$NS_B"
+e2e_veth_pair "$NS_A" "$NS_B" 10.79.0
+title="--- Brennix v1.5 --- 9. may 2017 ---"
+
+visible() { xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | head -n1 || true; }
+monitor_visible() { [ -n "$(visible "$title")" ] && echo yes || echo no; }
+options_visible() { [ -n "$(visible "Brennix Options")" ] && echo yes || echo no; }
+
+# wait_for COMMAND EXPECTED SECONDS: polls until COMMAND prints EXPECTED; prints the last.
+wait_for() {
+    local cmd="$1" expected="$2" seconds="$3" i out=""
+    for i in $(seq 1 $((seconds * 20))); do
+        out=$($cmd)
+        [ "$out" = "$expected" ] && break
+        sleep 0.05
+    done
+    echo "$out"
+}
+
+# popup_menu: the program's visible override-redirect window (its open menu), if any.
+popup_menu() {
+    local w
+    for w in $(xdotool search --onlyvisible --class brennix 2>/dev/null || true); do
+        if [ "$w" != "$monitor" ] && xwininfo -id "$w" | grep -q 'Override Redirect State: yes'; then
+            echo "$w"
+            return
+        fi
+    done
+}
+
+# The tray icon: the client window icewm's tray embedded, as "X Y" of its centre.
+tray_icon_centre() {
+    local line
+    line=$(xwininfo -root -tree | awk '/YXTrayEmbedder/ {inside = 1} inside && /"brennix"/ {print; exit}')
+    [ -n "$line" ] || return 0
+    awk '{for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) {split($i, g, /[x+]/); w = g[1]; h = g[2]}
+          p = $NF; split(p, a, "+"); print a[2] + int(w / 2), a[3] + int(h / 2)}' <<<"$line"
+}
+
+e2e_setup 1024x768
+e2e_settings 250
+e2e_start_in "$NS_A"
+monitor=$(e2e_window "$title")
+ip netns exec "$NS_B" timeout 3 bash -c '
+    payload=$(head -c 1200 /dev/zero | tr "\0" x)
+    exec 3>/dev/udp/10.79.0.1/9
+    while :; do printf "%s" "$payload" >&3 2>/dev/null || true; done' || true
+sleep 0.6
+
+tx=""
+for i in $(seq 1 50); do
+    read -r tx ty <<<"$(tray_icon_centre)"
+    [ -n "$tx" ] && break
+    sleep 0.1
+done
+e2e_log "tray icon at $tx $ty"
+e2e_check "the tray holds the icon" yes "$([ -n "$tx" ] && echo yes || echo no)"
+mkdir -p "$E2E_ARTIFACTS"
+import -window root -crop "24x24+$((tx - 12))+$((ty - 12))" +repage "$E2E_ARTIFACTS/tray_icon.png"
+green=$(convert "$E2E_ARTIFACTS/tray_icon.png" -depth 8 txt:- |
+    awk -F'[,:() ]+' 'NR > 1 && $4 > 150 && $3 < 100 && $5 < 100 {n++} END {print n + 0}')
+e2e_check "the icon shows the download in the average colour" yes "$([ "$green" -gt 3 ] && echo yes || echo no)"
+
+before=$(e2e_outer_bounds "$monitor")
+xdotool mousemove --sync "$tx" "$ty" click 1
+e2e_check "a click on the icon hides the monitor" no "$(wait_for monitor_visible no 2)"
+xdotool mousemove --sync "$tx" "$ty" click 1
+e2e_check "a second click shows it again" yes "$(wait_for monitor_visible yes 2)"
+e2e_check "with its bounds" "$before" "$(e2e_outer_bounds "$monitor")"
+
+xdotool mousemove --sync "$tx" "$ty" click --repeat 2 --delay 60 1
+e2e_check "a double click opens the options window" yes "$(wait_for options_visible yes 2)"
+sleep 0.6
+e2e_check "and leaves the monitor shown" yes "$(monitor_visible)"
+options=$(visible "Brennix Options")
+e2e_key "$options" Escape
+e2e_check "Escape hides the options window" no "$(wait_for options_visible no 2)"
+
+# Keys on the monitor: arrows move and resize, Space toggles the border, X blinks.
+e2e_focus "$monitor"
+read -r l t w h <<<"$(e2e_outer_bounds "$monitor")"
+xdotool key Right; sleep 0.2
+e2e_check "Right moves 1 right" "$((l + 1)) $t $w $h" "$(e2e_outer_bounds "$monitor")"
+xdotool key ctrl+Down; sleep 0.2
+e2e_check "Ctrl+Down moves 24 down" "$((l + 1)) $((t + 24)) $w $h" "$(e2e_outer_bounds "$monitor")"
+xdotool key shift+Left; sleep 0.2
+e2e_check "Shift+Left narrows by 1" "$((l + 1)) $((t + 24)) $((w - 1)) $h" "$(e2e_outer_bounds "$monitor")"
+xdotool key shift+ctrl+Down; sleep 0.2
+e2e_check "Shift+Ctrl+Down heightens by 5" "$((l + 1)) $((t + 24)) $((w - 1)) $((h + 5))" "$(e2e_outer_bounds "$monitor")"
+xdotool key space; sleep 0.3
+
+xdotool key x
+inverted=no
+for i in 1 2 3; do
+    import -window "$monitor" "$E2E_DIR/blink.png"
+    if convert "$E2E_DIR/blink.png" -depth 8 txt:- | grep -c '#CFCFCF' >/dev/null; then
+        inverted=yes
+        cp "$E2E_DIR/blink.png" "$E2E_ARTIFACTS/blink.png"
+        break
+    fi
+done
+e2e_check "X blinks: the background shows inverted" yes "$inverted"
+sleep 1
+e2e_check "X does not close" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
+
+# The context menu at the cursor: its accelerator I chooses "&Ignore Mouse".
+xdotool mousemove --sync "$tx" "$ty" click 3
+sleep 0.5
+menu=$(popup_menu)
+e2e_check "a right click opens the menu" yes "$([ -n "$menu" ] && echo yes || echo no)"
+if [ -n "$menu" ]; then
+    read -r mx my <<<"$(xwininfo -id "$menu" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')"
+    near=$(( (mx - tx) * (mx - tx) + (my - ty) * (my - ty) < 600 * 600 ))
+    e2e_check "at the cursor" 1 "$near"
+    e2e_screenshot tray_menu
+fi
+xdotool key i
+sleep 0.5
+
+kill -s TERM "$E2E_APP"
+e2e_wait_exit "$E2E_APP" 10
+e2e_check "ends normally" 0 "$E2E_STATUS"
+e2e_check "the menu's Ignore Mouse went through the options window" "ClickThrough=TRUE" "$(grep '^ClickThrough=' "$E2E_INI")"
+e2e_check "Space toggled the border" "HideBorder=FALSE" "$(grep '^HideBorder=' "$E2E_INI")"
+
+# Hide on mouse-over: hidden while the cursor rests on the window, back once it leaves.
+e2e_settings 1000
+printf 'HideOnMouseOver=TRUE\n' >>"$E2E_INI"
+e2e_start_in "$NS_A"
+monitor=$(e2e_window "$title")
+read -r l t w h <<<"$(e2e_outer_bounds "$monitor")"
+xdotool mousemove --sync $((l + w / 2)) $((t + h / 2))
+e2e_check "the cursor on the window hides it" no "$(wait_for monitor_visible no 1)"
+sleep 0.8
+e2e_check "and it stays hidden while the cursor rests there" no "$(monitor_visible)"
+xdotool mousemove --sync 600 500
+e2e_check "it comes back once the cursor leaves" yes "$(wait_for monitor_visible yes 1)"
+kill -s TERM "$E2E_APP"
+e2e_wait_exit "$E2E_APP" 10
+e2e_finish
