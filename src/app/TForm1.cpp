@@ -1,6 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/QtKeyModifiers.h"
+#include "app/QtPixelImage.h"
+#include "graph/TrayMiniature.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
 #include "settings/ApplicationTitle.h"
@@ -59,7 +61,7 @@ void TForm1::FormCreate() {
     TrayDblClicked = false;
     clickCount = -1;
 
-    Display = QImage();
+    Display.Reset();
     emptyIfObj_ = std::make_unique<TIfObj>();
     CurrentIfObj = emptyIfObj_.get();
 
@@ -67,7 +69,7 @@ void TForm1::FormCreate() {
     mTitle = displaypopup->addAction(
         QString::fromUtf8(kApplicationTitle.data(), static_cast<int>(kApplicationTitle.size())));
 
-    TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
+    TrayBitmap.Resize(brennix::kTraySize, brennix::kTraySize);
     DrawCanvas.SetFontSource(&Fonts);
     DrawCanvas.SetImage(&Display);
 
@@ -153,14 +155,12 @@ void TForm1::FormResize() {
     setMaximumSize(screen.width + 2, screen.height + 2);
     const qreal scale = devicePixelRatioF();
     const QSize client = size() * scale;
-    if (Display.size() != client) {
-        Display = QImage(client, QImage::Format_RGB32);
-        Display.setDevicePixelRatio(scale);
-    }
+    Display.Resize(client.width(), client.height());
+    DisplayRatio = scale;
     DrawCanvas.SetImage(&Display);
     Fonts.SetScale(scale);
     bdrawn = false;
-    HistoryWidth = std::max(Display.width(), platform_.screen.PrimaryPixelSize().width);
+    HistoryWidth = std::max(Display.Width(), platform_.screen.PrimaryPixelSize().width);
     if (isVisible() && FormOptions != nullptr) {
         MakeShadedPalettes();
         DrawGraph();
@@ -172,9 +172,8 @@ void TForm1::FormPaint() {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(
-        QRectF(0, 0, width(), height()), Display,
-        QRectF(0, 0, width() * Display.devicePixelRatio(), height() * Display.devicePixelRatio()));
+    painter.drawImage(QRectF(0, 0, width(), height()), QtImageOver(Display, DisplayRatio),
+                      QRectF(0, 0, width() * DisplayRatio, height() * DisplayRatio));
 }
 
 void TForm1::FormActivate() {
@@ -192,9 +191,7 @@ void TForm1::FormClose() {
     clicktimer.stop();
     config_write();
     RemoveTrayIcon();
-    if (!TrayBitmap.isNull()) {
-        TrayBitmap = QImage();
-    }
+    TrayBitmap.Reset();
 }
 
 int TForm1::WMQueryEndSession() {
