@@ -81,7 +81,7 @@ TEST(WindowsFileStore, AReaderHoldingTheFileSeesTheOldOrTheNewFile) {
     EXPECT_EQ(FilesIn(dir.path()), 1) << "no temporary file left";
 }
 
-TEST(WindowsFileStore, ReadOnlyFolderIsNotWritable) {
+TEST(WindowsFileStore, MissingFolderIsNotWritable) {
     EXPECT_FALSE(IsFolderWritable(R"(C:\no such folder\below)"));
 }
 
