@@ -1,7 +1,8 @@
 // Time per frame and heap allocations per frame of DrawGraph: with a full history, and with
 // a history that has not wrapped yet and holds a burst that scrolled out of view long ago.
+#include "graph/GlyphCache.h"
 #include "graph/GraphRenderer.h"
-#include "graph/QtFontSource.h"
+#include "graph/qt/QtGlyphRasteriser.h"
 
 #include "AllocationCounter.h"
 #include <QGuiApplication>
@@ -16,14 +17,15 @@ struct Scene {
     TSettingsFields s;
     TGraphState g;
     TGraphRenderer renderer;
-    TQtFontSource fonts;
-    QImage display;
+    TQtGlyphRasteriser glyphs;
+    TGlyphCache fonts{glyphs};
+    TPixelImage display;
     TCanvas canvas;
-    QImage tray{32, 32, QImage::Format_RGB32};
+    TPixelImage tray{32, 32};
     TIfObj obj;
     TFrameInput in;
 
-    Scene(int w, int h) : display(w, h, QImage::Format_RGB32) {
+    Scene(int w, int h) : display(w, h) {
         canvas.SetImage(&display);
         canvas.SetFontSource(&fonts);
         constexpr int ring = 1920;
@@ -55,7 +57,7 @@ void Run(benchmark::State& state, Scene& scene) {
     const long long releasedBefore = ReleaseCount();
     for (auto _ : state) {
         scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
-        benchmark::DoNotOptimize(scene.display.constBits());
+        benchmark::DoNotOptimize(scene.display.Bits());
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - before) / frames;

@@ -19,6 +19,8 @@ if [ "${1:-}" = "--test" ]; then
         clang clang-format libclang-rt-14-dev
         # The unit tests run once more under a German locale, which writes "1,5".
         locales
+        # The Windows build and its tests under wine; Tahoma and friends for GDI text.
+        g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
     )
 fi
 

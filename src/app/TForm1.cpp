@@ -1,6 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/QtKeys.h"
+#include "app/QtPixelImage.h"
+#include "graph/TrayMiniature.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
@@ -61,13 +63,13 @@ void TForm1::FormCreate() {
     TrayToggle = true;
     TrayClicks = brennix::TTrayClicks();
 
-    Display = QImage();
+    Display.Reset();
     emptyIfObj_ = std::make_unique<TIfObj>();
     CurrentIfObj = emptyIfObj_.get();
 
     MakeContextMenu();
 
-    TrayBitmap = QImage(32, 32, QImage::Format_RGB32);
+    TrayBitmap.Resize(brennix::kTraySize, brennix::kTraySize);
     DrawCanvas.SetFontSource(&Fonts);
     DrawCanvas.SetImage(&Display);
 
@@ -181,14 +183,12 @@ void TForm1::FormResize() {
     setMaximumSize(screen.width + 2, screen.height + 2);
     const qreal scale = devicePixelRatioF();
     const QSize client = size() * scale;
-    if (Display.size() != client) {
-        Display = QImage(client, QImage::Format_RGB32);
-        Display.setDevicePixelRatio(scale);
-    }
+    Display.Resize(client.width(), client.height());
+    DisplayRatio = scale;
     DrawCanvas.SetImage(&Display);
     Fonts.SetScale(scale);
     bdrawn = false;
-    HistoryWidth = std::max(Display.width(), platform_.screen.PrimaryPixelSize().width);
+    HistoryWidth = std::max(Display.Width(), platform_.screen.PrimaryPixelSize().width);
     if (isVisible() && FormOptions != nullptr) {
         MakeShadedPalettes();
         DrawGraph();
@@ -200,15 +200,14 @@ void TForm1::FormPaint() {
         return;
     }
     QPainter painter(this);
-    const QRectF source(0, 0, width() * Display.devicePixelRatio(),
-                        height() * Display.devicePixelRatio());
+    const QRectF source(0, 0, width() * DisplayRatio, height() * DisplayRatio);
     if (blinkInverted_) {
-        QImage inverted = Display.copy(); // only while blinking
+        QImage inverted = QtImageOver(Display, DisplayRatio).copy(); // only while blinking
         inverted.invertPixels();
         painter.drawImage(QRectF(0, 0, width(), height()), inverted, source);
         return;
     }
-    painter.drawImage(QRectF(0, 0, width(), height()), Display, source);
+    painter.drawImage(QRectF(0, 0, width(), height()), QtImageOver(Display, DisplayRatio), source);
 }
 
 void TForm1::FormActivate() {
@@ -226,9 +225,7 @@ void TForm1::FormClose() {
     clicktimer.stop();
     config_write();
     RemoveTrayIcon();
-    if (!TrayBitmap.isNull()) {
-        TrayBitmap = QImage();
-    }
+    TrayBitmap.Reset();
 }
 
 int TForm1::WMQueryEndSession() {

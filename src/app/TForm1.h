@@ -2,8 +2,10 @@
 
 #include "app/TPlatform.h"
 #include "graph/Canvas.h"
+#include "graph/GlyphCache.h"
 #include "graph/GraphRenderer.h"
-#include "graph/QtFontSource.h"
+#include "graph/PixelImage.h"
+#include "graph/qt/QtGlyphRasteriser.h"
 #include "options/MonitorLink.h"
 #include "platform/Tray.h"
 #include "settings/Placement.h"
@@ -16,7 +18,6 @@
 #include "window/MenuModel.h"
 #include "window/TrayClicks.h"
 
-#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -114,11 +115,13 @@ public:
 
     // Drawing state (the graph's own fields come from TGraphState). Display is in device
     // pixels, so the graph stays crisp on a scaled screen.
-    QImage Display;
-    brennix::TQtFontSource Fonts;
+    brennix::TPixelImage Display;
+    qreal DisplayRatio = 1.0; // device pixels of Display per logical pixel of the window
+    brennix::TQtGlyphRasteriser Glyphs;
+    brennix::TGlyphCache Fonts{Glyphs};
     brennix::TCanvas DrawCanvas;
     brennix::TGraphRenderer Renderer;
-    QImage TrayBitmap;
+    brennix::TPixelImage TrayBitmap;
     int HistoryWidth = 0;
     bool bdrawn = false;
 

@@ -31,7 +31,7 @@ void TForm1::DeletePeaks() {
     if (AdapterItemIndex == 0) {
         last = static_cast<int>(entries.size()) - 1;
     }
-    const brennix::PeakScope scope{SpeedCounter, HistoryWrapped, Display.width(), HistoryWidth,
+    const brennix::PeakScope scope{SpeedCounter, HistoryWrapped, Display.Width(), HistoryWidth,
                                    MaxAll};
     if (brennix::DeletePeaks(entries, first, last, CurrentIfObj->SArr, scope)) {
         DrawGraph();

@@ -20,7 +20,7 @@ void TForm1::CreateTrayIcon() {
         return;
     }
     platform_.tray->OnEvent([this](TrayEvent event, int x, int y) { WMTrayIcon(event, x, y); });
-    TrayBitmap.fill(0u);
+    TrayBitmap.Fill(0xFF000000u); // black
     TrayTip = "--- " + std::string(kApplicationTitle) + " ---";
     UpdateTrayIcon(); // the picture first: a tray icon is shown with one
     platform_.tray->Add();
@@ -28,10 +28,10 @@ void TForm1::CreateTrayIcon() {
 
 void TForm1::UpdateTrayIcon() {
     Trace("UpdateTrayIcon");
-    if (platform_.tray == nullptr || TrayBitmap.isNull()) {
+    if (platform_.tray == nullptr || TrayBitmap.IsNull()) {
         return;
     }
-    platform_.tray->Update(reinterpret_cast<const std::uint32_t*>(TrayBitmap.constBits()), TrayTip);
+    platform_.tray->Update(TrayBitmap.Bits(), TrayTip);
 }
 
 void TForm1::RemoveTrayIcon() {

@@ -15,19 +15,18 @@ const TFontFace& EmptyFace() {
 
 } // namespace
 
-void TCanvas::SetImage(QImage* image) {
+void TCanvas::SetImage(TPixelImage* image) {
     image_ = image;
-    if (image == nullptr || image->isNull()) {
+    if (image == nullptr || image->IsNull()) {
         bits_ = nullptr;
         width_ = height_ = 0;
         stride_ = 0;
         return;
     }
-    Q_ASSERT(image->depth() == 32);
-    bits_ = reinterpret_cast<QRgb*>(image->bits());
-    stride_ = image->bytesPerLine() / 4;
-    width_ = image->width();
-    height_ = image->height();
+    bits_ = image->Bits();
+    stride_ = image->Width();
+    width_ = image->Width();
+    height_ = image->Height();
 }
 
 void TCanvas::LineTo(int x2, int y2) {
@@ -35,7 +34,7 @@ void TCanvas::LineTo(int x2, int y2) {
     // The end pixel is left out; only the part inside the image is stepped.
     const TLineSteps::TRange inside =
         line.Within({0, line.Length() - 1}, 0, 0, width_ - 1, height_ - 1);
-    const QRgb rgb = ToQRgb(Pen.Color);
+    const TPixel rgb = ToPixel(Pen.Color);
     const bool dotted = Pen.Style == TPenStyle::Dot;
     line.Walk(inside, [&](std::int64_t n, int x, int y) {
         // Dotted: every other pixel, counted from the pen position.
@@ -52,9 +51,9 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2, TColor colour) {
     const int right = std::min(std::max(x1, x2), width_); // exclusive
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), height_); // exclusive
-    const QRgb rgb = ToQRgb(colour);
+    const TPixel rgb = ToPixel(colour);
     for (int y = top; y < bottom; ++y) {
-        QRgb* line = &PixelRef(0, y);
+        TPixel* line = &PixelRef(0, y);
         std::fill(line + left, line + std::max(left, right), rgb);
     }
 }

@@ -2,9 +2,10 @@
 
 #include "graph/ColorConvert.h"
 #include "graph/FontFace.h"
+#include "graph/PixelImage.h"
 #include "settings/SettingsFields.h"
 
-#include <QImage>
+#include <cstddef>
 #include <string_view>
 
 namespace brennix {
@@ -27,18 +28,18 @@ struct TFont : TFontKey {
     TColor Color = 0;
 };
 
-// Drawing surface over a 32-bit QImage with the pen, brush and font state the graph stages
+// Drawing surface over a pixel image with the pen, brush and font state the graph stages
 // set and rely on; the state carries over from one frame to the next. Every pixel write is
 // clipped to the image.
 class TCanvas {
 public:
     TCanvas() = default;
-    TCanvas(QImage* image, IFontSource* fonts) : fonts_(fonts) { SetImage(image); }
+    TCanvas(TPixelImage* image, IFontSource* fonts) : fonts_(fonts) { SetImage(image); }
 
     // Call again whenever the image was reallocated (resize).
-    void SetImage(QImage* image);
+    void SetImage(TPixelImage* image);
     void SetFontSource(IFontSource* fonts) { fonts_ = fonts; }
-    QImage* Image() const { return image_; }
+    TPixelImage* Image() const { return image_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -50,11 +51,11 @@ public:
 
     void SetPixel(int x, int y, TColor colour) {
         if (x >= 0 && y >= 0 && x < width_ && y < height_) {
-            PixelRef(x, y) = ToQRgb(colour);
+            PixelRef(x, y) = ToPixel(colour);
         }
     }
     // Unchecked; the caller has clipped.
-    QRgb& PixelRef(int x, int y) { return bits_[static_cast<qsizetype>(y) * stride_ + x]; }
+    TPixel& PixelRef(int x, int y) { return bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x]; }
 
     void MoveTo(int x, int y) {
         penX_ = x;
@@ -82,9 +83,9 @@ public:
 private:
     const TFontFace& Face();
 
-    QImage* image_ = nullptr;
-    QRgb* bits_ = nullptr;
-    qsizetype stride_ = 0;
+    TPixelImage* image_ = nullptr;
+    TPixel* bits_ = nullptr;
+    std::ptrdiff_t stride_ = 0;
     int width_ = 0;
     int height_ = 0;
     int penX_ = 0;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "graph/PixelImage.h"
 #include "settings/SettingsFields.h"
-
-#include <QRgb>
 
 namespace brennix {
 
-// Settings colours are 0x00BBGGRR; Qt images want opaque 0xAARRGGBB. This is the only place
+// Settings colours are 0x00BBGGRR; pictures hold opaque 0xFFRRGGBB. This is the only place
 // the two byte orders meet.
-inline QRgb ToQRgb(TColor colour) {
+inline TPixel ToPixel(TColor colour) {
     return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
 

@@ -36,7 +36,7 @@ void TGraphRenderer::DrawStartupMessage(const TSettingsFields& s, TCanvas& canva
 }
 
 TFrameResult TGraphRenderer::DrawGraph(const TSettingsFields& s, TGraphState& g,
-                                       const TFrameInput& in, TCanvas& canvas, QImage& tray) {
+                                       const TFrameInput& in, TCanvas& canvas, TPixelImage& tray) {
     TFrameResult result;
     if (g.updating) {
         return result;

@@ -7,7 +7,6 @@
 #include "settings/SettingsFields.h"
 #include "traffic/IfObj.h"
 
-#include <QImage>
 #include <string>
 
 namespace brennix {
@@ -53,7 +52,7 @@ struct TFrameResult {
 class TGraphRenderer {
 public:
     TFrameResult DrawGraph(const TSettingsFields& s, TGraphState& g, const TFrameInput& in,
-                           TCanvas& canvas, QImage& tray);
+                           TCanvas& canvas, TPixelImage& tray);
 
     // Sizes and fills the palettes for the canvas's height and the value band.
     void MakeShadedPalettes(const TSettingsFields& s, TGraphState& g, const TFrameInput& in,

@@ -17,7 +17,7 @@ void PlotLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, TColor colour) {
     const TLineSteps line(X1, Y1, X2, Y2);
     const TLineSteps::TRange inside =
         line.Within({0, line.Length()}, 0, 0, canvas.Width() - 1, canvas.Height() - 1);
-    const QRgb rgb = ToQRgb(colour);
+    const TPixel rgb = ToPixel(colour);
     line.Walk(inside, [&](std::int64_t, int x, int y) { canvas.PixelRef(x, y) = rgb; });
 }
 
@@ -32,7 +32,7 @@ void PlotShadedLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, int Offset,
         {0, std::min(line.Length(), visited)}, 0, std::max<std::int64_t>(Offset, 0),
         canvas.Width() - 1, std::min<std::int64_t>(canvas.Height() - 1, Offset + usable - 1));
     line.Walk(inside, [&](std::int64_t, int x, int y) {
-        canvas.PixelRef(x, y) = ToQRgb(palette[static_cast<std::size_t>(y - Offset)]);
+        canvas.PixelRef(x, y) = ToPixel(palette[static_cast<std::size_t>(y - Offset)]);
     });
 }
 

@@ -10,21 +10,21 @@
 namespace brennix {
 namespace {
 
-void Column(QImage& tray, int x, int height, TColor colour) {
-    const QRgb rgb = ToQRgb(colour);
+void Column(TPixelImage& tray, int x, int height, TColor colour) {
+    const TPixel pixel = ToPixel(colour);
     // Rows 32 − height … 31; row 32 lies below the picture.
     for (int y = std::max(kTraySize - height, 0); y < kTraySize; ++y) {
-        reinterpret_cast<QRgb*>(tray.scanLine(y))[x] = rgb;
+        tray.Row(y)[x] = pixel;
     }
 }
 
 } // namespace
 
-void DrawTrayMiniature(QImage& tray, const TSettingsFields& s, const TFrame& f) {
-    if (tray.width() != kTraySize || tray.height() != kTraySize || tray.depth() != 32) {
+void DrawTrayMiniature(TPixelImage& tray, const TSettingsFields& s, const TFrame& f) {
+    if (tray.Width() != kTraySize || tray.Height() != kTraySize) {
         return;
     }
-    tray.fill(ToQRgb(0));
+    tray.Fill(ToPixel(0));
     const THistory& h = f.History;
     int m = 1;
     int position = f.W - s.LevelWidth - 1;

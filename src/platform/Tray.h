@@ -20,7 +20,8 @@ public:
     // icon appears once one is.
     virtual void Add() = 0;
     virtual void Remove() = 0;
-    // The picture is kSize × kSize pixels, rows top-down, 0x00RRGGBB; the tip is UTF-8.
+    // The picture is kSize × kSize pixels, rows top-down, 0xXXRRGGBB (the top byte is not
+    // read); the tip is UTF-8.
     virtual void Update(const std::uint32_t* pixels, std::string_view tip) = 0;
     // Called with each event and the screen point of the cursor.
     virtual void OnEvent(std::function<void(TrayEvent, int x, int y)> handler) = 0;

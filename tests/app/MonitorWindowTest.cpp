@@ -1,4 +1,5 @@
 #include "app/ProgramEntry.h"
+#include "app/QtPixelImage.h"
 #include "app/SettingsFileLocation.h"
 #include "app/TForm1.h"
 #include "options/qt/TFormOptions.h"
@@ -106,7 +107,7 @@ TEST_F(Program, DefaultBoundsOnTwoScreens) {
         TProgram p;
         StartProgram(TPlatform{clock, caseScreen, caseDir.file("brennix.ini"), {}}, p);
         EXPECT_EQ(p.Form1->OuterBounds(), c.bounds);
-        EXPECT_EQ(p.Form1->Display.size(), QSize(c.bounds.width, c.bounds.height));
+        EXPECT_EQ(QtImageOver(p.Form1->Display).size(), QSize(c.bounds.width, c.bounds.height));
         EXPECT_EQ(p.Form1->HistoryWidth, c.screen.width);
         EXPECT_EQ(p.Form1->Timer1.interval(), 1000);
     }
@@ -128,22 +129,23 @@ TEST_F(Program, PaintCopiesOnlyACompletePicture) {
     EXPECT_TRUE(form().bdrawn) << "start-up draws a complete first frame";
     form().bdrawn = false; // as before the first complete frame
     const QColor background = form().grab().toImage().pixelColor(5, 5);
-    form().Display.fill(QColor(255, 0, 0));
+    form().Display.Fill(0xFFFF0000u);
     EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), background) << "not drawn yet";
     form().bdrawn = true;
     EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
     steps.clear();
     form().resize(200, 80);
-    EXPECT_EQ(form().Display.size(), QSize(200, 80));
+    EXPECT_EQ(QtImageOver(form().Display).size(), QSize(200, 80));
     // The new picture gets its palettes and a complete frame at once, not at the next tick
     // (the start-up frame outlines the whole picture in the label colour), and that frame
     // is what the window shows.
     EXPECT_EQ(steps, (std::vector<std::string>{"MakeShadedPalettes", "DrawGraph"}));
     ASSERT_TRUE(form().bdrawn);
-    const QColor outline = form().Display.pixelColor(0, 0);
-    EXPECT_NE(outline, QColor(255, 0, 0));
-    EXPECT_EQ(form().Display.pixelColor(199, 79), outline);
-    EXPECT_EQ(form().grab().toImage().convertToFormat(QImage::Format_RGB32), form().Display);
+    const auto outline = form().Display.Pixel(0, 0);
+    EXPECT_NE(outline, 0xFFFF0000u);
+    EXPECT_EQ(form().Display.Pixel(199, 79), outline);
+    EXPECT_EQ(form().grab().toImage().convertToFormat(QImage::Format_RGB32),
+              QtImageOver(form().Display));
 }
 
 TEST_F(Program, TickSamplesThenDraws) {
@@ -213,7 +215,7 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
             for (const auto key : brennix::SettingsKeyOrder()) {
                 EXPECT_TRUE(ProfileFile(text).HasKey("Brennix", key)) << c.name << " " << key;
             }
-            EXPECT_TRUE(p.Form1->TrayBitmap.isNull());
+            EXPECT_TRUE(p.Form1->TrayBitmap.IsNull());
         }
     }
 }

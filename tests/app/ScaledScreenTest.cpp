@@ -45,8 +45,8 @@ TEST(ScaledScreen, AWideWindowShowsNoGapInTheHistoryAfterItWraps) {
     TForm1 form1(TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table});
     TFormOptions options(form1);
     form1.FormOptions = &options;
-    ASSERT_EQ(form1.Display.width(), 2 * width);
-    ASSERT_GT(form1.Display.width(), logical.width);
+    ASSERT_EQ(form1.Display.Width(), 2 * width);
+    ASSERT_GT(form1.Display.Width(), logical.width);
 
     for (int tick = 0; tick < pixels.width + 100; ++tick) {
         eth.received += 1000;
@@ -60,7 +60,7 @@ TEST(ScaledScreen, AWideWindowShowsNoGapInTheHistoryAfterItWraps) {
     const auto h = THistory::Of(form1.CurrentIfObj, form1.SpeedCounter, form1.HistoryWrapped,
                                 form1.HistoryWidth);
     int slot = form1.SpeedCounter;
-    for (int x = form1.Display.width() - 1; x >= 0; --x, slot = h.Prev(slot)) {
+    for (int x = form1.Display.Width() - 1; x >= 0; --x, slot = h.Prev(slot)) {
         ASSERT_EQ(h.DL(slot), 1000u) << "column " << x << ", slot " << slot;
     }
 }

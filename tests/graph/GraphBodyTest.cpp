@@ -191,13 +191,13 @@ TEST(GraphBody, ShadedColumnsTakeTheirRowsPaletteEntry) {
     Picture p(20, 40);
     fx.Run(p, DrawGraphBody);
     for (int y = 10; y <= 19; ++y) {
-        EXPECT_EQ(p.At(19, y), ToQRgb(fx.pal.PalDL[y])) << "download row " << y;
+        EXPECT_EQ(p.At(19, y), ToPixel(fx.pal.PalDL[y])) << "download row " << y;
     }
     EXPECT_TRUE(p.Is(19, 9, kUntouched));
     // Upload: rows N − Un − 1 … N − 1 = 29 … 39, entries y − 20; entry 19 is the last filled
     // one, so row 39 is drawn and nothing lies below.
     for (int y = 29; y <= 39; ++y) {
-        EXPECT_EQ(p.At(19, y), ToQRgb(fx.pal.PalUL[y - 20])) << "upload row " << y;
+        EXPECT_EQ(p.At(19, y), ToPixel(fx.pal.PalUL[y - 20])) << "upload row " << y;
     }
 }
 
@@ -211,7 +211,7 @@ TEST(GraphBody, ShadedTwinWithOddHeightLeavesTheBottomRowEmpty) {
     Picture p(20, 41);
     fx.Run(p, DrawGraphBody);
     EXPECT_TRUE(p.Is(19, 40, kUntouched));
-    EXPECT_EQ(p.At(19, 39), ToQRgb(fx.pal.PalUL[19]));
+    EXPECT_EQ(p.At(19, 39), ToPixel(fx.pal.PalUL[19]));
 }
 
 TEST(GraphBody, StopsAtTheLeftEdgeAndAtTheWindowStart) {

@@ -18,14 +18,14 @@ struct Frame {
     TGraphRenderer renderer;
     DotFont font;
     Picture p{160, 67, &font};
-    QImage tray{32, 32, QImage::Format_RGB32};
+    TPixelImage tray{32, 32};
     TIfObj obj;
     TFrameInput in;
 
     Frame() {
         s.ColBG = kBG;
         s.ColFont = kFontColour;
-        tray.fill(Qt::red);
+        tray.Fill(0xFFFF0000u);
         in.CurrentIfObj = &obj;
         in.HistoryWidth = 1920;
         in.ScreenHeight = 1080;
@@ -35,11 +35,11 @@ struct Frame {
         in.SpeedCounter = static_cast<int>(samples.size());
     }
     TFrameResult Draw() {
-        p.image.fill(ToQRgb(kUntouched));
+        p.image.Fill(ToPixel(kUntouched));
         renderer.MakeShadedPalettes(s, g, in, p.canvas);
         return renderer.DrawGraph(s, g, in, p.canvas, tray);
     }
-    bool TrayTouched() const { return tray.pixel(0, 0) != qRgb(255, 0, 0); }
+    bool TrayTouched() const { return tray.Pixel(0, 0) != 0xFFFF0000u; }
 };
 
 } // namespace
@@ -140,7 +140,7 @@ TEST(DrawGraph, GatesTheStages) {
     for (const Case& c : cases) {
         Frame f;
         CodeFont font; // 12 rows, so labels of a 10-row bitmap still show
-        f.p.image = QImage(160, c.height, QImage::Format_RGB32);
+        f.p.image = TPixelImage(160, c.height);
         f.p.canvas.SetImage(&f.p.image);
         f.p.canvas.SetFontSource(&font);
         f.s.bSeparate = c.separate;
@@ -224,7 +224,7 @@ TEST(MakeShadedPalettes, SizesThePalettesToTheSectionHeight) {
     };
     for (const Case& c : cases) {
         Frame f;
-        f.p.image = QImage(160, c.height, QImage::Format_RGB32);
+        f.p.image = TPixelImage(160, c.height);
         f.p.canvas.SetImage(&f.p.image);
         f.s.drawmode = c.drawmode;
         f.s.bSeparate = c.separate;

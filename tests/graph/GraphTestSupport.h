@@ -5,7 +5,6 @@
 #include "graph/FontFace.h"
 #include "traffic/IfObj.h"
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -73,22 +72,22 @@ inline std::vector<int> Codes(const std::string& text) {
 }
 
 struct Picture {
-    QImage image;
+    TPixelImage image;
     TCanvas canvas;
-    Picture(int w, int h, IFontSource* fonts = nullptr) : image(w, h, QImage::Format_RGB32) {
-        image.fill(ToQRgb(kUntouched));
+    Picture(int w, int h, IFontSource* fonts = nullptr) : image(w, h) {
+        image.Fill(ToPixel(kUntouched));
         canvas.SetImage(&image);
         canvas.SetFontSource(fonts);
     }
     Picture(const Picture&) = delete;
-    QRgb At(int x, int y) const { return image.pixel(x, y); }
-    bool Is(int x, int y, TColor colour) const { return At(x, y) == ToQRgb(colour); }
+    TPixel At(int x, int y) const { return image.Pixel(x, y); }
+    bool Is(int x, int y, TColor colour) const { return At(x, y) == ToPixel(colour); }
     // Number of pixels of the given colour in the whole picture.
     int Count(TColor colour) const {
         int n = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                n += At(x, y) == ToQRgb(colour) ? 1 : 0;
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                n += At(x, y) == ToPixel(colour) ? 1 : 0;
             }
         }
         return n;
@@ -96,7 +95,7 @@ struct Picture {
     // Rows of column x that hold the colour, top to bottom.
     std::vector<int> RowsOf(int x, TColor colour) const {
         std::vector<int> rows;
-        for (int y = 0; y < image.height(); ++y) {
+        for (int y = 0; y < image.Height(); ++y) {
             if (Is(x, y, colour)) {
                 rows.push_back(y);
             }
@@ -109,7 +108,7 @@ struct Picture {
         for (int i = 0; i < n; ++i) {
             int code = -1;
             for (int r = 0; r < 12; ++r) {
-                if (y + r >= 0 && y + r < image.height() && Is(x + 4 * i + 1, y + r, colour)) {
+                if (y + r >= 0 && y + r < image.Height() && Is(x + 4 * i + 1, y + r, colour)) {
                     code = r;
                 }
             }
@@ -119,8 +118,8 @@ struct Picture {
     }
     std::vector<std::pair<int, int>> PixelsOf(TColor colour) const {
         std::vector<std::pair<int, int>> pixels;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
                 if (Is(x, y, colour)) {
                     pixels.emplace_back(x, y);
                 }

@@ -133,7 +133,7 @@ TEST(LevelMeterBars, FillTheRowsOfEachMode) {
                     break;
                 }
                 for (int x = 16; x < 20; ++x) {
-                    EXPECT_EQ(p.At(x, y), ToQRgb(colour)) << c.what << " at " << x << "," << y;
+                    EXPECT_EQ(p.At(x, y), ToPixel(colour)) << c.what << " at " << x << "," << y;
                 }
                 EXPECT_TRUE(p.Is(15, y, kUntouched)) << c.what << " left of the meter";
             }

@@ -62,10 +62,10 @@ struct Pair {
     Picture large{kLeft + 1100, kTop + 1100};
 
     void Clear() {
-        small.image.fill(ToQRgb(kUntouched));
+        small.image.Fill(ToPixel(kUntouched));
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                large.image.setPixel(kLeft + x, kTop + y, ToQRgb(kUntouched));
+                large.image.SetPixel(kLeft + x, kTop + y, ToPixel(kUntouched));
             }
         }
     }
@@ -131,13 +131,13 @@ template <typename Visit> void StepPlotted(Line l, Visit&& visit) {
     }
 }
 
-using PixelMap = std::map<std::pair<int, int>, QRgb>;
+using PixelMap = std::map<std::pair<int, int>, TPixel>;
 
 PixelMap Drawn(const Picture& p) {
     PixelMap drawn;
-    for (int y = 0; y < p.image.height(); ++y) {
-        for (int x = 0; x < p.image.width(); ++x) {
-            if (p.At(x, y) != ToQRgb(kUntouched)) {
+    for (int y = 0; y < p.image.Height(); ++y) {
+        for (int x = 0; x < p.image.Width(); ++x) {
+            if (p.At(x, y) != ToPixel(kUntouched)) {
                 drawn[{x, y}] = p.At(x, y);
             }
         }
@@ -154,7 +154,7 @@ PixelMap ExpectedLineTo(Line l, bool dotted) {
     PixelMap expected;
     StepLineTo(l, [&](long long n, int x, int y) {
         if (Inside(x, y) && (!dotted || n % 2 == 0)) {
-            expected[{x, y}] = ToQRgb(kInk);
+            expected[{x, y}] = ToPixel(kInk);
         }
     });
     return expected;
@@ -167,7 +167,7 @@ PixelMap ExpectedPlotLine(Line l) {
             return false;
         }
         if (Inside(x, y)) {
-            expected[{x, y}] = ToQRgb(kInk);
+            expected[{x, y}] = ToPixel(kInk);
         }
         return true;
     });
@@ -182,7 +182,7 @@ PixelMap ExpectedShaded(Line l, int offset, const TPalette& palette) {
         }
         const long long entry = static_cast<long long>(y) - offset;
         if (entry >= 0 && entry < static_cast<long long>(palette.size()) - 1 && Inside(x, y)) {
-            expected[{x, y}] = ToQRgb(palette[static_cast<std::size_t>(entry)]);
+            expected[{x, y}] = ToPixel(palette[static_cast<std::size_t>(entry)]);
         }
         return true;
     });
@@ -246,7 +246,7 @@ TEST(LineClip, ShadedLinesMatchThePlainStepping) {
     for (const Palette& pal : palettes) {
         const TPalette palette = Graded(pal.size);
         for (const Line& l : CrossingLines()) {
-            p.image.fill(ToQRgb(kUntouched));
+            p.image.Fill(ToPixel(kUntouched));
             PlotShadedLine(p.canvas, l.x1, l.y1, l.x2, l.y2, pal.offset, palette);
             ASSERT_EQ(Drawn(p), ExpectedShaded(l, pal.offset, palette))
                 << Describe("shaded", l) << " offset " << pal.offset << " size " << pal.size;
@@ -266,17 +266,17 @@ TEST(LineClip, LinesFromFarOutsideMatchThePlainStepping) {
     const TPalette palette = Graded(kH + 1);
     for (const Line& l : lines) {
         for (bool dotted : {false, true}) {
-            p.image.fill(ToQRgb(kUntouched));
+            p.image.Fill(ToPixel(kUntouched));
             p.canvas.Pen.Color = kInk;
             p.canvas.Pen.Style = dotted ? TPenStyle::Dot : TPenStyle::Solid;
             p.canvas.MoveTo(l.x1, l.y1);
             p.canvas.LineTo(l.x2, l.y2);
             EXPECT_EQ(Drawn(p), ExpectedLineTo(l, dotted)) << Describe("line-to", l);
         }
-        p.image.fill(ToQRgb(kUntouched));
+        p.image.Fill(ToPixel(kUntouched));
         PlotLine(p.canvas, l.x1, l.y1, l.x2, l.y2, kInk);
         EXPECT_EQ(Drawn(p), ExpectedPlotLine(l)) << Describe("plotted", l);
-        p.image.fill(ToQRgb(kUntouched));
+        p.image.Fill(ToPixel(kUntouched));
         PlotShadedLine(p.canvas, l.x1, l.y1, l.x2, l.y2, 0, palette);
         EXPECT_EQ(Drawn(p), ExpectedShaded(l, 0, palette)) << Describe("shaded", l);
     }

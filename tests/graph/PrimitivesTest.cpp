@@ -49,7 +49,7 @@ TEST(PlotShadedLine, ColoursEachRowFromItsPaletteEntry) {
     PlotShadedLine(p.canvas, 1, 5, 1, 20, 10, palette);
     for (int y = 0; y < 30; ++y) {
         const bool coloured = y >= 10 && y <= 14; // entries 0 … 4; the spare 5 is not drawn
-        EXPECT_EQ(p.At(1, y), ToQRgb(coloured ? palette[y - 10] : kUntouched)) << "row " << y;
+        EXPECT_EQ(p.At(1, y), ToPixel(coloured ? palette[y - 10] : kUntouched)) << "row " << y;
     }
 }
 

@@ -15,8 +15,8 @@ constexpr TColor Rgb(int r, int g, int b) {
 } // namespace
 
 TEST(ColorConvert, SwapsRedAndBlueAndMakesOpaque) {
-    EXPECT_EQ(ToQRgb(Rgb(0x12, 0x34, 0x56)), qRgb(0x12, 0x34, 0x56));
-    EXPECT_EQ(ToQRgb(0xFF000000u | Rgb(1, 2, 3)), qRgb(1, 2, 3)); // top byte ignored
+    EXPECT_EQ(ToPixel(Rgb(0x12, 0x34, 0x56)), 0xFF123456u);
+    EXPECT_EQ(ToPixel(0xFF000000u | Rgb(1, 2, 3)), 0xFF010203u); // top byte ignored
 }
 
 TEST(ColourFunctions, GiveTheSpecifiedBytes) {

@@ -81,15 +81,15 @@ TEST(TrayMiniature, DrawsOneColumnPerSampleOnCommonScale) {
         fx.s.LevelWidth = c.LW;
         fx.Samples(c.samples);
         fx.f.MaxAll = 100;
-        QImage tray(32, 32, QImage::Format_RGB32);
-        tray.fill(Qt::red);
+        TPixelImage tray(32, 32);
+        tray.Fill(0xFFFF0000u);
         DrawTrayMiniature(tray, fx.s, fx.f);
         int coloured = 0;
         for (int x = 0; x < 32; ++x) {
             bool any = false;
             for (int y = 0; y < 32; ++y) {
-                any = any || tray.pixel(x, y) != ToQRgb(kBlack);
-                ASSERT_NE(tray.pixel(x, y), qRgb(255, 0, 0)) << c.what << ": every pixel set";
+                any = any || tray.Pixel(x, y) != ToPixel(kBlack);
+                ASSERT_NE(tray.Pixel(x, y), 0xFFFF0000u) << c.what << ": every pixel set";
             }
             coloured += any ? 1 : 0;
             EXPECT_EQ(any, x >= 32 - c.columns) << c.what << " column " << x;
@@ -108,7 +108,7 @@ TEST(TrayMiniature, DrawsOneColumnPerSampleOnCommonScale) {
                 } else if (has(col.comb)) {
                     expected = kComb;
                 }
-                EXPECT_EQ(tray.pixel(col.x, y), ToQRgb(expected))
+                EXPECT_EQ(tray.Pixel(col.x, y), ToPixel(expected))
                     << c.what << " at " << col.x << "," << y;
             }
         }

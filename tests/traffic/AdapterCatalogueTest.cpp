@@ -1,7 +1,7 @@
 #include "SamplerRig.h"
 #include "traffic/AddressText.h"
 
-#include <arpa/inet.h>
+#include "support/ByteOrder.h"
 #include <gtest/gtest.h>
 
 using namespace brennix;

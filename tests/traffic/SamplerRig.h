@@ -4,7 +4,7 @@
 #include "traffic/AdapterCatalogue.h"
 #include "traffic/TrafficSampler.h"
 
-#include <arpa/inet.h>
+#include "support/ByteOrder.h"
 #include <string>
 
 // A catalogue over a fake interface table, sampled on a hand-driven clock.

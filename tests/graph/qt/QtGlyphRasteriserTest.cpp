@@ -1,27 +1,14 @@
-#include "graph/QtFontSource.h"
+#include "graph/qt/QtGlyphRasteriser.h"
 
 #include <gtest/gtest.h>
 
 using namespace brennix;
 
-TEST(PointsToPixels, RoundsLikeMulDivAt96DotsPerInch) {
-    struct Case {
-        int points;
-        double scale;
-        int pixels;
-    };
-    const Case cases[] = {{8, 1, 11}, {12, 1, 16},   {7, 1, 9},   {32, 1, 43},
-                          {8, 2, 22}, {12, 1.5, 24}, {1, 0.25, 1}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(PointsToPixels(c.points, c.scale), c.pixels) << c.points << " at " << c.scale;
-    }
-}
-
-TEST(QtFontSource, RasterisesOnceAndScalesWithTheScreen) {
-    TQtFontSource fonts;
+TEST(QtGlyphRasteriser, GivesReadableFacesThatScaleWithTheScreen) {
+    TQtGlyphRasteriser glyphs;
+    TGlyphCache fonts(glyphs);
     const TFontKey key{"DejaVu Sans", 12, false};
     const TFontFace& face = fonts.Face(key);
-    EXPECT_EQ(&fonts.Face(key), &face) << "cached";
     EXPECT_GT(face.Height, 12);
     EXPECT_GT(face.Extent("DL: 1.8 kB/s").cx, face.Extent("1.8").cx);
     EXPECT_TRUE(face.GlyphOf(' ').Pixels.empty());

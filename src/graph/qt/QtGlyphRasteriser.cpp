@@ -1,26 +1,16 @@
-#include "graph/QtFontSource.h"
+#include "graph/qt/QtGlyphRasteriser.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace brennix {
-namespace {
 
-// Enough faces for the sizes the label fitting walks through in one window; the oldest
-// goes first.
-constexpr std::size_t kCacheLimit = 48;
-
-bool SameKey(const TFontKey& a, const TFontKey& b) {
-    return a.Size == b.Size && a.Bold == b.Bold && a.Name == b.Name;
-}
-
-TFontFace Rasterise(const TFontKey& key, double scale) {
+TFontFace TQtGlyphRasteriser::Rasterise(const TFontKey& key, int pixelSize) {
     QFont font(QString::fromStdString(key.Name));
-    font.setPixelSize(PointsToPixels(key.Size, scale));
+    font.setPixelSize(pixelSize);
     font.setBold(key.Bold);
     font.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(font);
@@ -52,36 +42,6 @@ TFontFace Rasterise(const TFontKey& key, double scale) {
         }
     }
     return face;
-}
-
-} // namespace
-
-int PointsToPixels(int points, double scale) {
-    const int pixels = (points * 96 + 36) / 72;
-    return std::max(1, static_cast<int>(std::lround(pixels * scale)));
-}
-
-void TQtFontSource::SetScale(double scale) {
-    scale_ = scale > 0 ? scale : 1.0;
-}
-
-const TFontFace& TQtFontSource::Face(const TFontKey& font) {
-    if (last_ != nullptr && last_->scale == scale_ && SameKey(last_->key, font)) {
-        return last_->face;
-    }
-    for (auto& entry : cache_) {
-        if (entry->scale == scale_ && SameKey(entry->key, font)) {
-            last_ = entry.get();
-            return last_->face;
-        }
-    }
-    if (cache_.size() >= kCacheLimit) {
-        last_ = nullptr;
-        cache_.erase(cache_.begin());
-    }
-    cache_.push_back(std::make_unique<Entry>(Entry{font, scale_, Rasterise(font, scale_)}));
-    last_ = cache_.back().get();
-    return last_->face;
 }
 
 } // namespace brennix

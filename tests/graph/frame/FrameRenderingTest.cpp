@@ -1,10 +1,11 @@
-// Whole frames in the four typical looks, drawn with the real font source: where each
-// part of the picture lands and in which colours.
-#include "GraphTestSupport.h"
+// Whole frames in the four typical looks, drawn with the system's glyphs: where each part
+// of the picture lands and in which colours.
 #include "graph/FrameValues.h"
+#include "graph/GlyphCache.h"
 #include "graph/GraphRenderer.h"
-#include "graph/QtFontSource.h"
+#include "graph/GraphTestSupport.h"
 #include "graph/Shading.h"
+#include "graph/frame/SystemGlyphs.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -39,14 +40,14 @@ struct Look {
 };
 
 struct Drawn {
-    QImage display;
-    QImage tray{32, 32, QImage::Format_RGB32};
+    TPixelImage display;
+    TPixelImage tray{32, 32};
     TGraphState g;
     TFrame f;
 };
 
 void Draw(const Look& c, Drawn& out) {
-    static TQtFontSource fonts;
+    static TGlyphCache fonts(SystemGlyphs());
     TSettingsFields s;
     s.drawmode = c.drawmode;
     s.iFancyState = c.fancy;
@@ -69,7 +70,7 @@ void Draw(const Look& c, Drawn& out) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> samples(kSamples, {kDown, kUp});
     samples.front() = {2 * kDown, 2 * kUp};
     const TIfObj obj = History(samples, 1920);
-    out.display = QImage(c.w, c.h, QImage::Format_RGB32);
+    out.display = TPixelImage(c.w, c.h);
     TCanvas canvas(&out.display, &fonts);
     TGraphRenderer renderer;
     const TFrameInput in{&obj, kSamples, false, 1920, 1080, true};
@@ -83,28 +84,28 @@ void Draw(const Look& c, Drawn& out) {
 
 // The colours the graph body, the average lines and the meter may use, less those the
 // border lines share with the palettes (black, and the separator's half-dark colours).
-std::set<QRgb> GraphColours(const TGraphState& g, const TFrame& f) {
-    std::set<QRgb> colours = {ToQRgb(kDLAvg), ToQRgb(kULAvg)};
+std::set<TPixel> GraphColours(const TGraphState& g, const TFrame& f) {
+    std::set<TPixel> colours = {ToPixel(kDLAvg), ToPixel(kULAvg)};
     if (f.Shaded) {
         for (const TPalette* palette : {&g.PalDL, &g.PalUL, &g.PalComb}) {
             for (std::size_t i = 0; i + 1 < palette->size(); ++i) {
-                colours.insert(ToQRgb((*palette)[i]));
+                colours.insert(ToPixel((*palette)[i]));
             }
         }
         for (TColor border : {TColor{0}, Darker(kDL, f.O / 2, f.O), Darker(kUL, f.O / 2, f.O)}) {
-            colours.erase(ToQRgb(border));
+            colours.erase(ToPixel(border));
         }
     } else {
-        colours.insert({ToQRgb(kDL), ToQRgb(kUL), ToQRgb(kComb)});
+        colours.insert({ToPixel(kDL), ToPixel(kUL), ToPixel(kComb)});
     }
     return colours;
 }
 
 // Rows of column x from `top` to `bottom` whose pixel is one of the colours.
-int RowsIn(const QImage& image, int x, int top, int bottom, const std::set<QRgb>& colours) {
+int RowsIn(const TPixelImage& image, int x, int top, int bottom, const std::set<TPixel>& colours) {
     int n = 0;
     for (int y = top; y <= bottom; ++y) {
-        n += colours.count(image.pixel(x, y)) > 0 ? 1 : 0;
+        n += colours.count(image.Pixel(x, y)) > 0 ? 1 : 0;
     }
     return n;
 }
@@ -122,8 +123,8 @@ TEST(FrameLook, PlacesBodyLinesAndMeterWhereTheHistoryIs) {
         Drawn d;
         Draw(c, d);
         const TFrame& f = d.f;
-        const QImage& p = d.display;
-        const auto at = [&](int x, int y) { return p.pixel(x, y); };
+        const TPixelImage& p = d.display;
+        const auto at = [&](int x, int y) { return p.Pixel(x, y); };
         ASSERT_EQ(f.Shaded, c.fancy != 0) << c.name;
         const int newest = f.W - c.level - 1;
         const int oldest = newest - kSamples + 1;
@@ -138,32 +139,32 @@ TEST(FrameLook, PlacesBodyLinesAndMeterWhereTheHistoryIs) {
 
         // Left of the oldest sample (whose unfilled upload line starts one column further
         // left) nothing of the graph is drawn, only background, grid, border and labels.
-        const std::set<QRgb> graph = GraphColours(d.g, f);
+        const std::set<TPixel> graph = GraphColours(d.g, f);
         for (int x = 0; x < oldest - 1; ++x) {
             EXPECT_EQ(RowsIn(p, x, 0, N - 1, graph), 0) << c.name << " column " << x;
         }
 
         // The download average line lies on top of the steady download body; the upload
         // average line at the upload height of each layout.
-        EXPECT_EQ(at(middle, O - dn), ToQRgb(kDLAvg)) << c.name;
+        EXPECT_EQ(at(middle, O - dn), ToPixel(kDLAvg)) << c.name;
         const int ulAverage = c.drawmode == 2 ? O + un + 1 : N - un;
-        EXPECT_EQ(at(middle, ulAverage), ToQRgb(kULAvg)) << c.name;
+        EXPECT_EQ(at(middle, ulAverage), ToPixel(kULAvg)) << c.name;
 
         if (!c.filled) {
             // Lines only: background below the download line.
-            EXPECT_EQ(RowsIn(p, middle, O - dn + 1, O - 1, {ToQRgb(kBG)}), dn - 1) << c.name;
+            EXPECT_EQ(RowsIn(p, middle, O - dn + 1, O - 1, {ToPixel(kBG)}), dn - 1) << c.name;
         } else if (!f.Shaded) {
             // Single graph: download above, the overlap with upload in the combined colour.
-            EXPECT_EQ(RowsIn(p, middle, 0, N - 1, {ToQRgb(kDL)}), dn - un - 1) << c.name;
-            EXPECT_EQ(RowsIn(p, middle, 0, N - 1, {ToQRgb(kComb)}), un - 1) << c.name;
-            EXPECT_EQ(RowsIn(p, middle, 0, O - dn - 1, {ToQRgb(kBG)}), O - dn) << c.name;
+            EXPECT_EQ(RowsIn(p, middle, 0, N - 1, {ToPixel(kDL)}), dn - un - 1) << c.name;
+            EXPECT_EQ(RowsIn(p, middle, 0, N - 1, {ToPixel(kComb)}), un - 1) << c.name;
+            EXPECT_EQ(RowsIn(p, middle, 0, O - dn - 1, {ToPixel(kBG)}), O - dn) << c.name;
         } else {
             // Shaded: each row in its palette entry, no flat colour anywhere in the body.
-            EXPECT_EQ(at(middle, O - dn + 1), ToQRgb(d.g.PalDL[O - dn + 1])) << c.name;
+            EXPECT_EQ(at(middle, O - dn + 1), ToPixel(d.g.PalDL[O - dn + 1])) << c.name;
             if (c.drawmode == 2) {
-                EXPECT_EQ(at(middle, O + un), ToQRgb(d.g.PalUL[un])) << c.name;
+                EXPECT_EQ(at(middle, O + un), ToPixel(d.g.PalUL[un])) << c.name;
             }
-            EXPECT_EQ(RowsIn(p, middle, 0, N - 1, {ToQRgb(kDL), ToQRgb(kUL), ToQRgb(kComb)}), 0)
+            EXPECT_EQ(RowsIn(p, middle, 0, N - 1, {ToPixel(kDL), ToPixel(kUL), ToPixel(kComb)}), 0)
                 << c.name;
         }
 
@@ -172,21 +173,21 @@ TEST(FrameLook, PlacesBodyLinesAndMeterWhereTheHistoryIs) {
         if (c.level > 0) {
             const int ulTick = c.drawmode == 2 ? O + un : (c.drawmode == 1 ? N - un : N - un + 2);
             for (int x = f.W - c.level + 1; x < f.W; ++x) {
-                EXPECT_EQ(at(x, O - dn), ToQRgb(kDLAvg)) << c.name << " column " << x;
-                EXPECT_EQ(at(x, ulTick), ToQRgb(kULAvg)) << c.name << " column " << x;
+                EXPECT_EQ(at(x, O - dn), ToPixel(kDLAvg)) << c.name << " column " << x;
+                EXPECT_EQ(at(x, ulTick), ToPixel(kULAvg)) << c.name << " column " << x;
             }
         }
 
         // The value band below the graph.
         if (c.separate) {
-            EXPECT_EQ(at(f.W - 1, N + 1), ToQRgb(kSeparate)) << c.name;
+            EXPECT_EQ(at(f.W - 1, N + 1), ToPixel(kSeparate)) << c.name;
         }
 
         // Tray: the newest samples as columns on the common scale, download over 16 rows,
         // the 6 rows of upload in the combined colour.
-        EXPECT_EQ(d.tray.pixel(31, 15), ToQRgb(0)) << c.name;
-        EXPECT_EQ(d.tray.pixel(31, 16), ToQRgb(kDLAvg)) << c.name;
-        EXPECT_EQ(d.tray.pixel(31, 25), ToQRgb(kDLAvg)) << c.name;
-        EXPECT_EQ(d.tray.pixel(31, 26), ToQRgb(kComb)) << c.name;
+        EXPECT_EQ(d.tray.Pixel(31, 15), ToPixel(0)) << c.name;
+        EXPECT_EQ(d.tray.Pixel(31, 16), ToPixel(kDLAvg)) << c.name;
+        EXPECT_EQ(d.tray.Pixel(31, 25), ToPixel(kDLAvg)) << c.name;
+        EXPECT_EQ(d.tray.Pixel(31, 26), ToPixel(kComb)) << c.name;
     }
 }

@@ -1,0 +1,150 @@
+#include "platform/FileStore.h"
+
+#include "platform/win/WideText.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <windows.h>
+
+namespace brennix {
+namespace {
+
+// The folder part of a native path; empty for a bare file name.
+std::wstring FolderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return h_; }
+    bool Close() {
+        const bool ok = !Valid() || ::CloseHandle(h_) != 0;
+        h_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE h_;
+};
+
+bool WriteAll(HANDLE file, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, data.data() + done, chunk, &written, nullptr) || written == 0) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// A new file beside `target` with a name no other writer uses; CREATE_NEW checks that.
+HANDLE CreateTemporary(const std::wstring& target, std::wstring& name) {
+    static std::atomic<std::uint32_t> calls{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." +
+               std::to_wstring(::GetTickCount64() % 100000) + L"." + std::to_wstring(++calls) +
+               L".tmp";
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
+            return file;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+    Handle file(::CreateFileW(NativePath(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        return false;
+    }
+    contents.clear();
+    char buffer[16384];
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+            return false;
+        }
+        if (read == 0) {
+            return true;
+        }
+        contents.append(buffer, read);
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+    const std::wstring target = NativePath(path);
+    const std::wstring folder = FolderOf(target);
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(folder), ec);
+    }
+    std::wstring name;
+    Handle file(CreateTemporary(target, name));
+    if (!file.Valid()) {
+        return false;
+    }
+    bool ok = WriteAll(file.Get(), contents) && ::FlushFileBuffers(file.Get()) != 0;
+    ok = file.Close() && ok;
+    if (ok) {
+        // ReplaceFileW keeps the old file's attributes and security; it needs an existing
+        // file, and some file systems refuse it, so a write-through move is the fallback.
+        ok = ::ReplaceFileW(target.c_str(), name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                            nullptr, nullptr) != 0 ||
+             ::MoveFileExW(name.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!ok) {
+        ::DeleteFileW(name.c_str());
+    }
+    return ok;
+}
+
+bool IsFolderWritable(const std::string& folder) {
+    // Permission bits and the read-only attribute say little for folders: try it.
+    std::wstring base = NativePath(folder);
+    if (!base.empty() && base.back() == L'\\') {
+        base.pop_back();
+    }
+    std::wstring name;
+    Handle probe(CreateTemporary(base + L"\\.brennix-probe", name));
+    if (!probe.Valid()) {
+        return false;
+    }
+    probe.Close();
+    ::DeleteFileW(name.c_str());
+    return true;
+}
+
+std::string ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return WideToUtf8(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+} // namespace brennix

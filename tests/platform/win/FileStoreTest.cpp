@@ -1,0 +1,111 @@
+#include "platform/FileStore.h"
+#include "platform/ProfileFile.h"
+#include "platform/win/WideText.h"
+#include "settings/SettingsFile.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+using namespace brennix;
+
+namespace {
+
+int FilesIn(const std::string& folder) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(NativePath(folder)))) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// Folder names a user may have: wide characters, blanks, the long-path prefix.
+TEST(WindowsFileStore, WritesReplacesAndReadsBackUnderAnyName) {
+    TempDir dir;
+    const std::string folders[] = {
+        dir.file("plain"),
+        dir.file("Zürich Ördner"),
+        dir.file("日本語 😀"),
+        R"(\\?\)" + std::string(dir.file("long prefix")),
+    };
+    for (std::string folder : folders) {
+        if (folder.starts_with(R"(\\?\)")) {
+            // The long-path prefix passes the name to the file system as it is.
+            for (char& c : folder) {
+                c = c == '/' ? '\\' : c;
+            }
+        }
+        const std::string path = folder + "\\sub\\brennix.ini";
+        ASSERT_TRUE(WriteFileAtomically(path, "first")) << folder << ": missing folders made";
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(path, text)) << folder;
+        EXPECT_EQ(text, "first");
+        const std::string large(200000, 'x');
+        ASSERT_TRUE(WriteFileAtomically(path, large)) << folder;
+        ASSERT_TRUE(ReadWholeFile(path, text));
+        EXPECT_EQ(text, large) << folder << ": replaced, not appended";
+        ASSERT_TRUE(WriteFileAtomically(path, "")) << folder;
+        ASSERT_TRUE(ReadWholeFile(path, text));
+        EXPECT_EQ(text, "") << folder;
+        EXPECT_EQ(FilesIn(folder + "\\sub"), 1) << folder << ": no temporary file left";
+        EXPECT_TRUE(IsFolderWritable(folder)) << folder;
+        EXPECT_EQ(FilesIn(folder + "\\sub"), 1) << folder << ": no probe left";
+    }
+    std::string text;
+    EXPECT_FALSE(ReadWholeFile(dir.file("missing.ini"), text));
+}
+
+// A reader that holds the file open (as an editor or a virus scanner may) sees the whole
+// old file; the replacement is whole once it is in place.
+TEST(WindowsFileStore, AReaderHoldingTheFileSeesTheOldOrTheNewFile) {
+    TempDir dir;
+    const std::string path = dir.file("brennix.ini");
+    ASSERT_TRUE(WriteFileAtomically(path, "old contents"));
+    HANDLE reader = ::CreateFileW(NativePath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const bool replaced = WriteFileAtomically(path, "new contents");
+    char buffer[64] = {};
+    DWORD read = 0;
+    ASSERT_TRUE(::ReadFile(reader, buffer, sizeof buffer, &read, nullptr));
+    ::CloseHandle(reader);
+    EXPECT_EQ(std::string(buffer, read), "old contents");
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    EXPECT_EQ(text, replaced ? "new contents" : "old contents");
+    EXPECT_EQ(FilesIn(dir.path()), 1) << "no temporary file left";
+}
+
+TEST(WindowsFileStore, MissingFolderIsNotWritable) {
+    EXPECT_FALSE(IsFolderWritable(R"(C:\no such folder\below)"));
+}
+
+// The settings of a whole program run: written in one piece to a folder with a wide name
+// and read back the same.
+TEST(WindowsFileStore, SettingsSurviveAWriteAndRead) {
+    TempDir dir;
+    const std::string path = dir.file("Einstellungen für 日本\\brennix.ini");
+    TSettingsFields fields;
+    fields.ColBG = 0x123456;
+    fields.PixelWidth = 3;
+    StoredValues stored;
+    stored.totalDL = 6'000'000'000ULL;
+    stored.bounds = {10, 20, 300, 90};
+    ProfileFile out;
+    WriteSettings(out, fields, stored);
+    ASSERT_TRUE(WriteFileAtomically(path, out.Text()));
+
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    TSettingsFields readFields;
+    StoredValues readStored;
+    ReadSettings(ProfileFile(text), {1920, 1080}, readFields, readStored);
+    EXPECT_EQ(readFields.ColBG, 0x123456u);
+    EXPECT_EQ(readFields.PixelWidth, 3);
+    EXPECT_EQ(readStored, stored);
+}
