@@ -1,10 +1,10 @@
 #include "app/ProgramEntry.h"
 
+#include "app/CommandLine.h"
 #include "app/DisplayLocale.h"
 #include "app/PlatformCheck.h"
-#include "app/SettingsFileLocation.h"
+#include "app/SingleInstance.h"
 #include "app/TForm1.h"
-#include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
@@ -52,6 +52,29 @@ void StartProgram(TPlatform platform, TProgram& program) {
 }
 
 int RunProgram(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandChoice choice = ReadCommandLine(arguments);
+    if (choice.action != CommandAction::Run) {
+        return CarryOutCommand(choice);
+    }
+    int status = 0;
+    const std::string settingsPath = SettingsFileToUse(choice, status);
+    if (status != 0) {
+        return status;
+    }
+    SingleInstance instance(settingsPath);
+    if (instance.TakeLock() == SingleInstance::Start::Running) {
+        QCoreApplication core(argc, argv);
+        if (instance.AskRunningToShowOptions(10000)) {
+            return 0;
+        }
+        std::fprintf(stderr, "brennix: another Brennix uses %s but does not answer.\n",
+                     settingsPath.c_str());
+        return 1;
+    }
     // The overlay hints need X11; on a Wayland desktop the program runs on XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -69,11 +92,10 @@ int RunProgram(int argc, char** argv) {
     brennix::QtScreen screen;
     brennix::NetlinkInterfaceTable interfaces;
     TProgram program;
-    StartProgram(
-        TPlatform{clock, screen, LocateSettingsFile(brennix::ExecutablePath()), {}, &interfaces},
-        program);
+    StartProgram(TPlatform{clock, screen, settingsPath, {}, &interfaces}, program);
 
     TForm1* form1 = program.Form1.get();
+    instance.Listen([form1] { form1->ShowOptions(); });
     brennix::TerminationSignals termination;
     QObject::connect(&termination, &brennix::TerminationSignals::terminationRequested, form1,
                      [form1](int) { form1->close(); });
