@@ -11,6 +11,7 @@ packages=(
     # A virtual display, so the program can be shown working where no desktop is running.
     xvfb x11-utils imagemagick icewm
     fonts-dejavu-core
+    librsvg2-bin dpkg-dev file  # icons for the menu, and the Debian package (scripts/package.sh)
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(
@@ -19,6 +20,7 @@ if [ "${1:-}" = "--test" ]; then
         clang clang-format libclang-rt-14-dev
         # The unit tests run once more under a German locale, which writes "1,5".
         locales
+        desktop-file-utils appstream  # validators of the menu entry and the metainfo
     )
 fi
 

@@ -32,8 +32,8 @@ std::string QuoteExecArgument(const std::string& argument) {
     bool plain = !argument.empty();
     for (const char c : argument) {
         const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' ||
-                          c == '_' || c == '+' || c == ',' || c == ':' || c == '@';
+                          (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == '_' ||
+                          c == '+' || c == ',' || c == ':' || c == '@';
         plain = plain && safe;
     }
     std::string out;

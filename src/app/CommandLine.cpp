@@ -68,9 +68,9 @@ int PrintTotals(const std::string& settingsPath) {
     std::error_code error;
     if (std::filesystem::exists(settingsPath, error) &&
         !brennix::ReadWholeFile(settingsPath, text)) {
-        std::fprintf(stderr, "%s\n",
-                     DescribeSettingsFileProblem(SettingsFileProblem::Unreadable, settingsPath)
-                         .c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            DescribeSettingsFileProblem(SettingsFileProblem::Unreadable, settingsPath).c_str());
         return 1;
     }
     brennix::NetlinkInterfaceTable interfaces;
@@ -102,7 +102,8 @@ int SetAutostart(const CommandChoice& choice) {
         return 0;
     }
     const std::string executable = brennix::ExecutablePath();
-    const std::string settings = choice.settingsPath.empty() ? "" : AbsolutePath(choice.settingsPath);
+    const std::string settings =
+        choice.settingsPath.empty() ? "" : AbsolutePath(choice.settingsPath);
     if (!brennix::WriteFileAtomically(path, AutostartEntryText(executable, settings))) {
         std::fprintf(stderr, "brennix: cannot write %s\n", path.c_str());
         return 1;

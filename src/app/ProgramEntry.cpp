@@ -11,6 +11,7 @@
 #include "settings/options/TFormOptions.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
@@ -82,6 +83,9 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brennix"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The installed menu entry and icon; a portable copy finds no icon and keeps Qt's.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brennix"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brennix")));
     if (const auto notice = PlatformLossNotice(QGuiApplication::platformName().toStdString());
         !notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());

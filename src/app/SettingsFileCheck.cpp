@@ -81,8 +81,8 @@ SettingsFileFacts GatherSettingsFileFacts(const std::string& path) {
            folder != folder.root_path()) {
         folder = folder.parent_path();
     }
-    facts.folderWritable = std::filesystem::is_directory(folder, error) &&
-                           brennix::IsFolderWritable(folder.string());
+    facts.folderWritable =
+        std::filesystem::is_directory(folder, error) && brennix::IsFolderWritable(folder.string());
     return facts;
 }
 

@@ -54,8 +54,8 @@ std::string LocateSettingsFile(const std::string& executablePath) {
             const std::string parent = absolute.parent_path().string();
             folder.writable = brennix::IsFolderWritable(parent);
             folder.installFolder = brennix::IsInstallFolder(parent, InstallBinFolder());
-            folder.holdsSettingsFile = std::filesystem::is_regular_file(
-                brennix::IniPathBesideExecutable(exe), error);
+            folder.holdsSettingsFile =
+                std::filesystem::is_regular_file(brennix::IniPathBesideExecutable(exe), error);
         }
     }
     return brennix::ChooseSettingsPath(exe, folder, EnvOrEmpty("XDG_CONFIG_HOME"), HomeFolder());

@@ -67,8 +67,8 @@ bool SingleInstance::AskRunningToShowOptions(int waitMs) {
             socket.write(kShowOptions);
             socket.waitForBytesWritten(1000);
             while (socket.bytesAvailable() < static_cast<qint64>(sizeof kDone - 1) &&
-                   socket.waitForReadyRead(static_cast<int>(
-                       std::max<qint64>(deadline.remainingTime(), 100)))) {
+                   socket.waitForReadyRead(
+                       static_cast<int>(std::max<qint64>(deadline.remainingTime(), 100)))) {
             }
             if (socket.readAll() == kDone) {
                 return true;

@@ -16,9 +16,9 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Start {
-        First,      // this process holds the lock
-        Running,    // another process holds it
-        Unguarded,  // no lock can be made there (read-only folder); runs all the same
+        First,     // this process holds the lock
+        Running,   // another process holds it
+        Unguarded, // no lock can be made there (read-only folder); runs all the same
     };
 
     explicit SingleInstance(const std::string& settingsPath);

@@ -7,8 +7,8 @@
 namespace {
 
 std::string Line(std::string_view title, std::uint64_t down, std::uint64_t up) {
-    return std::string(title) + brennix::FormatBytes(static_cast<double>(down), ".") +
-           " down - " + brennix::FormatBytes(static_cast<double>(up), ".") + " up\n";
+    return std::string(title) + brennix::FormatBytes(static_cast<double>(down), ".") + " down - " +
+           brennix::FormatBytes(static_cast<double>(up), ".") + " up\n";
 }
 
 } // namespace

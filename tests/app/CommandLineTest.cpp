@@ -39,8 +39,10 @@ TEST(CommandLine, EachOptionUnknownOptionsAndConflicts) {
         {{"--totals", "--settings", "/tmp/a.ini"}, CommandAction::Totals, "/tmp/a.ini"},
         {{"--autostart", "on"}, CommandAction::Autostart, "", true},
         {{"--autostart=off"}, CommandAction::Autostart, "", false},
-        {{"--autostart", "on", "--settings", "/tmp/b.ini"}, CommandAction::Autostart,
-         "/tmp/b.ini", true},
+        {{"--autostart", "on", "--settings", "/tmp/b.ini"},
+         CommandAction::Autostart,
+         "/tmp/b.ini",
+         true},
         // Unknown and malformed: usage, exit status 2, nothing started.
         {{"--bogus"}, CommandAction::Usage, "", false, "bogus"},
         {{"-x"}, CommandAction::Usage, "", false, "x"},
@@ -76,8 +78,8 @@ TEST(CommandLine, EachOptionUnknownOptionsAndConflicts) {
 TEST(CommandLine, UsageErrorsExitWithTwoAndNameTheOptions) {
     EXPECT_EQ(CarryOutCommand(Read({"--bogus"})), 2);
     const std::string help = CommandLineHelp().toStdString();
-    for (const char* option : {"--help", "--version", "--settings <FILE>", "--totals",
-                               "--autostart <on|off>"}) {
+    for (const char* option :
+         {"--help", "--version", "--settings <FILE>", "--totals", "--autostart <on|off>"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
     }
     EXPECT_EQ(help.rfind("Usage: brennix [options]", 0), 0U) << help;

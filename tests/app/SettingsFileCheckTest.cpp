@@ -16,21 +16,27 @@ TEST(SettingsFileCheck, JudgesTheNamedFile) {
     };
     const Case cases[] = {
         {"new file", {false, false, false, true, ""}, SettingsFileProblem::None},
-        {"new file, folder read-only", {false, false, false, false, ""},
+        {"new file, folder read-only",
+         {false, false, false, false, ""},
          SettingsFileProblem::FolderNotWritable},
-        {"existing settings", {true, false, true, true, "[Brennix]\nScreenX=1\n"},
+        {"existing settings",
+         {true, false, true, true, "[Brennix]\nScreenX=1\n"},
          SettingsFileProblem::None},
-        {"section in other case, blanks", {true, false, true, true, "\xEF\xBB\xBF [ brennix ]\r\n"},
+        {"section in other case, blanks",
+         {true, false, true, true, "\xEF\xBB\xBF [ brennix ]\r\n"},
          SettingsFileProblem::None},
         {"empty file", {true, false, true, true, ""}, SettingsFileProblem::None},
         {"blank file", {true, false, true, true, " \n\r\n"}, SettingsFileProblem::None},
         {"folder", {true, true, false, true, ""}, SettingsFileProblem::Folder},
         {"unreadable", {true, false, false, true, ""}, SettingsFileProblem::Unreadable},
-        {"someone else's file", {true, false, true, true, "[Desktop Entry]\nName=x\n"},
+        {"someone else's file",
+         {true, false, true, true, "[Desktop Entry]\nName=x\n"},
          SettingsFileProblem::Foreign},
-        {"text without sections", {true, false, true, true, "important notes\n"},
+        {"text without sections",
+         {true, false, true, true, "important notes\n"},
          SettingsFileProblem::Foreign},
-        {"settings in a read-only folder", {true, false, true, false, "[Brennix]\n"},
+        {"settings in a read-only folder",
+         {true, false, true, false, "[Brennix]\n"},
          SettingsFileProblem::FolderNotWritable},
     };
     for (const auto& c : cases) {
@@ -60,9 +66,9 @@ TEST(SettingsFileCheck, GathersTheFactsFromTheFileSystem) {
 }
 
 TEST(SettingsFileCheck, MessagesNameThePath) {
-    for (const auto problem : {SettingsFileProblem::Folder, SettingsFileProblem::Unreadable,
-                               SettingsFileProblem::FolderNotWritable,
-                               SettingsFileProblem::Foreign}) {
+    for (const auto problem :
+         {SettingsFileProblem::Folder, SettingsFileProblem::Unreadable,
+          SettingsFileProblem::FolderNotWritable, SettingsFileProblem::Foreign}) {
         EXPECT_NE(DescribeSettingsFileProblem(problem, "/x/y.ini").find("/x/y.ini"),
                   std::string::npos);
     }

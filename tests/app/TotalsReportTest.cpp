@@ -5,8 +5,8 @@
 namespace {
 
 TEST(TotalsReport, StoredTotalsAndWhatTheAdaptersCounted) {
-    const std::string report = TotalsReport(
-        "[Brennix]\nTotalBytesDL=6000000000\nTotalBytesUL=1536\n", {true, 3000000, 0});
+    const std::string report =
+        TotalsReport("[Brennix]\nTotalBytesDL=6000000000\nTotalBytesUL=1536\n", {true, 3000000, 0});
     EXPECT_EQ(report, "All-time total:      5.59 GB down - 1.5 kB up\n"
                       "Before monitoring:   2.86 MB down - 0.0 kB up\n");
 }
