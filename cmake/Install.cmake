@@ -52,7 +52,7 @@ set(CPACK_PACKAGE_NAME brennix)
 set(CPACK_PACKAGE_VENDOR "Brennix")
 set(CPACK_PACKAGE_CONTACT "Brennix maintainers <brennix@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small monitor of network-adapter throughput")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Brennix keeps one small window with a scrolling graph of the download and upload rate "
     "of one network adapter, or of all of them summed, with average lines, a level meter, "
     "grid lines and value labels. The byte totals survive restarts.")

@@ -45,9 +45,9 @@ done
 e2e_check "metainfo names the menu entry" 1 \
     "$(grep -l '<launchable type="desktop-id">brennix.desktop</launchable>' /usr/share/metainfo/*.metainfo.xml | wc -l)"
 e2e_check "brennix on the PATH tells its version" "brennix 1.5" "$(brennix --version | head -n1)"
-e2e_check "the window manager's menu lists it with its icon" \
-    'prog "Brennix" /usr/share/icons/hicolor/48x48/apps/brennix.png brennix' \
-    "$(icewm-menu-fdo 2>/dev/null | grep -o 'prog "Brennix" [^ ]* brennix' | sed 's|/[0-9]*x[0-9]*/|/48x48/|' | head -n1)"
+# icewm builds its menu from the installed entries: name, icon name, command.
+e2e_check "the window manager's menu lists it with its icon" 'prog "Brennix" brennix brennix' \
+    "$(icewm-menu-fdo 2>/dev/null | grep -o 'prog "Brennix" [^ ]* brennix' | head -n1)"
 
 # The icon at the sizes menus and panels use, actual size and magnified.
 mkdir -p "$E2E_ARTIFACTS"
@@ -78,8 +78,12 @@ e2e_screenshot package_taskbar
 # The start menu, opened the way a user does, down to the program's entry.
 xdotool key --clearmodifiers ctrl+Escape
 sleep 1
+xdotool key n
+sleep 0.5
+xdotool key m
+sleep 1
 e2e_screenshot package_start_menu
-xdotool key Escape
+xdotool key Escape Escape Escape
 sleep 0.5
 
 e2e_key "$monitor" alt+x
