@@ -12,7 +12,7 @@ TEST(TotalsReport, StoredTotalsAndWhatTheAdaptersCounted) {
 }
 
 TEST(TotalsReport, MissingTotalsAndUnknownCounters) {
-    EXPECT_EQ(TotalsReport("", {}), "All-time total:      0.0 kB down - 0.0 kB up\n");
+    EXPECT_EQ(TotalsReport("", {}), "All-time total:      0.0 kB down - 0.0 kB up\n"
                                     "Before monitoring:   unknown (the adapters could not be "
                                     "read)\n");
 }
