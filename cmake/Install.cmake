@@ -71,6 +71,7 @@ if(BRENNIX_TESTS)
     enable_testing()
     find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
     find_program(APPSTREAMCLI appstreamcli)
+    find_program(GROFF groff)
     if(DESKTOP_FILE_VALIDATE)
         add_test(NAME desktop_file_validate
                  COMMAND ${DESKTOP_FILE_VALIDATE} ${data}/brennix.desktop)
@@ -79,5 +80,10 @@ if(BRENNIX_TESTS)
         add_test(NAME appstream_validate
                  COMMAND ${APPSTREAMCLI} validate --no-net
                          ${generated}/${BRENNIX_APP_ID}.metainfo.xml)
+    endif()
+    if(GROFF)
+        # Warnings of the manual page's markup fail the test.
+        add_test(NAME manual_page_check COMMAND sh -c "${GROFF} -man -Tutf8 -ww -z \"$1\" 2>&1 | (! grep .)" sh
+                 ${data}/brennix.1)
     endif()
 endif()

@@ -38,6 +38,7 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 e2e_check "a different settings file runs a second monitor" "2" "$(visible_count "$title")"
+sleep 1 # its window shows before it answers signals
 kill -TERM "$other"
 e2e_wait_exit "$other" 10
 e2e_check "the second monitor ends normally" "0" "$E2E_STATUS"
