@@ -45,6 +45,15 @@ done
 e2e_check "metainfo names the menu entry" 1 \
     "$(grep -l '<launchable type="desktop-id">brennix.desktop</launchable>' /usr/share/metainfo/*.metainfo.xml | wc -l)"
 e2e_check "brennix on the PATH tells its version" "brennix 1.5" "$(brennix --version | head -n1)"
+# Where the installed program keeps its settings: --totals names the file it reads.
+e2e_check "as root: in the configuration folder, not beside the program" \
+    "Settings file:       /root-test/.config/brennix/brennix.ini" \
+    "$(env -u XDG_CONFIG_HOME HOME=/root-test brennix --totals | head -n1)"
+e2e_check "as root with XDG_CONFIG_HOME" "Settings file:       /cfg-test/brennix/brennix.ini" \
+    "$(XDG_CONFIG_HOME=/cfg-test HOME=/root-test brennix --totals | head -n1)"
+e2e_check "as another user" "Settings file:       /user-test/.config/brennix/brennix.ini" \
+    "$(setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME HOME=/user-test \
+        brennix --totals | head -n1)"
 # icewm builds its menu from the installed entries: name, icon name, command.
 e2e_check "the window manager's menu lists it with its icon" 'prog "Brennix" brennix brennix' \
     "$(icewm-menu-fdo 2>/dev/null | grep -o 'prog "Brennix" [^ ]* brennix' | head -n1)"
@@ -72,8 +81,12 @@ E2E_PIDS+=("$E2E_APP")
 monitor=$(e2e_window "--- Brennix v1.5 --- 9. may 2017 ---")
 options=$(e2e_window "Brennix Options")
 sleep 1
-e2e_check "the options window carries the program's icon" yes \
-    "$(xprop -id "$options" _NET_WM_ICON | grep -q '=' && echo yes || echo no)"
+has_icon=no
+for _ in $(seq 1 30); do
+    xprop -id "$options" _NET_WM_ICON 2>/dev/null | grep -q '=' && has_icon=yes && break
+    sleep 0.1
+done
+e2e_check "the options window carries the program's icon" yes "$has_icon"
 e2e_screenshot package_taskbar
 # The start menu, opened the way a user does, down to the program's entry.
 xdotool key --clearmodifiers ctrl+Escape
