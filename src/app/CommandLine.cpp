@@ -191,3 +191,17 @@ std::string SettingsFileToUse(const CommandChoice& choice, int& exitStatus) {
     }
     return path;
 }
+
+bool ReadStartCommand(int argc, char** argv, std::string& settingsPath, int& exitStatus) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandChoice choice = ReadCommandLine(arguments);
+    if (choice.action != CommandAction::Run) {
+        exitStatus = CarryOutCommand(choice);
+        return false;
+    }
+    settingsPath = SettingsFileToUse(choice, exitStatus);
+    return exitStatus == 0;
+}

@@ -53,28 +53,13 @@ void StartProgram(TPlatform platform, TProgram& program) {
 }
 
 int RunProgram(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    const CommandChoice choice = ReadCommandLine(arguments);
-    if (choice.action != CommandAction::Run) {
-        return CarryOutCommand(choice);
-    }
-    int status = 0;
-    const std::string settingsPath = SettingsFileToUse(choice, status);
-    if (status != 0) {
+    std::string settingsPath;
+    if (int status = 0; !ReadStartCommand(argc, argv, settingsPath, status)) {
         return status;
     }
     SingleInstance instance(settingsPath);
     if (instance.TakeLock() == SingleInstance::Start::Running) {
-        QCoreApplication core(argc, argv);
-        if (instance.AskRunningToShowOptions(10000)) {
-            return 0;
-        }
-        std::fprintf(stderr, "brennix: another Brennix uses %s but does not answer.\n",
-                     settingsPath.c_str());
-        return 1;
+        return instance.HandOverToRunning(argc, argv);
     }
     // The overlay hints need X11; on a Wayland desktop the program runs on XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {

@@ -1,10 +1,12 @@
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -77,6 +79,17 @@ bool SingleInstance::AskRunningToShowOptions(int waitMs) {
         QThread::msleep(100);
     }
     return false;
+}
+
+int SingleInstance::HandOverToRunning(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    // The running monitor may still be starting; it listens once its windows exist.
+    if (AskRunningToShowOptions(10000)) {
+        return 0;
+    }
+    std::fprintf(stderr, "brennix: another Brennix uses %s but does not answer.\n",
+                 settingsPath_.c_str());
+    return 1;
 }
 
 void SingleInstance::Listen(std::function<void()> showOptions) {

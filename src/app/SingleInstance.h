@@ -30,6 +30,10 @@ public:
     // Tries for `waitMs`, since that monitor may still be starting.
     bool AskRunningToShowOptions(int waitMs);
 
+    // The whole of a later start: asks the running monitor, says on stderr when it does not
+    // answer, and gives the exit status (0 once it answered, else 1).
+    int HandOverToRunning(int argc, char** argv);
+
     // Answers later starts by calling `showOptions`. Only after TakeLock gave First.
     void Listen(std::function<void()> showOptions);
 
