@@ -11,6 +11,7 @@ packages=(
     # A virtual display, so the program can be shown working where no desktop is running.
     xvfb x11-utils imagemagick icewm
     fonts-dejavu-core
+    librsvg2-bin dpkg-dev file  # icons for the menu, and the Debian package (scripts/package.sh)
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(
@@ -21,6 +22,7 @@ if [ "${1:-}" = "--test" ]; then
         locales
         # The Windows build and its tests under wine; Tahoma and friends for GDI text.
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+        desktop-file-utils appstream  # validators of the menu entry and the metainfo
     )
 fi
 

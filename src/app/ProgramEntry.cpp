@@ -1,8 +1,9 @@
 #include "app/ProgramEntry.h"
 
+#include "app/CommandLine.h"
 #include "app/DisplayLocale.h"
 #include "app/PlatformCheck.h"
-#include "app/SettingsFileLocation.h"
+#include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/QtTray.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
@@ -53,6 +55,14 @@ void StartProgram(TPlatform platform, TProgram& program) {
 }
 
 int RunProgram(int argc, char** argv) {
+    std::string settingsPath;
+    if (int status = 0; !ReadStartCommand(argc, argv, settingsPath, status)) {
+        return status;
+    }
+    SingleInstance instance(settingsPath);
+    if (instance.TakeLock() == SingleInstance::Start::Running) {
+        return instance.HandOverToRunning(argc, argv);
+    }
     // The overlay hints need X11; on a Wayland desktop the program runs on XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -60,6 +70,9 @@ int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brennix"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The installed menu entry and icon; a portable copy finds no icon and keeps Qt's.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brennix"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brennix")));
     if (const auto notice = PlatformLossNotice(QGuiApplication::platformName().toStdString());
         !notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
@@ -70,14 +83,14 @@ int RunProgram(int argc, char** argv) {
     brennix::QtScreen screen;
     brennix::NetlinkInterfaceTable interfaces;
     brennix::QtTray tray;
+    // Caught from before the first window shows: a signal that arrives while the windows are
+    // made waits in the handler's pipe and closes the program, with saving, once it runs.
+    brennix::TerminationSignals termination;
     TProgram program;
-    StartProgram(
-        TPlatform{
-            clock, screen, LocateSettingsFile(brennix::ExecutablePath()), {}, &interfaces, &tray},
-        program);
+    StartProgram(TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray}, program);
 
     TForm1* form1 = program.Form1.get();
-    brennix::TerminationSignals termination;
+    instance.Listen([form1] { form1->ShowOptions(); });
     QObject::connect(&termination, &brennix::TerminationSignals::terminationRequested, form1,
                      [form1](int) { form1->close(); });
     // The desktop session is ending: save and close now, exactly like a normal exit. Should

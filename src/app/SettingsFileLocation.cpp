@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -15,14 +17,33 @@ std::string EnvOrEmpty(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+// $HOME, or the account's home folder where the environment has none (services, su -c).
+std::string HomeFolder() {
+    std::string home = EnvOrEmpty("HOME");
+    if (home.empty()) {
+        if (const passwd* account = ::getpwuid(::getuid()); account != nullptr) {
+            home = account->pw_dir != nullptr ? account->pw_dir : "";
+        }
+    }
+    return home;
+}
+
 } // namespace
+
+std::string InstallBinFolder() {
+#ifdef BRENNIX_INSTALL_BINDIR
+    return BRENNIX_INSTALL_BINDIR;
+#else
+    return {};
+#endif
+}
 
 std::string LocateSettingsFile(const std::string& executablePath) {
     std::string exe = executablePath;
     if (exe.empty() && QCoreApplication::instance() != nullptr) {
         exe = QCoreApplication::applicationFilePath().toStdString();
     }
-    bool writable = false;
+    brennix::ExecutableFolder folder;
     if (exe.empty()) {
         exe = "brennix"; // names the file; no folder of our own to keep it in
     } else {
@@ -30,9 +51,12 @@ std::string LocateSettingsFile(const std::string& executablePath) {
         const auto absolute = std::filesystem::absolute(exe, error);
         if (!error) {
             exe = absolute.string();
-            writable = brennix::IsFolderWritable(absolute.parent_path().string());
+            const std::string parent = absolute.parent_path().string();
+            folder.writable = brennix::IsFolderWritable(parent);
+            folder.installFolder = brennix::IsInstallFolder(parent, InstallBinFolder());
+            folder.holdsSettingsFile =
+                std::filesystem::is_regular_file(brennix::IniPathBesideExecutable(exe), error);
         }
     }
-    return brennix::ChooseSettingsPath(exe, writable, EnvOrEmpty("XDG_CONFIG_HOME"),
-                                       EnvOrEmpty("HOME"));
+    return brennix::ChooseSettingsPath(exe, folder, EnvOrEmpty("XDG_CONFIG_HOME"), HomeFolder());
 }

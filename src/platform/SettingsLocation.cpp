@@ -10,10 +10,26 @@ std::string IniPathBesideExecutable(const std::string& executablePath) {
     return path.string();
 }
 
-std::string ChooseSettingsPath(const std::string& executablePath, bool executableFolderWritable,
+bool IsInstallFolder(const std::string& folder, const std::string& installBinFolder) {
+    const auto normal = std::filesystem::path(folder).lexically_normal();
+    const auto withoutSlash = normal.has_filename() ? normal : normal.parent_path();
+    if (withoutSlash.filename() == "bin") {
+        return true;
+    }
+    if (installBinFolder.empty()) {
+        return false;
+    }
+    auto install = std::filesystem::path(installBinFolder).lexically_normal();
+    if (!install.has_filename()) {
+        install = install.parent_path();
+    }
+    return withoutSlash == install;
+}
+
+std::string ChooseSettingsPath(const std::string& executablePath, const ExecutableFolder& folder,
                                const std::string& xdgConfigHome, const std::string& home) {
     const std::string beside = IniPathBesideExecutable(executablePath);
-    if (executableFolderWritable) {
+    if (folder.writable && (folder.holdsSettingsFile || !folder.installFolder)) {
         return beside;
     }
     const auto fileName = std::filesystem::path(beside).filename();

@@ -155,21 +155,87 @@ TEST(SettingsLocation, NamedAfterTheExecutable) {
     }
 }
 
-TEST(SettingsLocation, FallsBackToTheUserConfigFolder) {
+TEST(SettingsLocation, PortableCopiesKeepTheFileBesideInstalledOnesInTheUserFolder) {
+    // root can write into /usr/bin; an installed program must not, whoever runs it.
     struct Case {
-        bool writable;
+        const char* what;
+        const char* exe;
+        ExecutableFolder folder;
         const char* xdg;
-        const char* home;
         const char* expected;
     };
     const Case cases[] = {
-        {true, "/home/u/.cfg", "/home/u", "/usr/bin/brennix.ini"},
-        {false, "/home/u/.cfg", "/home/u", "/home/u/.cfg/brennix/brennix.ini"},
-        {false, "", "/home/u", "/home/u/.config/brennix/brennix.ini"},
-        {false, "relative/cfg", "/home/u", "/home/u/.config/brennix/brennix.ini"},
-        {false, "", "", "/usr/bin/brennix.ini"},
+        {"installed, run as root",
+         "/usr/bin/brennix",
+         {false, true, true},
+         "",
+         "/home/u/.config/brennix/brennix.ini"},
+        {"installed, run as a user",
+         "/usr/bin/brennix",
+         {false, true, false},
+         "",
+         "/home/u/.config/brennix/brennix.ini"},
+        {"installed, XDG_CONFIG_HOME set",
+         "/usr/local/bin/brennix",
+         {false, true, true},
+         "/home/u/.cfg",
+         "/home/u/.cfg/brennix/brennix.ini"},
+        {"bin folder that already holds the file",
+         "/home/u/bin/brennix",
+         {true, true, true},
+         "",
+         "/home/u/bin/brennix.ini"},
+        {"read-only folder holding the file",
+         "/media/cd/brennix",
+         {true, false, false},
+         "",
+         "/home/u/.config/brennix/brennix.ini"},
+        {"portable copy",
+         "/home/u/tools/brennix",
+         {false, false, true},
+         "",
+         "/home/u/tools/brennix.ini"},
+        {"portable copy, named otherwise",
+         "/opt/mon/netmon",
+         {false, false, true},
+         "",
+         "/opt/mon/netmon.ini"},
+        {"read-only portable folder",
+         "/opt/mon/brennix",
+         {false, false, false},
+         "",
+         "/home/u/.config/brennix/brennix.ini"},
+        {"relative XDG_CONFIG_HOME is ignored",
+         "/usr/bin/brennix",
+         {false, true, false},
+         "relative/cfg",
+         "/home/u/.config/brennix/brennix.ini"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChooseSettingsPath("/usr/bin/brennix", c.writable, c.xdg, c.home), c.expected);
+        EXPECT_EQ(ChooseSettingsPath(c.exe, c.folder, c.xdg, "/home/u"), c.expected) << c.what;
+    }
+    // Without any home folder there is nowhere else to go.
+    EXPECT_EQ(ChooseSettingsPath("/usr/bin/brennix", {false, true, false}, "", ""),
+              "/usr/bin/brennix.ini");
+}
+
+TEST(SettingsLocation, InstallFolders) {
+    struct Case {
+        const char* folder;
+        const char* installBin;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"/usr/bin", "", true},
+        {"/usr/local/bin/", "", true},
+        {"/home/u/.local/bin", "/usr/bin", true},
+        {"/opt/brennix/programs", "/opt/brennix/programs/", true},
+        {"/opt/brennix/programs/../programs", "/opt/brennix/programs", true},
+        {"/home/u/src/brennix/build/release", "/usr/bin", false},
+        {"/home/u/binaries", "/usr/bin", false},
+        {"/bin/brennix", "/usr/bin", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsInstallFolder(c.folder, c.installBin), c.expected) << c.folder;
     }
 }

@@ -1,0 +1,89 @@
+# Installation and the Debian package: the program, its menu entry, icons, AppStream
+# metainfo and manual page, laid out by GNUInstallDirs; `cpack -G DEB` packs them.
+include(GNUInstallDirs)
+
+# The identity the software centres know the program by; a published build sets both.
+set(BRENNIX_APP_ID "org.example.brennix" CACHE STRING "AppStream component id")
+set(BRENNIX_HOMEPAGE "https://example.org/brennix" CACHE STRING "Home page for the metainfo")
+
+# An installed program keeps its settings in the user's configuration folder; it recognises
+# the folder it was installed into, whatever its name.
+target_compile_definitions(brennix_app PRIVATE
+    BRENNIX_VERSION="${PROJECT_VERSION}"
+    BRENNIX_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
+
+set(data ${CMAKE_SOURCE_DIR}/data)
+set(generated ${CMAKE_BINARY_DIR}/data)
+file(MAKE_DIRECTORY ${generated})
+configure_file(${data}/brennix.metainfo.xml.in ${generated}/${BRENNIX_APP_ID}.metainfo.xml @ONLY)
+
+install(TARGETS brennix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${data}/brennix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated}/${BRENNIX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${data}/icons/brennix.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Menus and panels ask for these sizes; each is rendered from the drawing at build time.
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+    set(pngs)
+    foreach(size 16 22 24 32 48 64 128 256)
+        set(png ${generated}/icons/${size}x${size}/brennix.png)
+        add_custom_command(OUTPUT ${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/icons/${size}x${size}
+            COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${data}/icons/brennix.svg
+            DEPENDS ${data}/icons/brennix.svg VERBATIM)
+        list(APPEND pngs ${png})
+        install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    add_custom_target(brennix_icons ALL DEPENDS ${pngs})
+else()
+    message(WARNING "rsvg-convert (librsvg2-bin) not found: only the scalable icon is installed")
+endif()
+
+# Debian keeps manual pages compressed, without a time stamp in the archive.
+add_custom_command(OUTPUT ${generated}/brennix.1.gz
+    COMMAND gzip -9nc ${data}/brennix.1 > ${generated}/brennix.1.gz
+    DEPENDS ${data}/brennix.1 VERBATIM)
+add_custom_target(brennix_manual ALL DEPENDS ${generated}/brennix.1.gz)
+install(FILES ${generated}/brennix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_NAME brennix)
+set(CPACK_PACKAGE_VENDOR "Brennix")
+set(CPACK_PACKAGE_CONTACT "Brennix maintainers <brennix@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small monitor of network-adapter throughput")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Brennix keeps one small window with a scrolling graph of the download and upload rate "
+    "of one network adapter, or of all of them summed, with average lines, a level meter, "
+    "grid lines and value labels. The byte totals survive restarts.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY brennix)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BRENNIX_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so the library scan cannot see it: Qt's X11 platform plugin.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+include(CPack)
+
+if(BRENNIX_TESTS)
+    enable_testing()
+    find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(APPSTREAMCLI appstreamcli)
+    find_program(GROFF groff)
+    if(DESKTOP_FILE_VALIDATE)
+        add_test(NAME desktop_file_validate
+                 COMMAND ${DESKTOP_FILE_VALIDATE} ${data}/brennix.desktop)
+    endif()
+    if(APPSTREAMCLI)
+        add_test(NAME appstream_validate
+                 COMMAND ${APPSTREAMCLI} validate --no-net
+                         ${generated}/${BRENNIX_APP_ID}.metainfo.xml)
+    endif()
+    if(GROFF)
+        # Warnings of the manual page's markup fail the test.
+        add_test(NAME manual_page_check COMMAND sh -c "${GROFF} -man -Tutf8 -ww -z \"$1\" 2>&1 | (! grep .)" sh
+                 ${data}/brennix.1)
+    endif()
+endif()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What stands in the way of using a file the user named as the settings file.
+enum class SettingsFileProblem {
+    None,
+    Folder,            // the name is a folder
+    Unreadable,        // the file exists but cannot be read
+    FolderNotWritable, // the new file could not be put in its folder
+    Foreign,           // the file holds text but no "[Brennix]" section
+};
+
+// The facts about one path that the judgement needs.
+struct SettingsFileFacts {
+    bool exists = false;
+    bool isFolder = false;
+    bool readable = false;
+    bool folderWritable = false;
+    std::string text; // the file's contents, when it was read
+};
+
+// Whether `text` has a "[Brennix]" section header (any letter case, blanks around).
+bool HasSettingsSection(std::string_view text);
+
+// A missing or empty file is fine when its folder can be written; an existing one must be
+// readable, in a writable folder (it is replaced by a renamed new file), and a Brennix
+// settings file, so nothing else is ever overwritten.
+SettingsFileProblem JudgeSettingsFile(const SettingsFileFacts& facts);
+
+// Gathers the facts from the file system. The folder counts as writable when it, or the
+// nearest folder above it that exists, accepts new files (missing folders are made).
+SettingsFileFacts GatherSettingsFileFacts(const std::string& path);
+
+// The sentence for stderr, naming the path.
+std::string DescribeSettingsFileProblem(SettingsFileProblem problem, const std::string& path);

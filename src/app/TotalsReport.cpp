@@ -1,0 +1,36 @@
+#include "app/TotalsReport.h"
+
+#include "platform/ProfileFile.h"
+#include "settings/SettingsFile.h"
+#include "traffic/FormatBytes.h"
+
+namespace {
+
+std::string Line(std::string_view title, std::uint64_t down, std::uint64_t up) {
+    return std::string(title) + brennix::FormatBytes(static_cast<double>(down), ".") + " down - " +
+           brennix::FormatBytes(static_cast<double>(up), ".") + " up\n";
+}
+
+} // namespace
+
+CountedBytes SumConnectedAdapters(const std::vector<brennix::InterfaceRow>& rows) {
+    CountedBytes sum{true, 0, 0};
+    for (const auto& row : rows) {
+        if (row.connected && !row.loopback) {
+            sum.received += row.received;
+            sum.sent += row.sent;
+        }
+    }
+    return sum;
+}
+
+std::string TotalsReport(std::string_view settingsText, const CountedBytes& counted) {
+    TSettingsFields fields;
+    brennix::StoredValues stored;
+    // The screen size only places the window, which is not reported.
+    brennix::ReadSettings(brennix::ProfileFile(settingsText), {1920, 1080}, fields, stored);
+    std::string report = Line("All-time total:      ", stored.totalDL, stored.totalUL);
+    report += counted.known ? Line("Before monitoring:   ", counted.received, counted.sent)
+                            : "Before monitoring:   unknown (the adapters could not be read)\n";
+    return report;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/InterfaceTable.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the connected adapters have counted so far: the bytes a monitor started now would
+// show as counted before monitoring began.
+struct CountedBytes {
+    bool known = false; // the interface table could be read
+    std::uint64_t received = 0;
+    std::uint64_t sent = 0;
+};
+
+// Sums the connected adapters other than loopback, like the all-adapters entry does.
+CountedBytes SumConnectedAdapters(const std::vector<brennix::InterfaceRow>& rows);
+
+// The text --totals prints: the all-time totals stored in the settings file, then what the
+// adapters counted before monitoring, in the units the options window shows.
+std::string TotalsReport(std::string_view settingsText, const CountedBytes& counted);

@@ -1,0 +1,94 @@
+#include "app/CommandLine.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::vector<const char*> arguments; // after the program's name
+    CommandAction action;
+    std::string settings = {};
+    bool autostartOn = false;
+    std::string problemContains = {};
+};
+
+CommandChoice Read(const std::vector<const char*>& arguments) {
+    QStringList list{QStringLiteral("/usr/bin/brennix")};
+    for (const char* a : arguments) {
+        list << QString::fromUtf8(a);
+    }
+    return ReadCommandLine(list);
+}
+
+TEST(CommandLine, EachOptionUnknownOptionsAndConflicts) {
+    const Case cases[] = {
+        {{}, CommandAction::Run},
+        {{"--help"}, CommandAction::Help},
+        {{"-h"}, CommandAction::Help},
+        {{"--version"}, CommandAction::Version},
+        {{"-v"}, CommandAction::Version},
+        {{"--help", "--version"}, CommandAction::Help},
+        {{"--version", "--totals"}, CommandAction::Version},
+        {{"--settings", "/tmp/a.ini"}, CommandAction::Run, "/tmp/a.ini"},
+        {{"--settings=rel/a.ini"}, CommandAction::Run, "rel/a.ini"},
+        {{"-settings", "/tmp/a.ini"}, CommandAction::Run, "/tmp/a.ini"},
+        {{"--totals"}, CommandAction::Totals},
+        {{"--totals", "--settings", "/tmp/a.ini"}, CommandAction::Totals, "/tmp/a.ini"},
+        {{"--autostart", "on"}, CommandAction::Autostart, "", true},
+        {{"--autostart=off"}, CommandAction::Autostart, "", false},
+        {{"--autostart", "on", "--settings", "/tmp/b.ini"},
+         CommandAction::Autostart,
+         "/tmp/b.ini",
+         true},
+        // Unknown and malformed: usage, exit status 2, nothing started.
+        {{"--bogus"}, CommandAction::Usage, "", false, "bogus"},
+        {{"-x"}, CommandAction::Usage, "", false, "x"},
+        {{"--help", "--bogus"}, CommandAction::Usage, "", false, "bogus"},
+        {{"--settings"}, CommandAction::Usage, "", false, "settings"},
+        {{"--settings="}, CommandAction::Usage, "", false, "file name"},
+        {{"--autostart"}, CommandAction::Usage, "", false, "autostart"},
+        {{"--autostart", "yes"}, CommandAction::Usage, "", false, "'yes'"},
+        {{"--autostart", "ON"}, CommandAction::Usage, "", false, "'ON'"},
+        {{"extra"}, CommandAction::Usage, "", false, "'extra'"},
+        {{"--totals", "extra"}, CommandAction::Usage, "", false, "'extra'"},
+        // Conflicting options.
+        {{"--totals", "--autostart", "on"}, CommandAction::Usage, "", false, "combined"},
+        {{"--settings", "a", "--settings", "b"}, CommandAction::Usage, "", false, "once"},
+        {{"--autostart", "on", "--autostart", "off"}, CommandAction::Usage, "", false, "once"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* a : c.arguments) {
+            line += std::string(a) + " ";
+        }
+        const CommandChoice choice = Read(c.arguments);
+        EXPECT_EQ(choice.action, c.action) << line << choice.problem;
+        EXPECT_EQ(choice.settingsPath, c.settings) << line;
+        EXPECT_EQ(choice.autostartOn, c.autostartOn) << line;
+        if (!c.problemContains.empty()) {
+            EXPECT_NE(choice.problem.find(c.problemContains), std::string::npos)
+                << line << "-> " << choice.problem;
+        }
+    }
+}
+
+TEST(CommandLine, UsageErrorsExitWithTwoAndNameTheOptions) {
+    EXPECT_EQ(CarryOutCommand(Read({"--bogus"})), 2);
+    const std::string help = CommandLineHelp().toStdString();
+    for (const char* option :
+         {"--help", "--version", "--settings <FILE>", "--totals", "--autostart <on|off>"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
+    }
+    EXPECT_EQ(help.rfind("Usage: brennix [options]", 0), 0U) << help;
+}
+
+TEST(CommandLine, VersionNamesTheProgramAndQt) {
+    const std::string version = VersionText().toStdString();
+    EXPECT_EQ(version.rfind("brennix 1.5\n", 0), 0U) << version;
+    EXPECT_NE(version.find("Qt " + std::string(qVersion())), std::string::npos) << version;
+}
+
+} // namespace
