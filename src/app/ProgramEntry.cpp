@@ -8,6 +8,7 @@
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
+#include "platform/x11/X11NativeWindows.h"
 #include "settings/options/TFormOptions.h"
 
 #include <QApplication>
@@ -68,10 +69,15 @@ int RunProgram(int argc, char** argv) {
     brennix::SteadyClock clock;
     brennix::QtScreen screen;
     brennix::NetlinkInterfaceTable interfaces;
+    const auto windows = brennix::MakeX11NativeWindows();
     TProgram program;
-    StartProgram(
-        TPlatform{clock, screen, LocateSettingsFile(brennix::ExecutablePath()), {}, &interfaces},
-        program);
+    StartProgram(TPlatform{clock,
+                           screen,
+                           LocateSettingsFile(brennix::ExecutablePath()),
+                           {},
+                           &interfaces,
+                           windows.get()},
+                 program);
 
     TForm1* form1 = program.Form1.get();
     brennix::TerminationSignals termination;

@@ -8,6 +8,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/options/TFormOptions.h"
 #include "window/KeyCommands.h"
+#include "window/LinkedWindowNames.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +29,14 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
     clicktimer.setInterval(222);
     TimerWindow.setInterval(380);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    windows_ = platform_.windows;
+    frameWatch_.setInterval(50);
+    connect(&frameWatch_, &QTimer::timeout, this, [this] {
+        ApplyBoundsAwaitingFrame();
+        if (!boundsAwaitingFrame_ || --frameWatchLeft_ <= 0) {
+            frameWatch_.stop();
+        }
+    });
     FormCreate();
 }
 
@@ -138,8 +147,8 @@ void TForm1::SetOuterBounds(const WindowBounds& bounds) {
     move(bounds.left, bounds.top);
     resize(std::max(bounds.width - frameWidth, 1), std::max(bounds.height - frameHeight, 1));
     const bool frameUnknown = frame.size() == client.size();
-    if (frameUnknown && !windowFlags().testFlag(Qt::FramelessWindowHint)) {
-        boundsAwaitingFrame_ = bounds;
+    if (frameUnknown && Decorated()) {
+        boundsAwaitingFrame_ = PendingBounds{bounds, {}};
     } else {
         boundsAwaitingFrame_.reset();
     }
@@ -212,7 +221,11 @@ void TForm1::Timer1Timer() {
     DrawGraph();
     const bool optionsVisible = FormOptions != nullptr && FormOptions->isVisible();
     if (bOnTop && !optionsVisible && isVisible()) {
-        raise();
+        if (windows_ != nullptr) {
+            windows_->SetTopmost(winId(), true);
+        } else {
+            raise();
+        }
     }
 }
 
@@ -242,16 +255,93 @@ void TForm1::DrawGraph() {
     if (result.end == brennix::TFrameEnd::Complete) {
         bdrawn = true;
         update();
+        ShowPictureToWindowSystem();
     }
 }
 
 void TForm1::SetFormStyle() {
     Trace("SetFormStyle");
-    // Until the window style engine applies the hints live, the caption setting decides
-    // the frame once, before the window is first shown.
-    if (!isVisible() && !testAttribute(Qt::WA_WState_Created)) {
-        setWindowFlag(Qt::FramelessWindowHint, bHideCaption);
+    SetFormStyleExternal();
+    // The monitor window carries its own taskbar entry (set below): there is no separate
+    // application window to hide first.
+    const TFormStyle style = FormStyle(*this, AlphaBlendValue, styleWords_);
+    RemoveTrayIcon();
+    CreateTrayIcon();
+    constexpr std::uint32_t kFrameBits = WS_CAPTION | WS_THICKFRAME;
+    const bool frameChanges = ((style.words.style ^ styleWords_.style) & kFrameBits) != 0 ||
+                              style.words.border != styleWords_.border;
+    if (frameChanges && isVisible() && windows_ != nullptr) {
+        // The window manager redraws the frame; the outer rectangle stays and the graph area
+        // takes up the difference, through the normal resize path.
+        boundsAwaitingFrame_ = PendingBounds{OuterBounds(), FrameMargins()};
+        frameWatchLeft_ = 40;
+        frameWatch_.start();
     }
+    styleWords_ = style.words;
+    if (windows_ == nullptr) {
+        // Without native access the caption setting decides the frame once, before the
+        // window is first shown.
+        if (!isVisible() && !testAttribute(Qt::WA_WState_Created)) {
+            setWindowFlag(Qt::FramelessWindowHint, bHideCaption);
+        }
+    } else {
+        const WindowHandle window = winId();
+        windows_->SetStyle(window, style.words.style);
+        windows_->SetExStyle(window, style.words.exStyle);
+    }
+    AlphaBlendValue = style.layered.alpha;
+    AlphaBlend = AlphaBlendValue < 255;
+    if (windows_ != nullptr) {
+        const WindowHandle window = winId();
+        windows_->SetLayeredAttributes(window, style.layered);
+        windows_->SetTaskbarButton(window, style.taskbarButton);
+        windows_->SetTopmost(window, style.topmost);
+        ShowPictureToWindowSystem();
+    }
+    if (!Decorated() && !frameChanges) {
+        boundsAwaitingFrame_.reset(); // no frame will come to wait for
+    }
+}
+
+void TForm1::SetFormStyleExternal() {
+    if (LinkedWindow.empty() || windows_ == nullptr) {
+        return;
+    }
+    const TLayeredAttributes layered = LayeredAttributesOf(*this, AlphaBlendValue);
+    for (const auto& name : LinkedWindowNames(LinkedWindow)) {
+        const WindowHandle window = windows_->FindTopLevelWindow(name);
+        if (window == 0) {
+            continue;
+        }
+        windows_->SetExStyle(window,
+                             LayeredExStyle(windows_->ExStyle(window), *this, AlphaBlendValue));
+        windows_->SetLayeredAttributes(window, layered);
+        windows_->SetTopmost(window, bOnTop);
+    }
+}
+
+void TForm1::ShowPictureToWindowSystem() {
+    if (windows_ == nullptr || !bdrawn || Display.isNull()) {
+        return;
+    }
+    const PixelRows picture{reinterpret_cast<const std::uint32_t*>(Display.constBits()),
+                            Display.width(), Display.height(),
+                            static_cast<int>(Display.bytesPerLine() / 4)};
+    windows_->PictureShown(winId(), picture);
+}
+
+bool TForm1::Decorated() const {
+    if (windows_ == nullptr) {
+        return !windowFlags().testFlag(Qt::FramelessWindowHint);
+    }
+    return (styleWords_.style & (WS_CAPTION | WS_THICKFRAME)) != 0;
+}
+
+QMargins TForm1::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 void TForm1::MakeShadedPalettes() {
@@ -329,8 +419,9 @@ void TForm1::moveEvent(QMoveEvent* event) {
 }
 
 void TForm1::ApplyBoundsAwaitingFrame() {
-    if (boundsAwaitingFrame_ && isVisible() && frameGeometry().size() != geometry().size()) {
-        const auto bounds = *boundsAwaitingFrame_;
+    if (boundsAwaitingFrame_ && isVisible() && FrameMargins() != boundsAwaitingFrame_->margins) {
+        const auto bounds = boundsAwaitingFrame_->bounds;
+        boundsAwaitingFrame_.reset();
         SetOuterBounds(bounds);
     }
 }

@@ -11,8 +11,10 @@
 #include "traffic/SamplingState.h"
 #include "traffic/TrafficSampler.h"
 #include "window/KeyChord.h"
+#include "window/StyleWords.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -44,7 +46,11 @@ public:
     void Timer1Timer();
     void UpdateInterfaces();
     void DrawGraph();
+    // Makes the window-behaviour settings the window's native state; keeps no state of its
+    // own, so it may be called at any time (start-up, options window, hiding and showing).
     void SetFormStyle();
+    // Pushes see-through, click-through and stacking onto the windows LinkedWindow names.
+    void SetFormStyleExternal();
     void MakeShadedPalettes();
     void CreateTrayIcon();
     void UpdateTrayIcon();
@@ -120,14 +126,31 @@ protected:
 
 private:
     brennix::TFrameInput FrameInput();
+    QMargins FrameMargins() const;
+    bool Decorated() const;
+    void ShowPictureToWindowSystem();
 
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
-    // Bounds asked for before the window manager told us the frame's size; applied again
-    // once it has, so a framed window does not grow by its frame at every start.
-    std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
+    // Bounds asked for before the window manager told us the frame's size, or before it
+    // changed the frame to new decorations; applied again once the frame differs from what
+    // it was at the request, so the outer rectangle stays where and as large as it was.
+    struct PendingBounds {
+        brennix::WindowBounds bounds;
+        QMargins margins;
+    };
+    std::optional<PendingBounds> boundsAwaitingFrame_;
+    // The window manager may change the frame without telling the window: look for a while.
+    QTimer frameWatch_;
+    int frameWatchLeft_ = 0;
+    brennix::INativeWindows* windows_ = nullptr;
+    // The native words as the window has them, the way a Win32 window keeps its own.
+    brennix::TStyleWords styleWords_{brennix::WS_CAPTION | brennix::WS_THICKFRAME |
+                                         brennix::WS_SYSMENU | brennix::WS_MINIMIZEBOX |
+                                         brennix::WS_MAXIMIZEBOX,
+                                     0, brennix::TBorderStyle::Sizeable};
     brennix::TKeyChord keyChord_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/InterfaceTable.h"
+#include "platform/NativeWindows.h"
 #include "platform/Screen.h"
 
 #include <functional>
@@ -19,4 +20,7 @@ struct TPlatform {
     std::function<void(std::string_view)> trace;
     // The network interface and address tables; without one nothing is sampled.
     brennix::IInterfaceTable* interfaces = nullptr;
+    // The window system's native window state; without one the window keeps what the
+    // toolkit gives it.
+    brennix::INativeWindows* windows = nullptr;
 };

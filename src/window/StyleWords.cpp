@@ -44,7 +44,7 @@ std::uint32_t LayeredExStyle(std::uint32_t exStyle, const TSettingsFields& setti
     return exStyle;
 }
 
-TLayeredAttributes LayeredAttributes(const TSettingsFields& settings, int alpha) {
+TLayeredAttributes LayeredAttributesOf(const TSettingsFields& settings, int alpha) {
     return {settings.ColBG, static_cast<std::uint8_t>(alpha),
             settings.bBG ? LWA_ALPHA : LWA_COLORKEY | LWA_ALPHA};
 }
@@ -62,7 +62,7 @@ TFormStyle FormStyle(const TSettingsFields& settings, int alphaBlendValue,
     // from the transparency is set afterwards (callers set both to the same value first).
     words.exStyle = LayeredExStyle(words.exStyle, settings, alphaBlendValue);
     const int alpha = AlphaFromTransparency(settings.tpCount);
-    return {words, LayeredAttributes(settings, alpha), settings.bShowInTaskbar, settings.bOnTop};
+    return {words, LayeredAttributesOf(settings, alpha), settings.bShowInTaskbar, settings.bOnTop};
 }
 
 } // namespace brennix

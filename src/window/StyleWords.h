@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NativeWindows.h"
 #include "settings/SettingsFields.h"
 
 #include <cstdint>
@@ -44,12 +45,7 @@ TStyleWords WordsOfBorderStyle(TBorderStyle border);
 TStyleWords ChangeBorderStyle(const TStyleWords& current, TBorderStyle border);
 
 // The layered attributes: colour key (0x00BBGGRR), alpha and LWA_* flags.
-struct TLayeredAttributes {
-    TColor colorKey = 0;
-    std::uint8_t alpha = 255;
-    std::uint32_t flags = 0;
-    bool operator==(const TLayeredAttributes&) const = default;
-};
+using TLayeredAttributes = LayeredAttributes;
 
 // The whole native state the window-behaviour settings ask for.
 struct TFormStyle {
@@ -73,6 +69,6 @@ std::uint32_t LayeredExStyle(std::uint32_t exStyle, const TSettingsFields& setti
                              int alphaBlendValue);
 
 // The layered attributes: the background colour as key when the background is not painted.
-TLayeredAttributes LayeredAttributes(const TSettingsFields& settings, int alpha);
+TLayeredAttributes LayeredAttributesOf(const TSettingsFields& settings, int alpha);
 
 } // namespace brennix
