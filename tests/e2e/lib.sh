@@ -241,3 +241,46 @@ e2e_start_in() {
     E2E_APP=$!
     E2E_PIDS+=("$E2E_APP")
 }
+
+# e2e_click_window TITLE RRGGBB X Y WIDTH HEIGHT: opens a plain undecorated window that
+# writes "press X Y" to $E2E_DIR/clicks-TITLE.log for every click it gets, and prints its id.
+e2e_click_window() {
+    local title="$1"
+    [ -x "${BRENNIX_CLICK_WINDOW:-}" ] || { echo "SKIP: BRENNIX_CLICK_WINDOW is not set"; exit 77; }
+    "$BRENNIX_CLICK_WINDOW" "$@" >"$E2E_DIR/clicks-$title.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_window "$title"
+}
+
+# e2e_clicks TITLE: how many clicks the click window of that title has had.
+e2e_clicks() {
+    grep -c '^press' "$E2E_DIR/clicks-$1.log" || true
+}
+
+# e2e_click X Y: one click of the left button at that place of the screen.
+e2e_click() {
+    xdotool mousemove --sync "$1" "$2" click 1
+    sleep 0.3
+}
+
+# e2e_states ID: the window's _NET_WM_STATE atoms, sorted, one line.
+e2e_states() {
+    xprop -id "$1" _NET_WM_STATE | sed 's/.*= //; s/, /\n/g' | grep '^_NET' | sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# e2e_has_state ID ATOM: "yes" or "no".
+e2e_has_state() {
+    local states
+    states=$(xprop -id "$1" _NET_WM_STATE)
+    grep -qw "$2" <<<"$states" && echo yes || echo no
+}
+
+# e2e_prop ID NAME: the value of a property as xprop prints it, or "none".
+e2e_prop() {
+    local line
+    line=$(xprop -id "$1" "$2" 2>/dev/null)
+    case "$line" in
+    *"not found"* | *"no such atom"* | "") echo none ;;
+    *) echo "${line#*= }" ;;
+    esac
+}
