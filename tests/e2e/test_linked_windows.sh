@@ -24,6 +24,8 @@ e2e_check "linked: opacity 178 on the window" 2998055602 "$(e2e_prop "$linked" _
 e2e_check "linked: opacity 178 on its frame" 2998055602 "$(e2e_prop "$frame" _NET_WM_WINDOW_OPACITY)"
 e2e_check "linked: on top" yes "$(e2e_has_state "$linked" _NET_WM_STATE_ABOVE)"
 e2e_check "linked: its decorations untouched" "$motif_before" "$(e2e_prop "$linked" _MOTIF_WM_HINTS)"
+e2e_check "linked: its window type untouched" none "$(e2e_prop "$linked" _NET_WM_WINDOW_TYPE)"
+e2e_check "linked: still in the pager" no "$(e2e_has_state "$linked" _NET_WM_STATE_SKIP_PAGER)"
 e2e_check "linked: still in the taskbar" no "$(e2e_has_state "$linked" _NET_WM_STATE_SKIP_TASKBAR)"
 
 xdotool windowactivate --sync "$below" >/dev/null 2>&1 || true

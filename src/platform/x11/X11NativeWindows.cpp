@@ -113,6 +113,7 @@ public:
         known.style = style;
         known.hasStyle = true;
         WriteMotifHints(Id(window), style);
+        Settle();
     }
 
     void SetExStyle(WindowHandle window, std::uint32_t exStyle) override {
@@ -131,11 +132,31 @@ public:
         ApplyInput(w, known);
         ApplyOpacity(w, known);
         ApplyKey(w, known);
+        Settle();
     }
 
+    // X11 keeps no style words; of the bits the words carry, only the tool-window type can
+    // be read back from a window met for the first time, so that it is kept as it is.
     std::uint32_t ExStyle(WindowHandle window) override {
-        const auto it = known_.find(Id(window));
-        return it == known_.end() ? 0 : it->second.exStyle;
+        const xcb_window_t w = Id(window);
+        const auto it = known_.find(w);
+        if (it != known_.end() && it->second.hasExStyle) {
+            return it->second.exStyle;
+        }
+        Reply<xcb_get_property_reply_t> type(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, atoms_[WindowType], XCB_ATOM_ATOM, 0, 16), nullptr));
+        std::uint32_t exStyle = 0;
+        if (type && type->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(type.p));
+            const int count = xcb_get_property_value_length(type.p) / 4;
+            if (std::find(atoms, atoms + count, atoms_[TypeUtility]) != atoms + count) {
+                exStyle = kExToolWindow;
+            }
+        }
+        Known& known = known_[w];
+        known.exStyle = exStyle;
+        known.hasExStyle = true;
+        return exStyle;
     }
 
     void SetLayeredAttributes(WindowHandle window, const LayeredAttributes& layered) override {
@@ -148,6 +169,7 @@ public:
         known.layered = layered;
         ApplyOpacity(w, known);
         ApplyKey(w, known);
+        Settle();
     }
 
     void SetTopmost(WindowHandle window, bool topmost) override {
@@ -159,12 +181,14 @@ public:
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
             Done(xcb_configure_window_checked(c_, w, XCB_CONFIG_WINDOW_STACK_MODE, &above));
         }
+        Settle();
     }
 
     void SetTaskbarButton(WindowHandle window, bool shown) override {
         const xcb_window_t w = Id(window);
         known_[w].taskbar = shown ? 1 : 0;
         SetNetWmState(w, StateSkipTaskbar, !shown);
+        Settle();
     }
 
     void PictureShown(WindowHandle window, const PixelRows& picture) override {
@@ -180,6 +204,7 @@ public:
         known.keyShape = std::move(rects);
         known.keyShapeSet = true;
         SendKeyShape(it->first, known);
+        Settle();
     }
 
     WindowHandle FindTopLevelWindow(std::string_view title) override {
@@ -254,6 +279,7 @@ public:
         const auto it = known_.find(window);
         if (it != known_.end()) {
             Reapply(window, it->second);
+            Settle();
         }
         return false;
     }
@@ -273,8 +299,15 @@ private:
 
     static xcb_window_t Id(WindowHandle window) { return static_cast<xcb_window_t>(window); }
 
-    // Waits for the request's answer and drops an error: a foreign window may be gone.
-    void Done(xcb_void_cookie_t cookie) { std::free(xcb_request_check(c_, cookie)); }
+    // The answers of checked requests are taken together at the end of each call (one wait
+    // for all of them); an error is dropped there: a foreign window may be gone by now.
+    void Done(xcb_void_cookie_t cookie) { pending_.push_back(cookie); }
+    void Settle() {
+        for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+            std::free(xcb_request_check(c_, *it));
+        }
+        pending_.clear();
+    }
 
     static bool Keyed(const Known& known) {
         return (known.exStyle & kExLayered) != 0 && (known.layered.flags & kColorKey) != 0;
@@ -462,6 +495,7 @@ private:
     bool shape_ = false;
     xcb_atom_t atoms_[AtomCount] = {};
     std::map<xcb_window_t, Known> known_;
+    std::vector<xcb_void_cookie_t> pending_;
 };
 
 } // namespace
