@@ -47,13 +47,15 @@ e2e_free_display() {
     return 1
 }
 
-# e2e_setup [WIDTHxHEIGHT]: X server, window manager with tray, and the program copy.
+# e2e_setup [WIDTHxHEIGHT [nowm [XVFB-OPTION...]]]: X server, window manager with tray, and
+# the program copy; "nowm" leaves the window manager out.
 e2e_setup() {
-    local geometry="${1:-1920x1080}"
+    local geometry="${1:-1920x1080}" wm="${2:-icewm}"
+    shift 2 || shift $#
     e2e_need Xvfb icewm xdotool xwininfo xprop
     local n
     n=$(e2e_free_display)
-    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp "$@" >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
     local i
@@ -63,12 +65,14 @@ e2e_setup() {
     done
     # No session bus: Qt then uses the XEmbed tray that icewm offers.
     unset DBUS_SESSION_BUS_ADDRESS
-    icewm >"$E2E_DIR/icewm.log" 2>&1 &
-    E2E_PIDS+=($!)
-    for i in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    if [ "$wm" != nowm ]; then
+        icewm >"$E2E_DIR/icewm.log" 2>&1 &
+        E2E_PIDS+=($!)
+        for i in $(seq 1 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
+    fi
     cp "$E2E_BIN_SRC" "$E2E_BIN"
     e2e_log "display :$n ($geometry), program in $E2E_DIR"
 }

@@ -93,6 +93,10 @@ e2e_check "30 %: opacity 178 on the frame" 2998055602 "$(e2e_prop "$FRAME" _NET_
 e2e_check "click-through: a click in the middle reaches the window below" yes \
     "$(click_reaches_below 180 133)"
 e2e_check "click-through: and at the edge, where a frame would be" yes "$(click_reaches_below 100 100)"
+# The clicks went through the monitor, not past it: it is still shown above the active window.
+e2e_screenshot window_style_click_through
+e2e_check "click-through: the monitor stays above the window that had the clicks" yes \
+    "$(shows "$E2E_ARTIFACTS/window_style_click_through.png" 100 100 259 166 48,48,48)"
 stop overlay
 
 # --- The background keyed out: its pixels show the window below and let clicks through;
