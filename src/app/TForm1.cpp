@@ -30,13 +30,6 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
     TimerWindow.setInterval(380);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     windows_ = platform_.windows;
-    frameWatch_.setInterval(50);
-    connect(&frameWatch_, &QTimer::timeout, this, [this] {
-        ApplyBoundsAwaitingFrame();
-        if (!boundsAwaitingFrame_ || --frameWatchLeft_ <= 0) {
-            frameWatch_.stop();
-        }
-    });
     FormCreate();
 }
 
@@ -148,7 +141,7 @@ void TForm1::SetOuterBounds(const WindowBounds& bounds) {
     resize(std::max(bounds.width - frameWidth, 1), std::max(bounds.height - frameHeight, 1));
     const bool frameUnknown = frame.size() == client.size();
     if (frameUnknown && Decorated()) {
-        boundsAwaitingFrame_ = PendingBounds{bounds, {}};
+        boundsAwaitingFrame_ = bounds;
     } else {
         boundsAwaitingFrame_.reset();
     }
@@ -267,16 +260,6 @@ void TForm1::SetFormStyle() {
     const TFormStyle style = FormStyle(*this, AlphaBlendValue, styleWords_);
     RemoveTrayIcon();
     CreateTrayIcon();
-    constexpr std::uint32_t kFrameBits = WS_CAPTION | WS_THICKFRAME;
-    const bool frameChanges = ((style.words.style ^ styleWords_.style) & kFrameBits) != 0 ||
-                              style.words.border != styleWords_.border;
-    if (frameChanges && isVisible() && windows_ != nullptr) {
-        // The window manager redraws the frame; the outer rectangle stays and the graph area
-        // takes up the difference, through the normal resize path.
-        boundsAwaitingFrame_ = PendingBounds{OuterBounds(), FrameMargins()};
-        frameWatchLeft_ = 40;
-        frameWatch_.start();
-    }
     styleWords_ = style.words;
     if (windows_ == nullptr) {
         // Without native access the caption setting decides the frame once, before the
@@ -298,7 +281,7 @@ void TForm1::SetFormStyle() {
         windows_->SetTopmost(window, style.topmost);
         ShowPictureToWindowSystem();
     }
-    if (!Decorated() && !frameChanges) {
+    if (!Decorated()) {
         boundsAwaitingFrame_.reset(); // no frame will come to wait for
     }
 }
@@ -335,13 +318,6 @@ bool TForm1::Decorated() const {
         return !windowFlags().testFlag(Qt::FramelessWindowHint);
     }
     return (styleWords_.style & (WS_CAPTION | WS_THICKFRAME)) != 0;
-}
-
-QMargins TForm1::FrameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 void TForm1::MakeShadedPalettes() {
@@ -419,9 +395,8 @@ void TForm1::moveEvent(QMoveEvent* event) {
 }
 
 void TForm1::ApplyBoundsAwaitingFrame() {
-    if (boundsAwaitingFrame_ && isVisible() && FrameMargins() != boundsAwaitingFrame_->margins) {
-        const auto bounds = boundsAwaitingFrame_->bounds;
-        boundsAwaitingFrame_.reset();
+    if (boundsAwaitingFrame_ && isVisible() && frameGeometry().size() != geometry().size()) {
+        const auto bounds = *boundsAwaitingFrame_;
         SetOuterBounds(bounds);
     }
 }

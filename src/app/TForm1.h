@@ -14,7 +14,6 @@
 #include "window/StyleWords.h"
 
 #include <QImage>
-#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -126,7 +125,6 @@ protected:
 
 private:
     brennix::TFrameInput FrameInput();
-    QMargins FrameMargins() const;
     bool Decorated() const;
     void ShowPictureToWindowSystem();
 
@@ -135,17 +133,9 @@ private:
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
-    // Bounds asked for before the window manager told us the frame's size, or before it
-    // changed the frame to new decorations; applied again once the frame differs from what
-    // it was at the request, so the outer rectangle stays where and as large as it was.
-    struct PendingBounds {
-        brennix::WindowBounds bounds;
-        QMargins margins;
-    };
-    std::optional<PendingBounds> boundsAwaitingFrame_;
-    // The window manager may change the frame without telling the window: look for a while.
-    QTimer frameWatch_;
-    int frameWatchLeft_ = 0;
+    // Bounds asked for before the window manager told us the frame's size; applied again
+    // once it has, so a framed window does not grow by its frame at every start.
+    std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
     brennix::INativeWindows* windows_ = nullptr;
     // The native words as the window has them, the way a Win32 window keeps its own.
     brennix::TStyleWords styleWords_{brennix::WS_CAPTION | brennix::WS_THICKFRAME |

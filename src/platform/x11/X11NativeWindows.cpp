@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
 
 namespace brennix {
 
@@ -57,6 +59,7 @@ enum Atom {
     NetName,
     Utf8String,
     WmState,
+    FrameExtents,
     AtomCount
 };
 constexpr const char* kAtomNames[AtomCount] = {"_MOTIF_WM_HINTS",
@@ -71,7 +74,8 @@ constexpr const char* kAtomNames[AtomCount] = {"_MOTIF_WM_HINTS",
                                                "_NET_CLIENT_LIST",
                                                "_NET_WM_NAME",
                                                "UTF8_STRING",
-                                               "WM_STATE"};
+                                               "WM_STATE",
+                                               "_NET_FRAME_EXTENTS"};
 
 // Frees what xcb returns.
 template <typename T> struct Reply {
@@ -108,11 +112,19 @@ public:
         }
     }
 
+    // New decorations keep the window's outer rectangle: once the window manager has put
+    // the new frame around it, the window is resized into the old rectangle.
     void SetStyle(WindowHandle window, std::uint32_t style) override {
-        Known& known = known_[Id(window)];
+        const xcb_window_t w = Id(window);
+        Known& known = known_[w];
+        const bool decorationsChange =
+            known.hasStyle && Decorations(known.style) != Decorations(style);
         known.style = style;
         known.hasStyle = true;
-        WriteMotifHints(Id(window), style);
+        if (decorationsChange && Managed(w)) {
+            known.keepOuter = OuterRectangle(w);
+        }
+        WriteMotifHints(w, style);
         Settle();
     }
 
@@ -271,6 +283,17 @@ public:
         case XCB_DESTROY_NOTIFY:
             known_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
             return false;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const auto it = known_.find(notify->window);
+            if (notify->atom == atoms_[FrameExtents] && it != known_.end() &&
+                it->second.keepOuter) {
+                FitIntoOuter(notify->window, *it->second.keepOuter);
+                it->second.keepOuter.reset();
+                Settle();
+            }
+            return false;
+        }
         default:
             return false;
         }
@@ -295,7 +318,65 @@ private:
         int taskbar = -1;
         std::vector<ShapeRect> keyShape;
         bool keyShapeSet = false;
+        std::optional<xcb_rectangle_t> keepOuter; // until the new frame is there
     };
+
+    static std::uint32_t Decorations(std::uint32_t style) {
+        return style & (kCaption | kSizingFrame | kSystemMenu | kMinimizeBox | kMaximizeBox);
+    }
+
+    // The window's frame on the screen, or the window itself when it has none.
+    std::optional<xcb_rectangle_t> OuterRectangle(xcb_window_t window) {
+        const xcb_window_t frame = Frame(window);
+        if (frame == 0) {
+            return std::nullopt;
+        }
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, frame), nullptr));
+        if (!geometry) {
+            return std::nullopt;
+        }
+        const int border = geometry->border_width;
+        return xcb_rectangle_t{geometry->x, geometry->y,
+                               static_cast<std::uint16_t>(geometry->width + 2 * border),
+                               static_cast<std::uint16_t>(geometry->height + 2 * border)};
+    }
+
+    // Resizes and moves the window so that it and the frame the window manager reports
+    // (_NET_FRAME_EXTENTS: left, right, top, bottom) fill the rectangle. The position asked
+    // for is read by the window manager after the window's gravity: the frame's corner for
+    // north-west gravity, the window's own corner for static gravity.
+    void FitIntoOuter(xcb_window_t window, const xcb_rectangle_t& outer) {
+        Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, atoms_[FrameExtents], XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.p) != 16) {
+            return;
+        }
+        const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.p));
+        const int width = outer.width - static_cast<int>(e[0] + e[1]);
+        const int height = outer.height - static_cast<int>(e[2] + e[3]);
+        if (width < 1 || height < 1) {
+            return;
+        }
+        std::int32_t x = outer.x;
+        std::int32_t y = outer.y;
+        xcb_size_hints_t hints{};
+        if (xcb_icccm_get_wm_normal_hints_reply(c_, xcb_icccm_get_wm_normal_hints(c_, window),
+                                                &hints, nullptr) != 0 &&
+            (hints.flags & XCB_ICCCM_SIZE_HINT_P_WIN_GRAVITY) != 0 &&
+            hints.win_gravity == XCB_GRAVITY_STATIC) {
+            x += static_cast<std::int32_t>(e[0]);
+            y += static_cast<std::int32_t>(e[2]);
+        }
+        const std::uint32_t values[] = {
+            static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+            static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+        Done(xcb_configure_window_checked(c_, window,
+                                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                                              XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                          values));
+    }
 
     static xcb_window_t Id(WindowHandle window) { return static_cast<xcb_window_t>(window); }
 
