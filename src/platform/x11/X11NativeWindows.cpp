@@ -121,6 +121,7 @@ public:
             known.hasStyle && Decorations(known.style) != Decorations(style);
         known.style = style;
         known.hasStyle = true;
+        known.keepOuter.reset(); // a frame that never came is no longer waited for
         if (decorationsChange && Managed(w)) {
             known.keepOuter = OuterRectangle(w);
         }
