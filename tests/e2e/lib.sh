@@ -52,6 +52,7 @@ e2e_free_display() {
 e2e_setup() {
     local geometry="${1:-1920x1080}" wm="${2:-icewm}"
     shift 2 || shift $#
+    E2E_WM="$wm"
     e2e_need Xvfb icewm xdotool xwininfo xprop
     local n
     n=$(e2e_free_display)
@@ -72,9 +73,29 @@ e2e_setup() {
             xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
             sleep 0.1
         done
+        e2e_wait_wm_ready
     fi
     cp "$E2E_BIN_SRC" "$E2E_BIN"
     e2e_log "display :$n ($geometry), program in $E2E_DIR"
+}
+
+# The window manager announces itself before it takes new windows over: a probe window shows
+# when it does.
+e2e_wait_wm_ready() {
+    command -v xev >/dev/null || return 0
+    local probe id i state
+    xev -name brennix-wm-probe -geometry 20x20+0+0 >/dev/null 2>&1 &
+    probe=$!
+    for i in $(seq 1 100); do
+        id=$(xdotool search --name '^brennix-wm-probe$' 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            state=$(xprop -id "$id" WM_STATE 2>/dev/null || true)
+            grep -q 'window state' <<<"$state" && break
+        fi
+        sleep 0.1
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
 }
 
 # e2e_start: starts the program; sets E2E_APP to its pid.
@@ -253,7 +274,17 @@ e2e_click_window() {
     [ -x "${BRENNIX_CLICK_WINDOW:-}" ] || { echo "SKIP: BRENNIX_CLICK_WINDOW is not set"; exit 77; }
     "$BRENNIX_CLICK_WINDOW" "$@" >"$E2E_DIR/clicks-$title.log" 2>&1 &
     E2E_PIDS+=($!)
-    e2e_window "$title"
+    local id i state
+    id=$(e2e_window "$title")
+    # With a window manager, wait until it has taken the window over: a window manager that
+    # has only just started may still be busy with what was there before it.
+    for i in $(seq 1 50); do
+        [ "${E2E_WM:-icewm}" = nowm ] && break
+        state=$(xprop -id "$id" WM_STATE 2>/dev/null || true)
+        grep -q 'window state' <<<"$state" && break
+        sleep 0.1
+    done
+    echo "$id"
 }
 
 # e2e_clicks TITLE: how many clicks the click window of that title has had.

@@ -21,6 +21,41 @@ start_with() {
     FRAME=$(e2e_frame_of "$ID")
 }
 
+# eventually SECONDS EXPECTED COMMAND...: the command's output once it is EXPECTED, or its last
+# output when SECONDS have passed. The window manager and the first samples take their time
+# on a busy machine.
+eventually() {
+    local seconds="$1" expected="$2" out i
+    shift 2
+    for i in $(seq 1 $((seconds * 5))); do
+        out=$("$@")
+        [ "$out" = "$expected" ] && break
+        sleep 0.2
+    done
+    echo "$out"
+}
+
+caption_drawn() {
+    local top
+    top=$(xprop -id "$ID" _NET_FRAME_EXTENTS | awk -F', ' '{print $3}')
+    [ "${top:-0}" -gt 10 ] 2>/dev/null && echo yes || echo no
+}
+
+# covered_after_activating_below X0 Y0 X1 Y1: activates the window below and says whether the
+# monitor's background colour is gone from the rectangle (yes) or still shown (no).
+covered_after_activating_below() {
+    xdotool windowactivate --sync "$(e2e_window Below)" >/dev/null 2>&1 || true
+    sleep 0.3
+    e2e_screenshot window_style_not_on_top >/dev/null
+    [ "$(shows "$E2E_ARTIFACTS/window_style_not_on_top.png" "$@" 48,48,48)" = no ] && echo yes || echo no
+}
+
+# keyed_band_shown: takes the keyed screenshot and says whether the black value band is drawn.
+keyed_band_shown() {
+    e2e_screenshot window_style_keyed >/dev/null
+    shows "$E2E_ARTIFACTS/window_style_keyed.png" 140 155 259 166 0,0,0
+}
+
 stop() {
     kill -TERM "$E2E_APP"
     e2e_wait_exit "$E2E_APP" 10
@@ -56,8 +91,10 @@ start_with HideCaption=FALSE HideBorder=FALSE ShowInAltTab=TRUE ShowInTaskbar=TR
     AlwaysOnTop=FALSE Transparency=0 ClickThrough=FALSE ShowBackground=TRUE
 e2e_check "framed: caption and sizing frame decorated" "0x2, 0x0, 0xe, 0x0, 0x0" \
     "$(e2e_prop "$ID" _MOTIF_WM_HINTS)"
-e2e_check "framed: the window manager drew a caption" yes \
-    "$( [ "$(xprop -id "$ID" _NET_FRAME_EXTENTS | awk -F', ' '{print $3}')" -gt 10 ] && echo yes || echo no)"
+e2e_check "framed: the window manager drew a caption" yes "$(eventually 10 yes caption_drawn)"
+if [ "$(caption_drawn)" = no ]; then
+    e2e_log "the window manager's view: $(xprop -id "$ID" WM_STATE _NET_FRAME_EXTENTS | tr '\n' ' ')"
+fi
 e2e_check "framed: outer rectangle as stored" "$STORED" "$(e2e_outer_bounds "$ID")"
 e2e_check "in Alt+Tab: a normal window" "_NET_WM_WINDOW_TYPE_NORMAL" "$(e2e_prop "$ID" _NET_WM_WINDOW_TYPE)"
 e2e_check "in Alt+Tab: not skipped by the pager" no "$(e2e_has_state "$ID" _NET_WM_STATE_SKIP_PAGER)"
@@ -70,11 +107,8 @@ e2e_screenshot window_style_background_on
 e2e_check "background on: the background colour is shown" yes \
     "$(shows "$E2E_ARTIFACTS/window_style_background_on.png" "$x" "$y" $((x + w - 1)) $((y + h - 1)) 48,48,48)"
 # Not on top: the window below, once active, covers the monitor.
-xdotool windowactivate --sync "$(e2e_window Below)" >/dev/null 2>&1 || true
-sleep 0.5
-e2e_screenshot window_style_not_on_top
-e2e_check "not on top: an active window covers it" no \
-    "$(shows "$E2E_ARTIFACTS/window_style_not_on_top.png" "$x" "$y" $((x + w - 1)) $((y + h - 1)) 48,48,48)"
+e2e_check "not on top: an active window covers it" yes \
+    "$(eventually 5 yes covered_after_activating_below "$x" "$y" $((x + w - 1)) $((y + h - 1)))"
 stop framed
 
 # --- The overlay: no frame, off the lists, on top, 30 % see-through, clicks pass.
@@ -104,8 +138,9 @@ stop overlay
 start_with HideCaption=TRUE HideBorder=TRUE AlwaysOnTop=TRUE Transparency=0 ClickThrough=FALSE \
     ShowBackground=FALSE
 e2e_check "keyed: opaque, no opacity" none "$(e2e_prop "$ID" _NET_WM_WINDOW_OPACITY)"
-e2e_screenshot window_style_keyed
+e2e_check "keyed: the value band is drawn" yes "$(eventually 10 yes keyed_band_shown)"
 shot="$E2E_ARTIFACTS/window_style_keyed.png"
+e2e_log "screenshot: $shot"
 colours=$(colours_in "$shot" 100 100 259 166)
 e2e_check "keyed: no pixel of the background colour is left" 0 "$(grep -cx '48,48,48' <<<"$colours" || true)"
 e2e_check "keyed: most of the window shows the magenta below" yes \
