@@ -11,6 +11,7 @@
 #include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtTray.h"
+#include "platform/x11/X11NativeWindows.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -83,11 +84,13 @@ int RunProgram(int argc, char** argv) {
     brennix::QtScreen screen;
     brennix::NetlinkInterfaceTable interfaces;
     brennix::QtTray tray;
+    const auto windows = brennix::MakeX11NativeWindows();
     // Caught from before the first window shows: a signal that arrives while the windows are
     // made waits in the handler's pipe and closes the program, with saving, once it runs.
     brennix::TerminationSignals termination;
     TProgram program;
-    StartProgram(TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray}, program);
+    StartProgram(TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray, windows.get()},
+                 program);
 
     TForm1* form1 = program.Form1.get();
     instance.Listen([form1] { form1->ShowOptions(); });

@@ -10,6 +10,7 @@
 #include "settings/Opacity.h"
 #include "settings/SettingsFile.h"
 #include "window/KeyCommands.h"
+#include "window/LinkedWindowNames.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(&clicktimer, &QTimer::timeout, this, &TForm1::clicktimerTimer);
     connect(&TimerWindow, &QTimer::timeout, this, &TForm1::TimerWindowTimer);
+    windows_ = platform_.windows;
     FormCreate();
 }
 
@@ -168,7 +170,7 @@ void TForm1::SetOuterBounds(const WindowBounds& bounds) {
     move(bounds.left, bounds.top);
     resize(std::max(bounds.width - frameWidth, 1), std::max(bounds.height - frameHeight, 1));
     const bool frameUnknown = frame.size() == client.size();
-    if (frameUnknown && !windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    if (frameUnknown && Decorated()) {
         boundsAwaitingFrame_ = bounds;
     } else {
         boundsAwaitingFrame_.reset();
@@ -243,7 +245,11 @@ void TForm1::Timer1Timer() {
     DrawGraph();
     const bool optionsVisible = FormOptions != nullptr && FormOptions->isVisible();
     if (bOnTop && !optionsVisible && isVisible()) {
-        raise();
+        if (windows_ != nullptr) {
+            windows_->SetTopmost(winId(), true);
+        } else {
+            raise();
+        }
     }
 }
 
@@ -273,16 +279,75 @@ void TForm1::DrawGraph() {
     if (result.end == brennix::TFrameEnd::Complete) {
         bdrawn = true;
         update();
+        ShowPictureToWindowSystem();
     }
 }
 
 void TForm1::SetFormStyle() {
     Trace("SetFormStyle");
-    // Until the window style engine applies the hints live, the caption setting decides
-    // the frame once, before the window is first shown.
-    if (!isVisible() && !testAttribute(Qt::WA_WState_Created)) {
-        setWindowFlag(Qt::FramelessWindowHint, bHideCaption);
+    SetFormStyleExternal();
+    // The monitor window carries its own taskbar entry (set below): there is no separate
+    // application window to hide first.
+    const TFormStyle style = FormStyle(*this, AlphaBlendValue, styleWords_);
+    RemoveTrayIcon();
+    CreateTrayIcon();
+    styleWords_ = style.words;
+    if (windows_ == nullptr) {
+        // Without native access the caption setting decides the frame once, before the
+        // window is first shown.
+        if (!isVisible() && !testAttribute(Qt::WA_WState_Created)) {
+            setWindowFlag(Qt::FramelessWindowHint, bHideCaption);
+        }
+    } else {
+        const WindowHandle window = winId();
+        windows_->SetStyle(window, style.words.style);
+        windows_->SetExStyle(window, style.words.exStyle);
     }
+    AlphaBlendValue = style.layered.alpha;
+    AlphaBlend = AlphaBlendValue < 255;
+    if (windows_ != nullptr) {
+        const WindowHandle window = winId();
+        windows_->SetLayeredAttributes(window, style.layered);
+        windows_->SetTaskbarButton(window, style.taskbarButton);
+        windows_->SetTopmost(window, style.topmost);
+        ShowPictureToWindowSystem();
+    }
+    if (!Decorated()) {
+        boundsAwaitingFrame_.reset(); // no frame will come to wait for
+    }
+}
+
+void TForm1::SetFormStyleExternal() {
+    if (LinkedWindow.empty() || windows_ == nullptr) {
+        return;
+    }
+    const TLayeredAttributes layered = LayeredAttributesOf(*this, AlphaBlendValue);
+    for (const auto& name : LinkedWindowNames(LinkedWindow)) {
+        const WindowHandle window = windows_->FindTopLevelWindow(name);
+        if (window == 0) {
+            continue;
+        }
+        windows_->SetExStyle(window,
+                             LayeredExStyle(windows_->ExStyle(window), *this, AlphaBlendValue));
+        windows_->SetLayeredAttributes(window, layered);
+        windows_->SetTopmost(window, bOnTop);
+    }
+}
+
+void TForm1::ShowPictureToWindowSystem() {
+    if (windows_ == nullptr || !bdrawn || Display.IsNull()) {
+        return;
+    }
+    const PixelRows picture{Display.Bits(), Display.Width(), Display.Height(),
+                            Display.BytesPerLine() / 4};
+    windows_->PictureShown(winId(), picture);
+}
+
+bool TForm1::Decorated() const {
+    if (windows_ == nullptr) {
+        return !windowFlags().testFlag(Qt::FramelessWindowHint);
+    }
+    return (styleWords_.style & (WS_CAPTION | WS_THICKFRAME)) != 0;
 }
 
 void TForm1::MakeShadedPalettes() {

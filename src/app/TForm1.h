@@ -16,6 +16,7 @@
 #include "window/Blink.h"
 #include "window/KeyChord.h"
 #include "window/MenuModel.h"
+#include "window/StyleWords.h"
 #include "window/TrayClicks.h"
 
 #include <QTimer>
@@ -50,7 +51,11 @@ public:
     void Timer1Timer();
     void UpdateInterfaces();
     void DrawGraph();
+    // Makes the window-behaviour settings the window's native state; keeps no state of its
+    // own, so it may be called at any time (start-up, options window, hiding and showing).
     void SetFormStyle();
+    // Pushes see-through, click-through and stacking onto the windows LinkedWindow names.
+    void SetFormStyleExternal();
     void MakeShadedPalettes();
     void CreateTrayIcon();
     void UpdateTrayIcon();
@@ -168,6 +173,8 @@ private:
     // Shows the monitor without taking the keyboard from the window that has it.
     void ShowWithoutActivating();
     void BlinkStep(std::size_t step);
+    bool Decorated() const;
+    void ShowPictureToWindowSystem();
 
     TPlatform platform_;
     std::unique_ptr<TIfObj> emptyIfObj_;
@@ -177,6 +184,12 @@ private:
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
+    brennix::INativeWindows* windows_ = nullptr;
+    // The native words as the window has them, the way a Win32 window keeps its own.
+    brennix::TStyleWords styleWords_{brennix::WS_CAPTION | brennix::WS_THICKFRAME |
+                                         brennix::WS_SYSMENU | brennix::WS_MINIMIZEBOX |
+                                         brennix::WS_MAXIMIZEBOX,
+                                     0, brennix::TBorderStyle::Sizeable};
     brennix::TKeyChord keyChord_;
     std::vector<brennix::BlinkStep> blinkSteps_;
     bool blinkInverted_ = false;

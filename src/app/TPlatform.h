@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/InterfaceTable.h"
+#include "platform/NativeWindows.h"
 #include "platform/Screen.h"
 #include "platform/Tray.h"
 
@@ -22,4 +23,7 @@ struct TPlatform {
     brennix::IInterfaceTable* interfaces = nullptr;
     // The notification-area icon; without one there is none.
     brennix::ITray* tray = nullptr;
+    // The window system's native window state; without one the window keeps what the
+    // toolkit gives it.
+    brennix::INativeWindows* windows = nullptr;
 };

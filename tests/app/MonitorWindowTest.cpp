@@ -52,8 +52,9 @@ protected:
 TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
     Start();
     const std::vector<std::string> expected{
-        "FormCreate",         "config_read", "SetFormStyle",   "Show",        "SetFormStyle",
-        "MakeShadedPalettes", "DrawGraph",   "CreateTrayIcon", "GetAdapters", "AdapterChange"};
+        "FormCreate", "config_read",    "SetFormStyle",   "RemoveTrayIcon", "CreateTrayIcon",
+        "Show",       "SetFormStyle",   "RemoveTrayIcon", "CreateTrayIcon", "MakeShadedPalettes",
+        "DrawGraph",  "CreateTrayIcon", "GetAdapters",    "AdapterChange"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(form().Timer1.isActive()) << "the options window starts the sampling timer";
     EXPECT_EQ(form().IniFileName, ini());

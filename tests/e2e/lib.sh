@@ -47,13 +47,16 @@ e2e_free_display() {
     return 1
 }
 
-# e2e_setup [WIDTHxHEIGHT]: X server, window manager with tray, and the program copy.
+# e2e_setup [WIDTHxHEIGHT [nowm [XVFB-OPTION...]]]: X server, window manager with tray, and
+# the program copy; "nowm" leaves the window manager out.
 e2e_setup() {
-    local geometry="${1:-1920x1080}"
+    local geometry="${1:-1920x1080}" wm="${2:-icewm}"
+    shift 2 || shift $#
+    E2E_WM="$wm"
     e2e_need Xvfb icewm xdotool xwininfo xprop
     local n
     n=$(e2e_free_display)
-    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp "$@" >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
     local i
@@ -63,19 +66,41 @@ e2e_setup() {
     done
     # No session bus: Qt then uses the XEmbed tray that icewm offers.
     unset DBUS_SESSION_BUS_ADDRESS
-    icewm >"$E2E_DIR/icewm.log" 2>&1 &
-    E2E_PIDS+=($!)
-    for i in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null && break
-        sleep 0.1
-    done
-    # The tray comes with icewm's task bar, a moment after the window manager itself.
-    for i in $(seq 1 100); do
-        xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null && break
-        sleep 0.1
-    done
+    if [ "$wm" != nowm ]; then
+        icewm >"$E2E_DIR/icewm.log" 2>&1 &
+        E2E_PIDS+=($!)
+        for i in $(seq 1 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null && break
+            sleep 0.1
+        done
+        e2e_wait_wm_ready
+        # The tray comes with icewm's task bar, a moment after the window manager itself.
+        for i in $(seq 1 100); do
+            xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null && break
+            sleep 0.1
+        done
+    fi
     cp "$E2E_BIN_SRC" "$E2E_BIN"
     e2e_log "display :$n ($geometry), program in $E2E_DIR"
+}
+
+# The window manager announces itself before it takes new windows over: a probe window shows
+# when it does.
+e2e_wait_wm_ready() {
+    command -v xev >/dev/null || return 0
+    local probe id i state
+    xev -name brennix-wm-probe -geometry 20x20+0+0 >/dev/null 2>&1 &
+    probe=$!
+    for i in $(seq 1 100); do
+        id=$(xdotool search --name '^brennix-wm-probe$' 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            state=$(xprop -id "$id" WM_STATE 2>/dev/null || true)
+            grep -q 'window state' <<<"$state" && break
+        fi
+        sleep 0.1
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
 }
 
 # e2e_start: starts the program; sets E2E_APP to its pid.
@@ -245,4 +270,57 @@ e2e_start_in() {
     env "$@" ip netns exec "$ns" "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
     E2E_APP=$!
     E2E_PIDS+=("$E2E_APP")
+}
+
+# e2e_click_window TITLE RRGGBB X Y WIDTH HEIGHT: opens a plain undecorated window that
+# writes "press X Y" to $E2E_DIR/clicks-TITLE.log for every click it gets, and prints its id.
+e2e_click_window() {
+    local title="$1"
+    [ -x "${BRENNIX_CLICK_WINDOW:-}" ] || { echo "SKIP: BRENNIX_CLICK_WINDOW is not set"; exit 77; }
+    "$BRENNIX_CLICK_WINDOW" "$@" >"$E2E_DIR/clicks-$title.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local id i state
+    id=$(e2e_window "$title")
+    # With a window manager, wait until it has taken the window over: a window manager that
+    # has only just started may still be busy with what was there before it.
+    for i in $(seq 1 50); do
+        [ "${E2E_WM:-icewm}" = nowm ] && break
+        state=$(xprop -id "$id" WM_STATE 2>/dev/null || true)
+        grep -q 'window state' <<<"$state" && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# e2e_clicks TITLE: how many clicks the click window of that title has had.
+e2e_clicks() {
+    grep -c '^press' "$E2E_DIR/clicks-$1.log" || true
+}
+
+# e2e_click X Y: one click of the left button at that place of the screen.
+e2e_click() {
+    xdotool mousemove --sync "$1" "$2" click 1
+    sleep 0.3
+}
+
+# e2e_states ID: the window's _NET_WM_STATE atoms, sorted, one line.
+e2e_states() {
+    xprop -id "$1" _NET_WM_STATE | sed 's/.*= //; s/, /\n/g' | grep '^_NET' | sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# e2e_has_state ID ATOM: "yes" or "no".
+e2e_has_state() {
+    local states
+    states=$(xprop -id "$1" _NET_WM_STATE)
+    grep -qw "$2" <<<"$states" && echo yes || echo no
+}
+
+# e2e_prop ID NAME: the value of a property as xprop prints it, or "none".
+e2e_prop() {
+    local line
+    line=$(xprop -id "$1" "$2" 2>/dev/null)
+    case "$line" in
+    *"not found"* | *"no such atom"* | "") echo none ;;
+    *) echo "${line#*= }" ;;
+    esac
 }

@@ -128,7 +128,7 @@ fi
 xdotool key i
 sleep 0.5
 
-kill -s TERM "$E2E_APP"
+kill -s TERM "$E2E_APP" || e2e_log "the program had ended"
 e2e_wait_exit "$E2E_APP" 10
 e2e_check "ends normally" 0 "$E2E_STATUS"
 e2e_check "the menu's Ignore Mouse went through the options window" "ClickThrough=TRUE" "$(grep '^ClickThrough=' "$E2E_INI")"
@@ -146,6 +146,6 @@ sleep 0.8
 e2e_check "and it stays hidden while the cursor rests there" no "$(monitor_visible)"
 xdotool mousemove --sync 600 500
 e2e_check "it comes back once the cursor leaves" yes "$(wait_for monitor_visible yes 1)"
-kill -s TERM "$E2E_APP"
+kill -s TERM "$E2E_APP" || e2e_log "the program had ended"
 e2e_wait_exit "$E2E_APP" 10
 e2e_finish

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 
 namespace brennix {
 
@@ -33,20 +34,26 @@ void QtTray::OnEvent(std::function<void(TrayEvent, int, int)> handler) {
 }
 
 void QtTray::Activated(QSystemTrayIcon::ActivationReason reason) {
-    if (!handler_) {
-        return;
-    }
     const QPoint cursor = QCursor::pos();
+    // Answered from the event loop, not inside the tray's own mouse handling: the answer may
+    // open the menu and re-create the icon, which deletes the widget that reported the click.
+    const auto later = [this, cursor](TrayEvent event) {
+        QTimer::singleShot(0, &icon_, [this, cursor, event] {
+            if (handler_) {
+                handler_(event, cursor.x(), cursor.y());
+            }
+        });
+    };
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        handler_(TrayEvent::LeftRelease, cursor.x(), cursor.y());
+        later(TrayEvent::LeftRelease);
         break;
     case QSystemTrayIcon::DoubleClick:
-        handler_(TrayEvent::DoubleClick, cursor.x(), cursor.y());
-        handler_(TrayEvent::LeftRelease, cursor.x(), cursor.y());
+        later(TrayEvent::DoubleClick);
+        later(TrayEvent::LeftRelease);
         break;
     case QSystemTrayIcon::Context:
-        handler_(TrayEvent::RightRelease, cursor.x(), cursor.y());
+        later(TrayEvent::RightRelease);
         break;
     default:
         break;

@@ -1,0 +1,597 @@
+#include "platform/x11/X11NativeWindows.h"
+
+#include "platform/KeyedShape.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
+
+namespace brennix {
+
+namespace {
+
+constexpr std::uint32_t kCaption = 0xC00000;
+constexpr std::uint32_t kBorder = 0x800000;
+constexpr std::uint32_t kDialogFrame = 0x400000;
+constexpr std::uint32_t kSystemMenu = 0x80000;
+constexpr std::uint32_t kSizingFrame = 0x40000;
+constexpr std::uint32_t kMinimizeBox = 0x20000;
+constexpr std::uint32_t kMaximizeBox = 0x10000;
+constexpr std::uint32_t kExTransparent = 0x20;
+constexpr std::uint32_t kExToolWindow = 0x80;
+constexpr std::uint32_t kExLayered = 0x80000;
+constexpr std::uint32_t kColorKey = 1;
+constexpr std::uint32_t kAlpha = 2;
+
+// Motif window manager hints: which decorations the window manager draws.
+constexpr std::uint32_t kMotifDecorationsFlag = 2;
+constexpr std::uint32_t kDecorBorder = 2;
+constexpr std::uint32_t kDecorResize = 4;
+constexpr std::uint32_t kDecorTitle = 8;
+constexpr std::uint32_t kDecorMenu = 16;
+constexpr std::uint32_t kDecorMinimize = 32;
+constexpr std::uint32_t kDecorMaximize = 64;
+
+constexpr std::uint32_t kStateRemove = 0;
+constexpr std::uint32_t kStateAdd = 1;
+
+enum Atom {
+    MotifHints,
+    WindowType,
+    TypeUtility,
+    TypeNormal,
+    State,
+    StateSkipPager,
+    StateSkipTaskbar,
+    StateAbove,
+    Opacity,
+    ClientList,
+    NetName,
+    Utf8String,
+    WmState,
+    FrameExtents,
+    AtomCount
+};
+constexpr const char* kAtomNames[AtomCount] = {"_MOTIF_WM_HINTS",
+                                               "_NET_WM_WINDOW_TYPE",
+                                               "_NET_WM_WINDOW_TYPE_UTILITY",
+                                               "_NET_WM_WINDOW_TYPE_NORMAL",
+                                               "_NET_WM_STATE",
+                                               "_NET_WM_STATE_SKIP_PAGER",
+                                               "_NET_WM_STATE_SKIP_TASKBAR",
+                                               "_NET_WM_STATE_ABOVE",
+                                               "_NET_WM_WINDOW_OPACITY",
+                                               "_NET_CLIENT_LIST",
+                                               "_NET_WM_NAME",
+                                               "UTF8_STRING",
+                                               "WM_STATE",
+                                               "_NET_FRAME_EXTENTS"};
+
+// Frees what xcb returns.
+template <typename T> struct Reply {
+    T* p = nullptr;
+    explicit Reply(T* reply) : p(reply) {}
+    Reply(const Reply&) = delete;
+    Reply& operator=(const Reply&) = delete;
+    ~Reply() { std::free(p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+class X11NativeWindows final : public INativeWindows, public QAbstractNativeEventFilter {
+public:
+    explicit X11NativeWindows(xcb_connection_t* connection) : c_(connection) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c_, &xcb_shape_id);
+        shape_ = shape != nullptr && shape->present;
+        xcb_intern_atom_cookie_t cookies[AtomCount];
+        for (int i = 0; i < AtomCount; ++i) {
+            cookies[i] = xcb_intern_atom(
+                c_, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+        }
+        for (int i = 0; i < AtomCount; ++i) {
+            Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c_, cookies[i], nullptr));
+            atoms_[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~X11NativeWindows() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+    }
+
+    // New decorations keep the window's outer rectangle: once the window manager has put
+    // the new frame around it, the window is resized into the old rectangle.
+    void SetStyle(WindowHandle window, std::uint32_t style) override {
+        const xcb_window_t w = Id(window);
+        Known& known = known_[w];
+        const bool decorationsChange =
+            known.hasStyle && Decorations(known.style) != Decorations(style);
+        known.style = style;
+        known.hasStyle = true;
+        known.keepOuter.reset(); // a frame that never came is no longer waited for
+        if (decorationsChange && Managed(w)) {
+            known.keepOuter = OuterRectangle(w);
+        }
+        WriteMotifHints(w, style);
+        Settle();
+    }
+
+    void SetExStyle(WindowHandle window, std::uint32_t exStyle) override {
+        const xcb_window_t w = Id(window);
+        Known& known = known_[w];
+        const bool toolChanged = !known.hasExStyle || ((known.exStyle ^ exStyle) & kExToolWindow);
+        known.exStyle = exStyle;
+        known.hasExStyle = true;
+        if (toolChanged) {
+            const bool tool = (exStyle & kExToolWindow) != 0;
+            const xcb_atom_t type = atoms_[tool ? TypeUtility : TypeNormal];
+            Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, atoms_[WindowType],
+                                             XCB_ATOM_ATOM, 32, 1, &type));
+            SetNetWmState(w, StateSkipPager, tool);
+        }
+        ApplyInput(w, known);
+        ApplyOpacity(w, known);
+        ApplyKey(w, known);
+        Settle();
+    }
+
+    // X11 keeps no style words; of the bits the words carry, only the tool-window type can
+    // be read back from a window met for the first time, so that it is kept as it is.
+    std::uint32_t ExStyle(WindowHandle window) override {
+        const xcb_window_t w = Id(window);
+        const auto it = known_.find(w);
+        if (it != known_.end() && it->second.hasExStyle) {
+            return it->second.exStyle;
+        }
+        Reply<xcb_get_property_reply_t> type(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, atoms_[WindowType], XCB_ATOM_ATOM, 0, 16), nullptr));
+        std::uint32_t exStyle = 0;
+        if (type && type->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(type.p));
+            const int count = xcb_get_property_value_length(type.p) / 4;
+            if (std::find(atoms, atoms + count, atoms_[TypeUtility]) != atoms + count) {
+                exStyle = kExToolWindow;
+            }
+        }
+        Known& known = known_[w];
+        known.exStyle = exStyle;
+        known.hasExStyle = true;
+        return exStyle;
+    }
+
+    void SetLayeredAttributes(WindowHandle window, const LayeredAttributes& layered) override {
+        const xcb_window_t w = Id(window);
+        Known& known = known_[w];
+        if (known.layered.colorKey != layered.colorKey) {
+            known.keyShape.clear(); // the next picture is shaped anew
+            known.keyShapeSet = false;
+        }
+        known.layered = layered;
+        ApplyOpacity(w, known);
+        ApplyKey(w, known);
+        Settle();
+    }
+
+    void SetTopmost(WindowHandle window, bool topmost) override {
+        const xcb_window_t w = Id(window);
+        Known& known = known_[w];
+        known.topmost = topmost ? 1 : 0;
+        SetNetWmState(w, StateAbove, topmost);
+        if (topmost) {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            Done(xcb_configure_window_checked(c_, w, XCB_CONFIG_WINDOW_STACK_MODE, &above));
+        }
+        Settle();
+    }
+
+    void SetTaskbarButton(WindowHandle window, bool shown) override {
+        const xcb_window_t w = Id(window);
+        known_[w].taskbar = shown ? 1 : 0;
+        SetNetWmState(w, StateSkipTaskbar, !shown);
+        Settle();
+    }
+
+    void PictureShown(WindowHandle window, const PixelRows& picture) override {
+        const auto it = known_.find(Id(window));
+        if (it == known_.end() || !Keyed(it->second) || !shape_) {
+            return;
+        }
+        Known& known = it->second;
+        auto rects = UnkeyedRectangles(picture, known.layered.colorKey);
+        if (known.keyShapeSet && rects == known.keyShape) {
+            return; // the same pixels are keyed out as before: nothing to send
+        }
+        known.keyShape = std::move(rects);
+        known.keyShapeSet = true;
+        SendKeyShape(it->first, known);
+        Settle();
+    }
+
+    WindowHandle FindTopLevelWindow(std::string_view title) override {
+        Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, atoms_[ClientList], XCB_ATOM_WINDOW, 0, 1u << 16),
+            nullptr));
+        if (!list || list->format != 32) {
+            return 0; // no EWMH window manager: nothing can be found
+        }
+        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.p));
+        const int count = xcb_get_property_value_length(list.p) / 4;
+        // Ask for every title at once, then read the answers in list order.
+        std::vector<xcb_get_property_cookie_t> netNames(static_cast<std::size_t>(count));
+        std::vector<xcb_get_property_cookie_t> names(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            netNames[static_cast<std::size_t>(i)] =
+                xcb_get_property(c_, 0, windows[i], atoms_[NetName], atoms_[Utf8String], 0, 1024);
+            names[static_cast<std::size_t>(i)] = xcb_get_property(
+                c_, 0, windows[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+        }
+        WindowHandle found = 0;
+        for (int i = 0; i < count; ++i) {
+            // Every reply is taken, also after a match, so that none is left queued; a window
+            // that has gone in the meantime answers with an error, which is dropped here.
+            Reply<xcb_get_property_reply_t> netName(
+                xcb_get_property_reply(c_, netNames[static_cast<std::size_t>(i)], nullptr));
+            Reply<xcb_get_property_reply_t> name(
+                xcb_get_property_reply(c_, names[static_cast<std::size_t>(i)], nullptr));
+            if (found != 0) {
+                continue;
+            }
+            const xcb_get_property_reply_t* text = nullptr;
+            if (netName && netName->format == 8 && netName->type == atoms_[Utf8String]) {
+                text = netName.p;
+            } else if (name && name->format == 8) {
+                text = name.p;
+            }
+            if (text == nullptr) {
+                continue;
+            }
+            const std::string_view value(
+                static_cast<const char*>(xcb_get_property_value(text)),
+                static_cast<std::size_t>(xcb_get_property_value_length(text)));
+            if (value == title) {
+                found = windows[i];
+            }
+        }
+        return found;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        switch (event->response_type & 0x7F) {
+        case XCB_MAP_NOTIFY:
+            window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+            break;
+        case XCB_REPARENT_NOTIFY:
+            window = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+            break;
+        case XCB_DESTROY_NOTIFY:
+            known_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            return false;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const auto it = known_.find(notify->window);
+            if (notify->atom == atoms_[FrameExtents] && it != known_.end() &&
+                it->second.keepOuter) {
+                FitIntoOuter(notify->window, *it->second.keepOuter);
+                it->second.keepOuter.reset();
+                Settle();
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+        // The window manager took the window over (or gave it a new frame): what it did not
+        // see while the window was unmapped, and what belongs on the frame, is set again.
+        const auto it = known_.find(window);
+        if (it != known_.end()) {
+            Reapply(window, it->second);
+            Settle();
+        }
+        return false;
+    }
+
+private:
+    struct Known {
+        std::uint32_t style = 0;
+        std::uint32_t exStyle = 0;
+        bool hasStyle = false;
+        bool hasExStyle = false;
+        LayeredAttributes layered;
+        int topmost = -1; // -1: never set
+        int taskbar = -1;
+        std::vector<ShapeRect> keyShape;
+        bool keyShapeSet = false;
+        std::optional<xcb_rectangle_t> keepOuter; // until the new frame is there
+    };
+
+    static std::uint32_t Decorations(std::uint32_t style) {
+        return style & (kCaption | kSizingFrame | kSystemMenu | kMinimizeBox | kMaximizeBox);
+    }
+
+    // The window's frame on the screen, or the window itself when it has none.
+    std::optional<xcb_rectangle_t> OuterRectangle(xcb_window_t window) {
+        const xcb_window_t frame = Frame(window);
+        if (frame == 0) {
+            return std::nullopt;
+        }
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, frame), nullptr));
+        if (!geometry) {
+            return std::nullopt;
+        }
+        const int border = geometry->border_width;
+        return xcb_rectangle_t{geometry->x, geometry->y,
+                               static_cast<std::uint16_t>(geometry->width + 2 * border),
+                               static_cast<std::uint16_t>(geometry->height + 2 * border)};
+    }
+
+    // Resizes and moves the window so that it and the frame the window manager reports
+    // (_NET_FRAME_EXTENTS: left, right, top, bottom) fill the rectangle. The position asked
+    // for is read by the window manager after the window's gravity: the frame's corner for
+    // north-west gravity, the window's own corner for static gravity.
+    void FitIntoOuter(xcb_window_t window, const xcb_rectangle_t& outer) {
+        Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, atoms_[FrameExtents], XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.p) != 16) {
+            return;
+        }
+        const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.p));
+        const int width = outer.width - static_cast<int>(e[0] + e[1]);
+        const int height = outer.height - static_cast<int>(e[2] + e[3]);
+        if (width < 1 || height < 1) {
+            return;
+        }
+        std::int32_t x = outer.x;
+        std::int32_t y = outer.y;
+        xcb_size_hints_t hints{};
+        if (xcb_icccm_get_wm_normal_hints_reply(c_, xcb_icccm_get_wm_normal_hints(c_, window),
+                                                &hints, nullptr) != 0 &&
+            (hints.flags & XCB_ICCCM_SIZE_HINT_P_WIN_GRAVITY) != 0 &&
+            hints.win_gravity == XCB_GRAVITY_STATIC) {
+            x += static_cast<std::int32_t>(e[0]);
+            y += static_cast<std::int32_t>(e[2]);
+        }
+        const std::uint32_t values[] = {
+            static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+            static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+        Done(xcb_configure_window_checked(c_, window,
+                                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                                              XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                          values));
+    }
+
+    static xcb_window_t Id(WindowHandle window) { return static_cast<xcb_window_t>(window); }
+
+    // The answers of checked requests are taken together at the end of each call (one wait
+    // for all of them); an error is dropped there: a foreign window may be gone by now.
+    void Done(xcb_void_cookie_t cookie) { pending_.push_back(cookie); }
+    void Settle() {
+        for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+            std::free(xcb_request_check(c_, *it));
+        }
+        pending_.clear();
+    }
+
+    static bool Keyed(const Known& known) {
+        return (known.exStyle & kExLayered) != 0 && (known.layered.flags & kColorKey) != 0;
+    }
+
+    // The window manager's frame around the window: the child of the root that holds it,
+    // the window itself when it has none; 0 when the window is gone.
+    xcb_window_t Frame(xcb_window_t window) {
+        for (int depth = 0; depth < 16; ++depth) {
+            Reply<xcb_query_tree_reply_t> tree(
+                xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
+            if (!tree) {
+                return 0;
+            }
+            if (tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) {
+                return window;
+            }
+            window = tree->parent;
+        }
+        return 0;
+    }
+
+    // The window and its frame, once each.
+    std::vector<xcb_window_t> WindowAndFrame(xcb_window_t window) {
+        std::vector<xcb_window_t> both{window};
+        const xcb_window_t frame = Frame(window);
+        if (frame != 0 && frame != window) {
+            both.push_back(frame);
+        }
+        return both;
+    }
+
+    void WriteMotifHints(xcb_window_t window, std::uint32_t style) {
+        std::uint32_t decorations = 0;
+        if ((style & kCaption) == kCaption) {
+            decorations |= kDecorTitle;
+        }
+        if ((style & (kBorder | kDialogFrame | kSizingFrame)) != 0) {
+            decorations |= kDecorBorder;
+        }
+        if ((style & kSizingFrame) != 0) {
+            decorations |= kDecorResize;
+        }
+        if ((style & kSystemMenu) != 0) {
+            decorations |= kDecorMenu;
+        }
+        if ((style & kMinimizeBox) != 0) {
+            decorations |= kDecorMinimize;
+        }
+        if ((style & kMaximizeBox) != 0) {
+            decorations |= kDecorMaximize;
+        }
+        const std::uint32_t hints[5] = {kMotifDecorationsFlag, 0, decorations, 0, 0};
+        Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, window, atoms_[MotifHints],
+                                         atoms_[MotifHints], 32, 5, hints));
+    }
+
+    // The window manager has taken the window over when it put WM_STATE on it.
+    bool Managed(xcb_window_t window) {
+        Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, atoms_[WmState], XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
+            nullptr));
+        return state && state->type != XCB_ATOM_NONE;
+    }
+
+    // A managed window's state changes by a message to the window manager; before that, the
+    // window manager reads the property when it takes the window over.
+    void SetNetWmState(xcb_window_t window, Atom atom, bool on) {
+        if (Managed(window)) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = window;
+            message.type = atoms_[State];
+            message.data.data32[0] = on ? kStateAdd : kStateRemove;
+            message.data.data32[1] = atoms_[atom];
+            message.data.data32[3] = 1; // from an application
+            Done(xcb_send_event_checked(c_, 0, root_,
+                                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
+                                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                        reinterpret_cast<const char*>(&message)));
+            return;
+        }
+        Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, atoms_[State], XCB_ATOM_ATOM, 0, 64), nullptr));
+        std::vector<xcb_atom_t> states;
+        if (current && current->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.p));
+            states.assign(values, values + xcb_get_property_value_length(current.p) / 4);
+        }
+        std::erase(states, atoms_[atom]);
+        if (on) {
+            states.push_back(atoms_[atom]);
+        }
+        Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, window, atoms_[State],
+                                         XCB_ATOM_ATOM, 32,
+                                         static_cast<std::uint32_t>(states.size()), states.data()));
+    }
+
+    // Clicks pass through: an empty input region on the window and on its frame, which would
+    // take the clicks otherwise. Switched off, an empty region (ours) is given up again; a
+    // region the window set itself stays.
+    void ApplyInput(xcb_window_t window, const Known& known) {
+        if (!shape_) {
+            return;
+        }
+        const bool through = (known.exStyle & kExTransparent) != 0;
+        for (const xcb_window_t w : WindowAndFrame(window)) {
+            if (through) {
+                Done(xcb_shape_rectangles_checked(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                                                  XCB_CLIP_ORDERING_UNSORTED, w, 0, 0, 0, nullptr));
+            } else if (InputIsEmpty(w)) {
+                Done(xcb_shape_mask_checked(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, w, 0, 0,
+                                            XCB_PIXMAP_NONE));
+            }
+        }
+    }
+
+    bool InputIsEmpty(xcb_window_t window) {
+        Reply<xcb_shape_get_rectangles_reply_t> rects(xcb_shape_get_rectangles_reply(
+            c_, xcb_shape_get_rectangles(c_, window, XCB_SHAPE_SK_INPUT), nullptr));
+        return rects && rects->rectangles_len == 0;
+    }
+
+    // Opacity is a property the compositor reads, on the window and on its frame; opaque
+    // windows carry none.
+    void ApplyOpacity(xcb_window_t window, const Known& known) {
+        const bool translucent = (known.exStyle & kExLayered) != 0 &&
+                                 (known.layered.flags & kAlpha) != 0 && known.layered.alpha < 255;
+        const std::uint32_t opacity = known.layered.alpha * 0x01010101u;
+        for (const xcb_window_t w : WindowAndFrame(window)) {
+            if (translucent) {
+                Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, atoms_[Opacity],
+                                                 XCB_ATOM_CARDINAL, 32, 1, &opacity));
+            } else {
+                Done(xcb_delete_property_checked(c_, w, atoms_[Opacity]));
+            }
+        }
+    }
+
+    // Keyed out: the window's shape is the set of its pixels that are not the key colour,
+    // set with each new picture; otherwise the window is a plain rectangle again.
+    void ApplyKey(xcb_window_t window, Known& known) {
+        if (!shape_ || Keyed(known) || !known.keyShapeSet) {
+            return;
+        }
+        known.keyShape.clear();
+        known.keyShapeSet = false;
+        Done(xcb_shape_mask_checked(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0,
+                                    XCB_PIXMAP_NONE));
+    }
+
+    void SendKeyShape(xcb_window_t window, const Known& known) {
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(known.keyShape.size());
+        for (const auto& r : known.keyShape) {
+            rects.push_back({static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
+                             static_cast<std::uint16_t>(r.width),
+                             static_cast<std::uint16_t>(r.height)});
+        }
+        Done(xcb_shape_rectangles_checked(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                                          XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0,
+                                          static_cast<std::uint32_t>(rects.size()), rects.data()));
+    }
+
+    void Reapply(xcb_window_t window, Known& known) {
+        if (known.hasStyle) {
+            WriteMotifHints(window, known.style);
+        }
+        if (known.hasExStyle) {
+            SetNetWmState(window, StateSkipPager, (known.exStyle & kExToolWindow) != 0);
+            ApplyInput(window, known);
+            ApplyOpacity(window, known);
+        }
+        if (known.taskbar >= 0) {
+            SetNetWmState(window, StateSkipTaskbar, known.taskbar == 0);
+        }
+        if (known.topmost >= 0) {
+            SetNetWmState(window, StateAbove, known.topmost == 1);
+        }
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    bool shape_ = false;
+    xcb_atom_t atoms_[AtomCount] = {};
+    std::map<xcb_window_t, Known> known_;
+    std::vector<xcb_void_cookie_t> pending_;
+};
+
+} // namespace
+
+std::unique_ptr<INativeWindows> MakeX11NativeWindows() {
+    auto* app = qGuiApp;
+    if (app == nullptr) {
+        return nullptr;
+    }
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<X11NativeWindows>(x11->connection());
+}
+
+} // namespace brennix
