@@ -1,17 +1,15 @@
 #include "app/AutostartEntry.h"
 
+#include "platform/SettingsLocation.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
 std::string AutostartEntryPath(const std::string& settingsPath, const std::string& xdgConfigHome,
                                const std::string& home) {
-    std::filesystem::path base;
-    if (!xdgConfigHome.empty() && std::filesystem::path(xdgConfigHome).is_absolute()) {
-        base = xdgConfigHome;
-    } else if (!home.empty() && std::filesystem::path(home).is_absolute()) {
-        base = std::filesystem::path(home) / ".config";
-    } else {
+    const std::filesystem::path base = brennix::UserConfigFolder(xdgConfigHome, home);
+    if (base.empty()) {
         return {};
     }
     std::string name = "brennix.desktop";

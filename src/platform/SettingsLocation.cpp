@@ -32,16 +32,22 @@ std::string ChooseSettingsPath(const std::string& executablePath, const Executab
     if (folder.writable && (folder.holdsSettingsFile || !folder.installFolder)) {
         return beside;
     }
-    const auto fileName = std::filesystem::path(beside).filename();
-    std::filesystem::path base;
-    if (!xdgConfigHome.empty() && std::filesystem::path(xdgConfigHome).is_absolute()) {
-        base = xdgConfigHome;
-    } else if (!home.empty() && std::filesystem::path(home).is_absolute()) {
-        base = std::filesystem::path(home) / ".config";
-    } else {
+    const std::string base = UserConfigFolder(xdgConfigHome, home);
+    if (base.empty()) {
         return beside;
     }
-    return (base / "brennix" / fileName).string();
+    return (std::filesystem::path(base) / "brennix" / std::filesystem::path(beside).filename())
+        .string();
+}
+
+std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home) {
+    if (!xdgConfigHome.empty() && std::filesystem::path(xdgConfigHome).is_absolute()) {
+        return xdgConfigHome;
+    }
+    if (!home.empty() && std::filesystem::path(home).is_absolute()) {
+        return (std::filesystem::path(home) / ".config").string();
+    }
+    return {};
 }
 
 } // namespace brennix

@@ -8,6 +8,10 @@ namespace brennix {
 // "/opt/tools" uses "/opt/tools/netmon.ini"; a name without extension gets ".ini").
 std::string IniPathBesideExecutable(const std::string& executablePath);
 
+// The user's configuration folder: $XDG_CONFIG_HOME, else $HOME/.config; only absolute
+// paths count. Empty when neither gives one.
+std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home);
+
 // What decides where a program keeps its settings file.
 struct ExecutableFolder {
     // A settings file named after the executable is already there.
