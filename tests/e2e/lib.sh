@@ -324,3 +324,41 @@ e2e_prop() {
     *) echo "${line#*= }" ;;
     esac
 }
+
+# e2e_eventually SECONDS EXPECTED COMMAND...: the command's output once it is EXPECTED, or its
+# last output when SECONDS have passed. The window manager and the first samples take their
+# time on a busy machine.
+e2e_eventually() {
+    local seconds="$1" expected="$2" out i
+    shift 2
+    for i in $(seq 1 $((seconds * 5))); do
+        out=$("$@")
+        [ "$out" = "$expected" ] && break
+        sleep 0.2
+    done
+    echo "$out"
+}
+
+# e2e_click_reaches TITLE X Y: activates the click window of that title, clicks the screen at
+# X Y and says whether that window had the click (yes) or not (no).
+e2e_click_reaches() {
+    local before after
+    xdotool windowactivate --sync "$(e2e_window "$1")" >/dev/null 2>&1 || true
+    before=$(e2e_clicks "$1")
+    e2e_click "$2" "$3"
+    after=$(e2e_clicks "$1")
+    [ "$after" -gt "$before" ] && echo yes || echo no
+}
+
+# e2e_colours_in SHOT X0 Y0 X1 Y1: "r,g,b" of every pixel of the rectangle, one a line.
+e2e_colours_in() {
+    convert "$1" -crop "$(($4 - $2 + 1))x$(($5 - $3 + 1))+$2+$3" -depth 8 txt:- |
+        awk -F'[()]' 'NR > 1 {print $2}' | tr -d ' '
+}
+
+# e2e_shows SHOT X0 Y0 X1 Y1 R,G,B: "yes" when a pixel of the rectangle has the colour.
+e2e_shows() {
+    local n
+    n=$(e2e_colours_in "$1" "$2" "$3" "$4" "$5" | grep -cx "$6" || true)
+    [ "$n" -gt 0 ] && echo yes || echo no
+}

@@ -21,20 +21,6 @@ start_with() {
     FRAME=$(e2e_frame_of "$ID")
 }
 
-# eventually SECONDS EXPECTED COMMAND...: the command's output once it is EXPECTED, or its last
-# output when SECONDS have passed. The window manager and the first samples take their time
-# on a busy machine.
-eventually() {
-    local seconds="$1" expected="$2" out i
-    shift 2
-    for i in $(seq 1 $((seconds * 5))); do
-        out=$("$@")
-        [ "$out" = "$expected" ] && break
-        sleep 0.2
-    done
-    echo "$out"
-}
-
 caption_drawn() {
     local top
     top=$(xprop -id "$ID" _NET_FRAME_EXTENTS | awk -F', ' '{print $3}')
@@ -47,13 +33,13 @@ covered_after_activating_below() {
     xdotool windowactivate --sync "$(e2e_window Below)" >/dev/null 2>&1 || true
     sleep 0.3
     e2e_screenshot window_style_not_on_top >/dev/null
-    [ "$(shows "$E2E_ARTIFACTS/window_style_not_on_top.png" "$@" 48,48,48)" = no ] && echo yes || echo no
+    [ "$(e2e_shows "$E2E_ARTIFACTS/window_style_not_on_top.png" "$@" 48,48,48)" = no ] && echo yes || echo no
 }
 
 # keyed_band_shown: takes the keyed screenshot and says whether the black value band is drawn.
 keyed_band_shown() {
     e2e_screenshot window_style_keyed >/dev/null
-    shows "$E2E_ARTIFACTS/window_style_keyed.png" 140 155 259 166 0,0,0
+    e2e_shows "$E2E_ARTIFACTS/window_style_keyed.png" 140 155 259 166 0,0,0
 }
 
 stop() {
@@ -62,36 +48,12 @@ stop() {
     e2e_check "$1: closed normally" 0 "$E2E_STATUS"
 }
 
-# click_reaches_below X Y: activates the window below, clicks the screen at X Y and says
-# whether the window below had the click (yes) or not (no).
-click_reaches_below() {
-    local before after
-    xdotool windowactivate --sync "$(e2e_window Below)" >/dev/null 2>&1 || true
-    before=$(e2e_clicks Below)
-    e2e_click "$1" "$2"
-    after=$(e2e_clicks Below)
-    [ "$after" -gt "$before" ] && echo yes || echo no
-}
-
-# colours_in SHOT X0 Y0 X1 Y1: "r,g,b" of every pixel of the rectangle, one a line.
-colours_in() {
-    convert "$1" -crop "$(($4 - $2 + 1))x$(($5 - $3 + 1))+$2+$3" -depth 8 txt:- |
-        awk -F'[()]' 'NR > 1 {print $2}' | tr -d ' '
-}
-
-# shows SHOT X0 Y0 X1 Y1 R,G,B: "yes" when a pixel of the rectangle has the colour.
-shows() {
-    local n
-    n=$(colours_in "$1" "$2" "$3" "$4" "$5" | grep -cx "$6" || true)
-    [ "$n" -gt 0 ] && echo yes || echo no
-}
-
 # --- Everything on: a framed, listed, opaque window that takes its clicks.
 start_with HideCaption=FALSE HideBorder=FALSE ShowInAltTab=TRUE ShowInTaskbar=TRUE \
     AlwaysOnTop=FALSE Transparency=0 ClickThrough=FALSE ShowBackground=TRUE
 e2e_check "framed: caption and sizing frame decorated" "0x2, 0x0, 0xe, 0x0, 0x0" \
     "$(e2e_prop "$ID" _MOTIF_WM_HINTS)"
-e2e_check "framed: the window manager drew a caption" yes "$(eventually 10 yes caption_drawn)"
+e2e_check "framed: the window manager drew a caption" yes "$(e2e_eventually 10 yes caption_drawn)"
 if [ "$(caption_drawn)" = no ]; then
     e2e_log "the window manager's view: $(xprop -id "$ID" WM_STATE _NET_FRAME_EXTENTS | tr '\n' ' ')"
 fi
@@ -105,10 +67,10 @@ e2e_check "opaque: no opacity on the frame" none "$(e2e_prop "$FRAME" _NET_WM_WI
 read -r x y w h <<<"$(xwininfo -id "$ID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')"
 e2e_screenshot window_style_background_on
 e2e_check "background on: the background colour is shown" yes \
-    "$(shows "$E2E_ARTIFACTS/window_style_background_on.png" "$x" "$y" $((x + w - 1)) $((y + h - 1)) 48,48,48)"
+    "$(e2e_shows "$E2E_ARTIFACTS/window_style_background_on.png" "$x" "$y" $((x + w - 1)) $((y + h - 1)) 48,48,48)"
 # Not on top: the window below, once active, covers the monitor.
 e2e_check "not on top: an active window covers it" yes \
-    "$(eventually 5 yes covered_after_activating_below "$x" "$y" $((x + w - 1)) $((y + h - 1)))"
+    "$(e2e_eventually 5 yes covered_after_activating_below "$x" "$y" $((x + w - 1)) $((y + h - 1)))"
 stop framed
 
 # --- The overlay: no frame, off the lists, on top, 30 % see-through, clicks pass.
@@ -125,12 +87,12 @@ e2e_check "on top" yes "$(e2e_has_state "$ID" _NET_WM_STATE_ABOVE)"
 e2e_check "30 %: opacity 178 on the window" 2998055602 "$(e2e_prop "$ID" _NET_WM_WINDOW_OPACITY)"
 e2e_check "30 %: opacity 178 on the frame" 2998055602 "$(e2e_prop "$FRAME" _NET_WM_WINDOW_OPACITY)"
 e2e_check "click-through: a click in the middle reaches the window below" yes \
-    "$(click_reaches_below 180 133)"
-e2e_check "click-through: and at the edge, where a frame would be" yes "$(click_reaches_below 100 100)"
+    "$(e2e_click_reaches Below 180 133)"
+e2e_check "click-through: and at the edge, where a frame would be" yes "$(e2e_click_reaches Below 100 100)"
 # The clicks went through the monitor, not past it: it is still shown above the active window.
 e2e_screenshot window_style_click_through
 e2e_check "click-through: the monitor stays above the window that had the clicks" yes \
-    "$(shows "$E2E_ARTIFACTS/window_style_click_through.png" 100 100 259 166 48,48,48)"
+    "$(e2e_shows "$E2E_ARTIFACTS/window_style_click_through.png" 100 100 259 166 48,48,48)"
 stop overlay
 
 # --- The background keyed out: its pixels show the window below and let clicks through;
@@ -138,10 +100,10 @@ stop overlay
 start_with HideCaption=TRUE HideBorder=TRUE AlwaysOnTop=TRUE Transparency=0 ClickThrough=FALSE \
     ShowBackground=FALSE
 e2e_check "keyed: opaque, no opacity" none "$(e2e_prop "$ID" _NET_WM_WINDOW_OPACITY)"
-e2e_check "keyed: the value band is drawn" yes "$(eventually 10 yes keyed_band_shown)"
+e2e_check "keyed: the value band is drawn" yes "$(e2e_eventually 10 yes keyed_band_shown)"
 shot="$E2E_ARTIFACTS/window_style_keyed.png"
 e2e_log "screenshot: $shot"
-colours=$(colours_in "$shot" 100 100 259 166)
+colours=$(e2e_colours_in "$shot" 100 100 259 166)
 e2e_check "keyed: no pixel of the background colour is left" 0 "$(grep -cx '48,48,48' <<<"$colours" || true)"
 e2e_check "keyed: most of the window shows the magenta below" yes \
     "$( [ "$(grep -cx '255,0,255' <<<"$colours" || true)" -gt 5000 ] && echo yes || echo no)"
@@ -151,12 +113,12 @@ keyed=$(awk '$3 == "255,0,255" && $1 > 40 && $1 < 120 && $2 > 10 && $2 < 40 {pri
 drawn=$(awk '$3 == "0,0,0" && $1 > 40 && $2 > 55 {print $1 + 100, $2 + 100; exit}' <<<"$pixels")
 e2e_log "keyed pixel at $keyed, drawn pixel at $drawn"
 e2e_check "keyed: a click on a keyed pixel reaches the window below" yes \
-    "$([ -n "$keyed" ] && click_reaches_below $keyed || echo 'no keyed pixel')"
+    "$([ -n "$keyed" ] && e2e_click_reaches Below $keyed || echo 'no keyed pixel')"
 e2e_check "keyed: a click on a drawn pixel does not, with the window below active" no \
-    "$([ -n "$drawn" ] && click_reaches_below $drawn || echo 'no drawn pixel')"
+    "$([ -n "$drawn" ] && e2e_click_reaches Below $drawn || echo 'no drawn pixel')"
 e2e_screenshot window_style_keyed_on_top
 e2e_check "on top: the drawn pixels stay above the active window" yes \
-    "$(shows "$E2E_ARTIFACTS/window_style_keyed_on_top.png" 100 100 259 166 0,0,0)"
+    "$(e2e_shows "$E2E_ARTIFACTS/window_style_keyed_on_top.png" 100 100 259 166 0,0,0)"
 stop keyed
 
 e2e_finish

@@ -2,11 +2,53 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brennix {
+
+namespace {
+
+// Draws the tray picture at whatever size the panel asks for, straight from the image. An
+// icon made from a pixmap would leave a scaled copy in the application's pixmap cache on
+// every paint, and a new icon every second tick fills that cache to its limit.
+class TrayPictureEngine final : public QIconEngine {
+public:
+    explicit TrayPictureEngine(QImage picture) : picture_(std::move(picture)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(rect, picture_);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (size == picture_.size()) {
+            return QPixmap::fromImage(picture_);
+        }
+        return QPixmap::fromImage(
+            picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {picture_.size()}; }
+
+    QIconEngine* clone() const override { return new TrayPictureEngine(picture_); }
+
+    QString key() const override { return QStringLiteral("brennix-tray-picture"); }
+
+private:
+    QImage picture_;
+};
+
+} // namespace
 
 QtTray::QtTray() {
     QObject::connect(&icon_, &QSystemTrayIcon::activated,
@@ -22,11 +64,25 @@ void QtTray::Remove() {
 }
 
 void QtTray::Update(const std::uint32_t* pixels, std::string_view tip) {
-    // The rows are 0x00RRGGBB, which Qt's RGB32 reads as opaque.
-    const QImage picture(reinterpret_cast<const uchar*>(pixels), kSize, kSize,
-                         kSize * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
-    icon_.setIcon(QIcon(QPixmap::fromImage(picture)));
-    icon_.setToolTip(QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size())));
+    // An unchanged picture or tip is not sent again: the panel would repaint (or, over
+    // D-Bus, be told of a new icon) for nothing.
+    if (!shownAny_ || !std::equal(pixels, pixels + shown_.size(), shown_.begin())) {
+        shownAny_ = true;
+        std::copy(pixels, pixels + shown_.size(), shown_.begin());
+        // The top byte of the rows is not an alpha: Qt's RGB32 wants it 0xFF.
+        QImage picture(kSize, kSize, QImage::Format_RGB32);
+        for (int y = 0; y < kSize; ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+            for (int x = 0; x < kSize; ++x) {
+                line[x] = pixels[y * kSize + x] | 0xFF000000u;
+            }
+        }
+        icon_.setIcon(QIcon(new TrayPictureEngine(std::move(picture))));
+    }
+    if (tip != tip_) {
+        tip_.assign(tip);
+        icon_.setToolTip(QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size())));
+    }
 }
 
 void QtTray::OnEvent(std::function<void(TrayEvent, int, int)> handler) {

@@ -4,6 +4,10 @@
 
 #include <QSystemTrayIcon>
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 namespace brennix {
 
 // The tray icon through Qt: a StatusNotifier item where a host listens on the session bus,
@@ -18,11 +22,17 @@ public:
     void Remove() override;
     void Update(const std::uint32_t* pixels, std::string_view tip) override;
     void OnEvent(std::function<void(TrayEvent, int, int)> handler) override;
+    // What the tray shows now.
+    QIcon Icon() const { return icon_.icon(); }
 
 private:
     void Activated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon icon_;
+    // What was last sent; the first update always goes out.
+    std::array<std::uint32_t, kSize * kSize> shown_{};
+    bool shownAny_ = false;
+    std::string tip_;
     std::function<void(TrayEvent, int, int)> handler_;
 };
 

@@ -121,8 +121,10 @@ public:
             known.hasStyle && Decorations(known.style) != Decorations(style);
         known.style = style;
         known.hasStyle = true;
-        known.keepOuter.reset(); // a frame that never came is no longer waited for
-        if (decorationsChange && Managed(w)) {
+        // The rectangle to keep is the one from before the first of several changes that
+        // come quicker than the window manager answers; a call that changes no decoration
+        // leaves a pending fit alone.
+        if (decorationsChange && !known.keepOuter && Managed(w)) {
             known.keepOuter = OuterRectangle(w);
         }
         WriteMotifHints(w, style);

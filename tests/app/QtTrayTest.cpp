@@ -1,0 +1,86 @@
+#include "platform/qt/QtTray.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRENNIX_HAS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BRENNIX_HAS_ASAN 1
+#endif
+
+#ifdef BRENNIX_HAS_ASAN
+// The sanitizer's allocator replaces malloc's statistics; GCC ships the function without
+// its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+
+std::size_t HeapInUse() {
+#ifdef BRENNIX_HAS_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Paints the icon the way an XEmbed tray window does: scaled into the size the panel gives.
+void PaintLikeTheTray(const QIcon& icon, QImage& target) {
+    QPainter painter(&target);
+    icon.paint(&painter, QRect(0, 0, target.width(), target.height()));
+}
+
+// The monitor updates the icon every second tick all day long: each update must replace the
+// last picture, not pile up copies of it somewhere in the toolkit.
+TEST(QtTray, UpdatingThePictureAllDayDoesNotAccumulateMemory) {
+    brennix::QtTray tray;
+    std::array<std::uint32_t, 32 * 32> pixels{};
+    QImage panel(22, 22, QImage::Format_ARGB32_Premultiplied);
+    const auto update = [&](int round) {
+        pixels.fill(0x00102030u + static_cast<std::uint32_t>(round));
+        tray.Update(pixels.data(), "D: " + std::to_string(round));
+        PaintLikeTheTray(tray.Icon(), panel);
+    };
+    for (int round = 0; round < 200; ++round) {
+        update(round);
+    }
+    const std::size_t before = HeapInUse();
+    for (int round = 200; round < 3200; ++round) {
+        update(round);
+    }
+    const std::size_t after = HeapInUse();
+    // 3000 pictures of 22 × 22 pixels kept would be about 6 MB.
+    EXPECT_LT(after, before + 512 * 1024) << "grew by " << (after - before) << " bytes";
+}
+
+TEST(QtTray, ShowsTheLatestPictureAtAnySize) {
+    brennix::QtTray tray;
+    std::array<std::uint32_t, 32 * 32> pixels{};
+    pixels.fill(0x00FF0000u);
+    tray.Update(pixels.data(), "first");
+    pixels.fill(0x0000FF00u);
+    tray.Update(pixels.data(), "second");
+    for (const int size : {16, 22, 32, 48}) {
+        QImage panel(size, size, QImage::Format_ARGB32_Premultiplied);
+        panel.fill(Qt::black);
+        PaintLikeTheTray(tray.Icon(), panel);
+        EXPECT_EQ(panel.pixel(size / 2, size / 2), 0xFF00FF00u) << size;
+        const QPixmap pixmap = tray.Icon().pixmap(size, size);
+        ASSERT_FALSE(pixmap.isNull()) << size;
+        EXPECT_EQ(pixmap.toImage().pixel(size / 2, size / 2), 0xFF00FF00u) << size;
+    }
+}
+
+} // namespace
