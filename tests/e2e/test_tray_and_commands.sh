@@ -28,11 +28,16 @@ wait_for() {
     echo "$out"
 }
 
-# popup_menu: the program's visible override-redirect window (its open menu), if any.
+# popup_menu: the program's visible override-redirect window on the desktop (its open menu
+# or tip), if any; the icon's own window inside the tray does not count.
 popup_menu() {
-    local w
+    local w root info
+    root=$(xwininfo -root | awk '/Window id/ {print $4}')
     for w in $(xdotool search --onlyvisible --class brennix 2>/dev/null || true); do
-        if [ "$w" != "$monitor" ] && xwininfo -id "$w" | grep -q 'Override Redirect State: yes'; then
+        info=$(xwininfo -children -id "$w" 2>/dev/null || true)
+        [ "$((w))" != "$((monitor))" ] || continue
+        [ "$(awk '/Parent window id/ {print $4}' <<<"$info")" = "$root" ] || continue
+        if xwininfo -id "$w" 2>/dev/null | grep -c 'Override Redirect State: yes' >/dev/null; then
             echo "$w"
             return
         fi
@@ -49,6 +54,8 @@ tray_icon_centre() {
 }
 
 e2e_setup 1024x768
+# Lies under the monitor: it records the clicks that pass through it.
+e2e_click_window Below ff00ff 50 50 400 300 >/dev/null
 e2e_settings 250
 e2e_start_in "$NS_A"
 monitor=$(e2e_window "$title")
@@ -71,6 +78,22 @@ import -window root -crop "24x24+$((tx - 12))+$((ty - 12))" +repage "$E2E_ARTIFA
 green=$(convert "$E2E_ARTIFACTS/tray_icon.png" -depth 8 txt:- |
     awk -F'[,:() ]+' 'NR > 1 && $4 > 150 && $3 < 100 && $5 < 100 {n++} END {print n + 0}')
 e2e_check "the icon shows the download in the average colour" yes "$([ "$green" -gt 3 ] && echo yes || echo no)"
+
+# The tip: the pointer resting on the icon shows it, with the rates.
+xdotool mousemove --sync "$tx" "$ty"
+tip=""
+for i in $(seq 1 40); do
+    tip=$(popup_menu)
+    [ -n "$tip" ] && break
+    sleep 0.1
+done
+e2e_check "the pointer on the icon shows its tip" yes "$([ -n "$tip" ] && echo yes || echo no)"
+if [ -n "$tip" ]; then
+    import -window "$tip" "$E2E_ARTIFACTS/tray_tip.png"
+    e2e_log "screenshot: $E2E_ARTIFACTS/tray_tip.png"
+fi
+xdotool mousemove --sync 600 500
+sleep 0.5
 
 before=$(e2e_outer_bounds "$monitor")
 xdotool mousemove --sync "$tx" "$ty" click 1
@@ -114,6 +137,22 @@ e2e_check "X blinks: the background shows inverted" yes "$inverted"
 sleep 1
 e2e_check "X does not close" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
 
+# centre: "X Y" of the middle of the monitor.
+centre() {
+    local l t w h
+    read -r l t w h <<<"$(e2e_outer_bounds "$monitor")"
+    echo "$((l + w / 2)) $((t + h / 2))"
+}
+# click_passes: clicks the middle of the monitor and says whether the window below had it.
+click_passes() {
+    local before after
+    before=$(e2e_clicks Below)
+    e2e_click $(centre)
+    after=$(e2e_clicks Below)
+    [ "$after" -gt "$before" ] && echo yes || echo no
+}
+e2e_check "the monitor takes its own clicks" no "$(click_passes)"
+
 # The context menu at the cursor: its accelerator I chooses "&Ignore Mouse".
 xdotool mousemove --sync "$tx" "$ty" click 3
 sleep 0.5
@@ -127,6 +166,8 @@ if [ -n "$menu" ]; then
 fi
 xdotool key i
 sleep 0.5
+e2e_check "after Ignore Mouse a click on the monitor reaches the window below" yes \
+    "$(e2e_eventually 3 yes click_passes)"
 
 kill -s TERM "$E2E_APP" || e2e_log "the program had ended"
 e2e_wait_exit "$E2E_APP" 10
@@ -134,9 +175,51 @@ e2e_check "ends normally" 0 "$E2E_STATUS"
 e2e_check "the menu's Ignore Mouse went through the options window" "ClickThrough=TRUE" "$(grep '^ClickThrough=' "$E2E_INI")"
 e2e_check "Space toggled the border" "HideBorder=FALSE" "$(grep '^HideBorder=' "$E2E_INI")"
 
+# Ctrl+P: one tall spike, then a trickle too small to show beside it; each Ctrl+P lowers the
+# spike, the graph is scaled to what is left, and the trickle grows into view.
+e2e_settings 250
+e2e_start_in "$NS_A"
+monitor=$(e2e_window "$title")
+sleep 1
+ip netns exec "$NS_B" timeout 0.15 bash -c '
+    payload=$(head -c 1400 /dev/zero | tr "\0" x)
+    exec 3>/dev/udp/10.79.0.1/9
+    while :; do printf "%s" "$payload" >&3 2>/dev/null || true; done' || true
+ip netns exec "$NS_B" timeout 15 bash -c '
+    exec 3>/dev/udp/10.79.0.1/9
+    while :; do printf "%1200s" x >&3 2>/dev/null || true; sleep 0.02; done' &
+E2E_PIDS+=($!)
+sleep 3
+# graph_green: pixels of the download colour in the graph above the value band.
+graph_green() {
+    local l t w h
+    read -r l t w h <<<"$(xwininfo -id "$monitor" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')"
+    import -window root -crop "${w}x$((h - 16))+$l+$t" +repage "$E2E_DIR/peaks.png"
+    convert "$E2E_DIR/peaks.png" -depth 8 txt:- |
+        awk -F'[,:() ]+' 'NR > 1 && $4 > 100 && $3 < 80 && $5 < 80 {n++} END {print n + 0}'
+}
+green_before=$(graph_green)
+cp "$E2E_DIR/peaks.png" "$E2E_ARTIFACTS/peaks_before.png"
+e2e_focus "$monitor"
+for i in 1 2 3 4 5 6; do
+    xdotool key ctrl+p
+    sleep 0.1
+done
+sleep 0.2
+green_after=$(graph_green)
+cp "$E2E_DIR/peaks.png" "$E2E_ARTIFACTS/peaks_after.png"
+e2e_log "download-coloured pixels: $green_before before Ctrl+P, $green_after after"
+e2e_check "Ctrl+P lowers the spike and the trickle comes into view" yes \
+    "$([ "$green_after" -gt $((green_before + 100)) ] && echo yes || echo no)"
+e2e_check "Ctrl+P leaves the program running" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
+kill -s TERM "$E2E_APP" || e2e_log "the program had ended"
+e2e_wait_exit "$E2E_APP" 10
+
 # Hide on mouse-over: hidden while the cursor rests on the window, back once it leaves.
 e2e_settings 1000
 printf 'HideOnMouseOver=TRUE\n' >>"$E2E_INI"
+# Away from where the window will show, or it hides at once.
+xdotool mousemove --sync 600 500
 e2e_start_in "$NS_A"
 monitor=$(e2e_window "$title")
 read -r l t w h <<<"$(e2e_outer_bounds "$monitor")"
