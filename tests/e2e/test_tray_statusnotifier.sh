@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The tray icon where a StatusNotifier host listens on the session bus, as on KDE and most
+# current panels: a private bus, a real host (gtk-sni-tray-standalone, which also runs the
+# watcher), and the real program. The item's picture and tip are read over D-Bus the way the
+# host reads them, and the host's calls (Activate, ContextMenu) drive the monitor.
+if [ -z "${BRENNIX_PRIVATE_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is missing"; exit 77; }
+    BRENNIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+e2e_need gtk-sni-tray-standalone dbus-send
+
+NS_A="brennix-sa-$$"
+NS_B="brennix-sb-$$"
+e2e_netns "$NS_A" "$NS_B"
+e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
+title="--- Brennix v1.5 --- 9. may 2017 ---"
+
+# The window manager's own tray stays, so the program has the choice and must take the bus.
+bus="$DBUS_SESSION_BUS_ADDRESS"
+e2e_setup 1024x768
+export DBUS_SESSION_BUS_ADDRESS="$bus"
+gtk-sni-tray-standalone --watcher --bottom >"$E2E_DIR/sni-host.log" 2>&1 &
+E2E_PIDS+=($!)
+
+watcher() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null || true
+}
+host_registered() { watcher IsStatusNotifierHostRegistered | grep -c 'boolean true' >/dev/null && echo yes || echo no; }
+e2e_check "the host is on the bus" yes "$(e2e_eventually 10 yes host_registered)"
+
+e2e_settings 250
+e2e_start_in "$NS_A" DBUS_SESSION_BUS_ADDRESS="$bus"
+monitor=$(e2e_window "$title")
+
+item_service() { watcher RegisteredStatusNotifierItems | awk -F'"' '/string/ {print $2; exit}'; }
+for i in $(seq 1 50); do
+    item=$(item_service)
+    [ -n "$item" ] && break
+    sleep 0.2
+done
+e2e_check "the program registered a StatusNotifier item" yes "$([ -n "$item" ] && echo yes || echo no)"
+[ -n "$item" ] || e2e_finish
+e2e_check "and no icon in the window manager's tray" 0 \
+    "$(xwininfo -root -tree | awk '/YXTrayEmbedder/ {inside = 1} inside && /"brennix"/ {n++} END {print n + 0}')"
+
+item_property() {
+    dbus-send --session --print-reply --dest="$item" /StatusNotifierItem \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem "string:$1"
+}
+item_call() {
+    dbus-send --session --print-reply --dest="$item" /StatusNotifierItem \
+        "org.kde.StatusNotifierItem.$1" int32:"$2" int32:"$3" >/dev/null
+}
+
+ip netns exec "$NS_B" timeout 3 bash -c '
+    payload=$(head -c 1200 /dev/zero | tr "\0" x)
+    exec 3>/dev/udp/10.78.0.1/9
+    while :; do printf "%s" "$payload" >&3 2>/dev/null || true; done' || true
+sleep 0.6
+
+# The picture as the host gets it: 32 x 32 pixels of alpha, red, green, blue bytes.
+pixmap=$(item_property IconPixmap)
+read -r width height <<<"$(awk '/int32/ {v[n++] = $2} END {print v[0], v[1]}' <<<"$pixmap")"
+e2e_check "the picture is 32 x 32" "32 32" "$width $height"
+bytes=$(awk '/array of bytes/ && !seen {on = 1; seen = 1; next} on && /\]/ {on = 0} on {print}' <<<"$pixmap" | tr -s ' \n' '\n' | grep -v '^$')
+read -r opaque green <<<"$(awk 'function hex(s) {
+        return (index("0123456789abcdef", substr(s, 1, 1)) - 1) * 16 + index("0123456789abcdef", substr(s, 2, 1)) - 1
+    }
+    {b[NR % 4] = hex($1)} NR % 4 == 0 {
+        if (b[1] == 255) o++
+        if (b[3] > 150 && b[2] < 100 && b[0] < 100) g++
+    } END {print o + 0, g + 0}' <<<"$bytes")"
+e2e_check "every pixel is opaque" 1024 "$opaque"
+e2e_check "the picture shows the download in the average colour" yes "$([ "$green" -gt 3 ] && echo yes || echo "no ($green)")"
+tip=$(item_property ToolTip)
+e2e_check "the tip has the download rate" yes "$(grep -c 'DL: ' <<<"$tip" >/dev/null && echo yes || echo no)"
+e2e_check "and the upload rate" yes "$(grep -c 'UL: ' <<<"$tip" >/dev/null && echo yes || echo no)"
+
+visible() { [ -n "$(xdotool search --onlyvisible --name "^$(sed 's/[.[\*^$]/\\&/g' <<<"$title")\$" 2>/dev/null || true)" ] && echo yes || echo no; }
+before=$(e2e_outer_bounds "$monitor")
+item_call Activate 500 740
+e2e_check "a click the host reports hides the monitor" no "$(e2e_eventually 3 no visible)"
+item_call Activate 500 740
+e2e_check "a second one shows it again" yes "$(e2e_eventually 3 yes visible)"
+e2e_check "with its bounds" "$before" "$(e2e_outer_bounds "$monitor")"
+
+menu_open() {
+    local w root
+    root=$(xwininfo -root | awk '/Window id/ {print $4}')
+    for w in $(xdotool search --onlyvisible --class brennix 2>/dev/null || true); do
+        [ "$((w))" != "$((monitor))" ] || continue
+        [ "$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id/ {print $4}')" = "$root" ] || continue
+        xwininfo -id "$w" 2>/dev/null | grep -c 'Override Redirect State: yes' >/dev/null && { echo yes; return; }
+    done
+    echo no
+}
+item_call ContextMenu 500 740
+e2e_check "the host's context-menu call opens the menu" yes "$(e2e_eventually 3 yes menu_open)"
+e2e_screenshot tray_statusnotifier_menu
+xdotool key Escape
+e2e_check "the program still runs" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
+
+kill -s TERM "$E2E_APP"
+e2e_wait_exit "$E2E_APP" 10
+e2e_check "ends normally" 0 "$E2E_STATUS"
+e2e_finish
