@@ -16,6 +16,14 @@ LocalTime SystemTimeZone::ToLocal(std::int64_t utcSeconds) const {
                      local.tm_hour, local.tm_min};
 }
 
+std::int64_t WallClockUtc() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+LocalDate LocalToday() {
+    return SystemTimeZone().ToLocal(WallClockUtc()).date;
+}
+
 LocalTime FixedOffsetZone::ToLocal(std::int64_t utcSeconds) const {
     const std::int64_t local = utcSeconds + offset_;
     const std::int64_t day = (local >= 0 ? local : local - 86399) / 86400;

@@ -38,6 +38,12 @@ private:
     std::int64_t offset_;
 };
 
+// The wall clock, UTC seconds since the epoch.
+std::int64_t WallClockUtc();
+
+// Today's date in the system's zone.
+LocalDate LocalToday();
+
 // Whole days from `from` to `to` (negative when `to` lies before).
 constexpr std::int64_t DaysBetween(LocalDate from, LocalDate to) {
     return DaysFromCivil(to) - DaysFromCivil(from);
