@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace brennix::history {
@@ -129,26 +130,30 @@ HistoryView BuildHistoryView(IHistorySource& source, const ITimeZone& zone,
         view.tab = HistoryTab::Months;
     }
 
+    // Rows the store filed after today (the clock was once ahead) are shown too: they hold
+    // real traffic.
+    constexpr LocalDate kEnd{9999, 12, 31};
+    constexpr std::int64_t kEndUtc = std::numeric_limits<std::int64_t>::max();
     switch (view.tab) {
     case HistoryTab::Hours: {
         // The hour now running and the 47 before it.
         const std::int64_t from = request.nowUtc - std::int64_t{kHoursShown} * 3600;
-        for (const HourRow& hour : source.Hours(key, from + 1, request.nowUtc + 1)) {
+        for (const HourRow& hour : source.Hours(key, from + 1, kEndUtc)) {
             view.rows.push_back(Row(HourLabel(zone.ToLocal(hour.utcStart)), hour.bytes));
         }
         break;
     }
     case HistoryTab::Days:
-        for (const DayRow& day : source.Days(key, AddDays(today, 1 - kDaysShown), today)) {
+        for (const DayRow& day : source.Days(key, AddDays(today, 1 - kDaysShown), kEnd)) {
             view.rows.push_back(Row(DayLabel(day.date), day.bytes));
         }
         break;
     case HistoryTab::Months:
-        view.rows = RangeRows(MonthTotals(source.Days(key, LocalDate{1, 1, 1}, today)), true);
+        view.rows = RangeRows(MonthTotals(source.Days(key, LocalDate{1, 1, 1}, kEnd)), true);
         break;
     case HistoryTab::BillingPeriods:
         view.rows = RangeRows(
-            BillingPeriodTotals(source.Days(key, LocalDate{1, 1, 1}, today), quota->periodStartDay),
+            BillingPeriodTotals(source.Days(key, LocalDate{1, 1, 1}, kEnd), quota->periodStartDay),
             false);
         break;
     }

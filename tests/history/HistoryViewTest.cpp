@@ -64,6 +64,17 @@ TEST_F(HistoryViewFixture, DaysReachBack60DaysAndMonthsAllTheWay) {
     EXPECT_EQ(months.rows[1].totalText, "6.0 GB");
 }
 
+// The clock was once a week ahead: what was counted then is still shown, above today.
+TEST_F(HistoryViewFixture, RowsFiledAfterTodayAreShownToo) {
+    source.AddDay("eth0", {2024, 3, 17}, {2 * GB, 0});
+    source.AddDay("eth0", {2024, 3, 10}, {1 * GB, 0});
+    source.AddHour("eth0", kNow + 7 * 24 * 3600, {3 * MB, 0});
+    EXPECT_EQ(Labels(Build(HistoryTab::Days)),
+              (std::vector<std::string>{"Sun 17 Mar 2024", "Sun 10 Mar 2024"}));
+    EXPECT_EQ(Build(HistoryTab::Months).rows.at(0).totalText, "3.0 GB");
+    EXPECT_EQ(Build(HistoryTab::Hours).rows.size(), 1u);
+}
+
 // The busiest row fills the bar; every row's download and upload parts are shares of it.
 TEST_F(HistoryViewFixture, BarFractionsAreSharesOfTheBusiestRow) {
     std::vector<HistoryRow> rows(3);
