@@ -17,6 +17,13 @@ for tab in days hours; do
     e2e_screenshot "history-window-$tab"
     shot="$E2E_ARTIFACTS/history-window-$tab.png"
     # Pixels per colour; the defaults are 0x008000 (green) and 0x000080 (red) as 0x00BBGGRR.
+    # Only the days: twelve of them fill the table with wide bars, while the hours in view
+    # may all be quiet ones.
+    if [ "$tab" != days ]; then
+        kill "$E2E_APP"
+        wait "$E2E_APP" 2>/dev/null || true
+        continue
+    fi
     colours=$(convert "$shot" -format %c histogram:info:-)
     green=$(awk '/#008000/ {print $1+0}' <<<"$colours")
     red=$(awk '/#800000/ {print $1+0}' <<<"$colours")
