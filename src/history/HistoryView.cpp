@@ -47,6 +47,36 @@ std::vector<HistoryRow> RangeRows(const std::vector<RangeTotal>& totals, bool mo
     return rows;
 }
 
+// The UTC offset of the zone at an instant, as "UTC+2" or "UTC-3:30".
+std::string OffsetText(const ITimeZone& zone, std::int64_t utc) {
+    const LocalTime local = zone.ToLocal(utc);
+    const std::int64_t localSeconds =
+        DaysFromCivil(local.date) * 86400 + local.hour * 3600 + local.minute * 60;
+    const std::int64_t offset = localSeconds - (utc - ((utc % 60) + 60) % 60);
+    const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
+    std::string text = std::string("UTC") + (offset < 0 ? "-" : "+") + std::to_string(minutes / 60);
+    if (minutes % 60 != 0) {
+        text += ":" + TwoDigits(static_cast<int>(minutes % 60));
+    }
+    return text;
+}
+
+// When the clocks go back, one local hour comes twice; both rows then name their offset.
+void MarkRepeatedHours(std::vector<HistoryRow>& rows, const std::vector<std::int64_t>& starts,
+                       const ITimeZone& zone) {
+    std::vector<bool> repeated(rows.size(), false);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i].label == rows[i - 1].label) {
+            repeated[i] = repeated[i - 1] = true;
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (repeated[i]) {
+            rows[i].label += " " + OffsetText(zone, starts[i]);
+        }
+    }
+}
+
 } // namespace
 
 std::string HourLabel(const LocalTime& start) {
@@ -138,9 +168,12 @@ HistoryView BuildHistoryView(IHistorySource& source, const ITimeZone& zone,
     case HistoryTab::Hours: {
         // The hour now running and the 47 before it.
         const std::int64_t from = request.nowUtc - std::int64_t{kHoursShown} * 3600;
+        std::vector<std::int64_t> starts;
         for (const HourRow& hour : source.Hours(key, from + 1, kEndUtc)) {
             view.rows.push_back(Row(HourLabel(zone.ToLocal(hour.utcStart)), hour.bytes));
+            starts.push_back(hour.utcStart);
         }
+        MarkRepeatedHours(view.rows, starts, zone);
         break;
     }
     case HistoryTab::Days:

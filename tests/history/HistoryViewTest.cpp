@@ -134,6 +134,55 @@ TEST_F(HistoryViewFixture, TheAdapterIsChosenByKeyOrTheFirstOne) {
     EXPECT_TRUE(none.rows.empty());
 }
 
+// A zone whose clocks go back by an hour at 2024-10-27 01:00 UTC, so one local hour
+// begins twice.
+class ClocksGoBack final : public ITimeZone {
+public:
+    ClocksGoBack(std::int64_t before, std::int64_t after) : before_(before), after_(after) {}
+    LocalTime ToLocal(std::int64_t utc) const override {
+        return FixedOffsetZone(utc < kChange ? before_ : after_).ToLocal(utc);
+    }
+    static constexpr std::int64_t kChange = 1729990800;
+
+private:
+    std::int64_t before_;
+    std::int64_t after_;
+};
+
+TEST(HistoryHours, AnHourThatComesTwiceNamesItsOffset) {
+    struct Case {
+        std::int64_t before;
+        std::int64_t after;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {7200,
+         3600, // Berlin
+         {"Sun 27 Oct 03:00", "Sun 27 Oct 02:00 UTC+1", "Sun 27 Oct 02:00 UTC+2",
+          "Sun 27 Oct 01:00"}},
+        {-9000,
+         -12600, // Newfoundland
+         {"Sat 26 Oct 22:30", "Sat 26 Oct 21:30 UTC-3:30", "Sat 26 Oct 21:30 UTC-2:30",
+          "Sat 26 Oct 20:30"}},
+    };
+    MemoryHistorySource source;
+    source.AddAdapter(AdapterInfo{"eth0", "eth0", ""});
+    for (std::int64_t start = ClocksGoBack::kChange - 2 * 3600;
+         start <= ClocksGoBack::kChange + 3600; start += 3600) {
+        source.AddHour("eth0", start, {1, 0});
+    }
+    for (const Case& c : cases) {
+        const ClocksGoBack zone(c.before, c.after);
+        const HistoryView view = BuildHistoryView(
+            source, zone, HistoryRequest{"eth0", HistoryTab::Hours, ClocksGoBack::kChange + 3700});
+        std::vector<std::string> labels;
+        for (const HistoryRow& row : view.rows) {
+            labels.push_back(row.label);
+        }
+        EXPECT_EQ(labels, c.labels) << c.before;
+    }
+}
+
 struct LabelCase {
     LocalDate first;
     LocalDate last;
