@@ -184,6 +184,16 @@ TEST_F(HistoryWindowFixture, LimitsAreStoredAsExactByteCounts) {
     }
 }
 
+// The store commits while the window is hidden; showing it again shows what is new.
+TEST_F(HistoryWindowFixture, ShowingAgainReadsTheHistoryAgain) {
+    window->hide();
+    source.AddDay("eth0", {2024, 3, 10}, {1 * GB, 0});
+    source.AddAdapter(AdapterInfo{"usb0", "usb0", ""});
+    window->show();
+    EXPECT_EQ(window->table->item(0, 3)->text(), "5.0 GB");
+    EXPECT_EQ(window->adapterPicker->count(), 3);
+}
+
 TEST_F(HistoryWindowFixture, ShowHistoryWindowMakesOneWindowAndShowsItAgain) {
     QWidget parent;
     THistoryWindow* first = ShowHistoryWindow(source, kColours, &parent);
