@@ -17,6 +17,7 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
         xdotool xauth iproute2 procps gdb
+        dunst  # a real notification daemon for the desktop-notification test
         clang clang-format libclang-rt-14-dev
         # The unit tests run once more under a German locale, which writes "1,5".
         locales

@@ -278,6 +278,20 @@ TEST_F(OptionsWindow, MonitorButtonsAndShowingAgain) {
     EXPECT_EQ(options->lblExtIP->text(), "---");
 }
 
+// The history button stays out of sight until the program says what it opens.
+TEST_F(OptionsWindow, TheHistoryButtonShowsOnceWiredAndOpensTheHistory) {
+    Start();
+    options->show();
+    EXPECT_FALSE(W("btHistory")->isVisible());
+    int opened = 0;
+    options->SetHistoryAction([&opened] { ++opened; });
+    EXPECT_TRUE(W("btHistory")->isVisible());
+    Click("btHistory");
+    EXPECT_EQ(opened, 1);
+    options->SetHistoryAction(nullptr);
+    EXPECT_FALSE(W("btHistory")->isVisible());
+}
+
 // The monitor's commands work by toggling the options window's boxes, also while it is
 // hidden; the box then applies, and the window shows the new state when it opens.
 TEST_F(OptionsWindow, ABoxToggledWhileHiddenAppliesAndStaysSo) {

@@ -94,6 +94,11 @@ void TFormOptions::SelectStoredAdapter() {
     Adapter->setCurrentIndex(stored >= 0 && stored < Adapter->count() ? stored : 0);
 }
 
+void TFormOptions::SetHistoryAction(std::function<void()> action) {
+    historyAction_ = std::move(action);
+    btHistory->setVisible(static_cast<bool>(historyAction_));
+}
+
 int TFormOptions::SelectedAdapter() const {
     return Adapter->currentIndex();
 }

@@ -6,6 +6,7 @@
 #include "traffic/TotalTexts.h"
 
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     void FontNameClick();
     void Label19Click();
 
+    // What the "Traffic history" button opens; the button shows only once this is set.
+    void SetHistoryAction(std::function<void()> action);
+
     int SelectedAdapter() const;
     brennix::TAdapterCatalogue& Catalogue() { return catalogue_; }
     brennix::TOptionsLogic& Logic() { return logic_; }
@@ -92,6 +96,7 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button5 = nullptr;
     QPushButton* Button4 = nullptr;
+    QPushButton* btHistory = nullptr;
     QPushButton* Button6 = nullptr;
     QPushButton* Button7 = nullptr;
     QPushButton* btPresetDefault = nullptr;
@@ -131,4 +136,5 @@ private:
     brennix::TEchoLookup* lookup_ = nullptr;
     std::string echoUrl_;
     bool centred_ = false;
+    std::function<void()> historyAction_;
 };

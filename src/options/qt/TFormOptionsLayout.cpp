@@ -226,10 +226,18 @@ QLayout* TFormOptions::CreateRightColumn() {
     });
     Button4 = MakeButton("Button4", "&Hide monitor", this);
     connect(Button4, &QPushButton::clicked, this, [this] { logic_.Button4Click(); });
+    btHistory = MakeButton("btHistory", "&Traffic history...", this);
+    btHistory->hide();
+    connect(btHistory, &QPushButton::clicked, this, [this] {
+        if (historyAction_) {
+            historyAction_();
+        }
+    });
     column->addSpacing(6);
     column->addWidget(Button1);
     column->addWidget(Button5);
     column->addWidget(Button4);
+    column->addWidget(btHistory);
 
     auto* mode = new QGroupBox(QStringLiteral("draw mode"), this);
     auto* modes = new QVBoxLayout(mode);

@@ -1,0 +1,153 @@
+#include "history/Quota.h"
+#include "history/fake/MemoryHistorySource.h"
+#include "platform/fake/RecordingNotifier.h"
+
+#include <gtest/gtest.h>
+
+using namespace brennix;
+using namespace brennix::history;
+
+namespace {
+
+constexpr std::uint64_t GB = 1000000000;
+
+struct ThresholdCase {
+    std::uint64_t used;
+    std::uint64_t limit;
+    unsigned reached;
+};
+
+const ThresholdCase kThresholds[] = {
+    {0, 100 * GB, 0},
+    {80 * GB - 1, 100 * GB, 0},
+    {80 * GB, 100 * GB, kThreshold80},
+    {90 * GB, 100 * GB, kThreshold80 | kThreshold90},
+    {100 * GB - 1, 100 * GB, kThreshold80 | kThreshold90},
+    {100 * GB, 100 * GB, kThreshold80 | kThreshold90 | kThreshold100},
+    {5, 0, 0}, // no limit, no warning
+    // 80 % of 7 bytes is 5.6: the sixth byte reaches it, the fifth does not.
+    {5, 7, 0},
+    {6, 7, kThreshold80},
+    // Limits near 2^64 do not overflow the comparison.
+    {18446744073709551615ull, 18446744073709551615ull, kThreshold80 | kThreshold90 | kThreshold100},
+    {18446744073709551615ull / 10 * 8, 18446744073709551615ull, 0},
+};
+
+TEST(QuotaThresholds, ReachedFromTheExactShareOfTheLimitOn) {
+    for (const ThresholdCase& c : kThresholds) {
+        EXPECT_EQ(ThresholdsReached(c.used, c.limit), c.reached) << c.used << " of " << c.limit;
+    }
+}
+
+struct TextCase {
+    QuotaStatus status;
+    const char* text;
+};
+
+const TextCase kTexts[] = {
+    {{{}, 41 * GB, 100 * GB, 12}, "41 / 100 GB · 12 days left · ≈ 4.9 GB/day"},
+    // 40.99 GB is not 41 GB yet; 59.01 / 12 = 4.9175 GB a day.
+    {{{}, 41 * GB - 10000000, 100 * GB, 12}, "40 / 100 GB · 12 days left · ≈ 4.9 GB/day"},
+    {{{}, 99 * GB + 999999999, 100 * GB, 1}, "99 / 100 GB · 1 day left · ≈ 1 B/day"},
+    {{{}, 100 * GB, 100 * GB, 3}, "100 / 100 GB · limit reached · 3 days left"},
+    {{{}, 105 * GB + 200000000, 100 * GB, 3}, "105 / 100 GB · 5.2 GB over the limit · 3 days left"},
+    {{{}, 400 * 1000000ull, 100 * GB, 30}, "0.4 / 100 GB · 30 days left · ≈ 3.3 GB/day"},
+    {{{}, 0, 1500 * GB, 30}, "0.0 / 1.5 TB · 30 days left · ≈ 50 GB/day"},
+    {{{}, 1500 * 1000000ull, 2 * GB, 10}, "1.5 / 2.0 GB · 10 days left · ≈ 50 MB/day"},
+};
+
+TEST(QuotaText, SaysUsedLimitDaysLeftAndTheDailyAllowance) {
+    for (const TextCase& c : kTexts) {
+        EXPECT_EQ(QuotaText(c.status, "."), c.text) << c.status.used;
+    }
+}
+
+TEST(QuotaStatus, CountsTheDirectionWithinTheCurrentPeriodOnly) {
+    const std::vector<DayRow> days = {
+        {{2024, 2, 14}, {50 * GB, 5 * GB}}, // the period before
+        {{2024, 2, 15}, {10 * GB, 1 * GB}},
+        {{2024, 3, 1}, {20 * GB, 2 * GB}},
+    };
+    struct Case {
+        QuotaDirection direction;
+        std::uint64_t used;
+    };
+    for (const Case& c : {Case{QuotaDirection::Down, 30 * GB}, Case{QuotaDirection::Up, 3 * GB},
+                          Case{QuotaDirection::Total, 33 * GB}}) {
+        const QuotaStatus status =
+            ComputeQuotaStatus(QuotaSetting{100 * GB, c.direction, 15}, days, {2024, 3, 2});
+        EXPECT_EQ(status.used, c.used);
+        EXPECT_EQ(status.period, (DayRange{{2024, 2, 15}, {2024, 3, 14}}));
+        EXPECT_EQ(status.daysLeft, 13);
+    }
+}
+
+class QuotaCheck : public ::testing::Test {
+protected:
+    QuotaCheck() {
+        source.AddAdapter(AdapterInfo{"eth0", "eth0", ""});
+        source.AddAdapter(AdapterInfo{"wlan0", "wlan0", ""});
+        source.SetQuota("eth0", QuotaSetting{100 * GB, QuotaDirection::Total, 1});
+    }
+    void Use(LocalDate day, std::uint64_t bytes) { source.AddDay("eth0", day, {bytes, 0}); }
+
+    MemoryHistorySource source;
+    RecordingNotifier notifier;
+};
+
+TEST_F(QuotaCheck, EachThresholdIsAnnouncedOncePerPeriod) {
+    struct Step {
+        LocalDate today;
+        std::uint64_t addBytes;
+        unsigned announced;
+        const char* summary; // nullptr: no message
+    };
+    const Step steps[] = {
+        {{2024, 3, 1}, 79 * GB, 0, nullptr},
+        {{2024, 3, 2}, 1 * GB, kThreshold80, "80 % of the data limit used on eth0"},
+        {{2024, 3, 2}, 0, 0, nullptr},
+        {{2024, 3, 3}, 5 * GB, 0, nullptr},
+        // 85 → 101 GB at once: one message, both thresholds recorded.
+        {{2024, 3, 4}, 16 * GB, kThreshold90 | kThreshold100, "Data limit reached on eth0"},
+        {{2024, 3, 31}, 50 * GB, 0, nullptr},
+        // A new period starts without any fired threshold.
+        {{2024, 4, 1}, 85 * GB, kThreshold80, "80 % of the data limit used on eth0"},
+    };
+    for (const Step& step : steps) {
+        Use(step.today, step.addBytes);
+        const std::size_t before = notifier.messages.size();
+        EXPECT_EQ(CheckQuota(source, notifier, "eth0", step.today), step.announced)
+            << step.today.month << "-" << step.today.day;
+        if (step.summary == nullptr) {
+            EXPECT_EQ(notifier.messages.size(), before);
+        } else {
+            ASSERT_EQ(notifier.messages.size(), before + 1);
+            EXPECT_EQ(notifier.messages.back().summary, step.summary);
+        }
+    }
+    EXPECT_EQ(notifier.messages[1].body, "101 / 100 GB · 1.0 GB over the limit · 28 days left");
+}
+
+// The fired state lives in the store: a second checker (the program after a restart) says
+// nothing more for the same period.
+TEST_F(QuotaCheck, ARestartDoesNotRepeatAnAnnouncement) {
+    Use({2024, 3, 5}, 91 * GB);
+    ASSERT_EQ(CheckQuota(source, notifier, "eth0", {2024, 3, 5}), kThreshold80 | kThreshold90);
+    RecordingNotifier afterRestart;
+    EXPECT_EQ(CheckQuota(source, afterRestart, "eth0", {2024, 3, 5}), 0u);
+    EXPECT_TRUE(afterRestart.messages.empty());
+    EXPECT_EQ(source.FiredThresholds("eth0", {2024, 3, 1}), kThreshold80 | kThreshold90);
+}
+
+TEST_F(QuotaCheck, AdaptersWithoutAQuotaAreNeverAnnouncedNorShown) {
+    source.AddDay("wlan0", {2024, 3, 5}, {500 * GB, 0});
+    CheckQuotas(source, notifier, {2024, 3, 5});
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(QuotaTipLine(source, "wlan0", {2024, 3, 5}), "");
+    EXPECT_EQ(QuotaTipLine(source, "eth0", {2024, 3, 5}),
+              "0.0 / 100 GB · 27 days left · ≈ 3.7 GB/day");
+    EXPECT_EQ(QuotaTipLines(source, {2024, 3, 5}),
+              "eth0: 0.0 / 100 GB · 27 days left · ≈ 3.7 GB/day");
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "history/LocalTime.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace brennix::history;
+
+namespace {
+
+#ifndef _WIN32
+// Runs the C library under another zone for one test and restores the one it had.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            old_ = old;
+            had_ = true;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (had_) {
+            setenv("TZ", old_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+
+struct ZoneCase {
+    const char* zone;
+    std::int64_t utc;
+    LocalTime local;
+};
+
+// Either side of the clock changes: the local hour jumps over or repeats.
+const ZoneCase kCases[] = {
+    {"America/New_York", 1710053999, {{2024, 3, 10}, 1, 59}}, // 06:59:59 UTC, EST
+    {"America/New_York", 1710054000, {{2024, 3, 10}, 3, 0}},  // 07:00 UTC, EDT
+    {"Europe/Berlin", 1729990799, {{2024, 10, 27}, 2, 59}},   // 00:59:59 UTC, CEST
+    {"Europe/Berlin", 1729990800, {{2024, 10, 27}, 2, 0}},    // 01:00 UTC, CET
+    {"Asia/Kolkata", 1709148600, {{2024, 2, 29}, 1, 0}},      // +5:30
+    {"Australia/Adelaide", 1704029400, {{2024, 1, 1}, 0, 0}}, // +10:30 in summer
+};
+
+TEST(SystemTimeZone, FollowsTheZoneOfTheCLibraryAcrossClockChanges) {
+    for (const ZoneCase& c : kCases) {
+        ZoneGuard guard(c.zone);
+        EXPECT_EQ(SystemTimeZone().ToLocal(c.utc), c.local) << c.zone << " " << c.utc;
+    }
+}
+#endif
+
+} // namespace
