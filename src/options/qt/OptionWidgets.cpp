@@ -1,5 +1,7 @@
 #include "options/qt/OptionWidgets.h"
 
+#include "graph/ColorConvert.h"
+
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,13 +14,11 @@ QString QText(std::string_view text) {
 }
 
 QColor ToQColor(TColor colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
+    return QColor::fromRgb(ToPixel(colour));
 }
 
 TColor FromQColor(const QColor& colour) {
-    return static_cast<TColor>(colour.red()) | (static_cast<TColor>(colour.green()) << 8) |
-           (static_cast<TColor>(colour.blue()) << 16);
+    return FromPixel(colour.rgb());
 }
 
 Qt::CheckState ToQt(TCheckState state) {
