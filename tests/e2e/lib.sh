@@ -362,3 +362,31 @@ e2e_shows() {
     n=$(e2e_colours_in "$1" "$2" "$3" "$4" "$5" | grep -cx "$6" || true)
     [ "$n" -gt 0 ] && echo yes || echo no
 }
+
+# e2e_first SECONDS COMMAND...: the command's first output that is not empty, waiting up to
+# SECONDS for one; empty when none came.
+e2e_first() {
+    local seconds="$1" out="" i
+    shift
+    for i in $(seq 1 $((seconds * 10))); do
+        out=$("$@")
+        [ -n "$out" ] && break
+        sleep 0.1
+    done
+    echo "$out"
+}
+
+# e2e_popup EXCEPT: the program's visible override-redirect window on the desktop (an open
+# menu or tip), other than the window EXCEPT; a window inside a tray does not count.
+e2e_popup() {
+    local w root
+    root=$(xwininfo -root | awk '/Window id/ {print $4}')
+    for w in $(xdotool search --onlyvisible --class brennix 2>/dev/null || true); do
+        [ "$((w))" != "$(($1))" ] || continue
+        [ "$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id/ {print $4}')" = "$root" ] || continue
+        if xwininfo -id "$w" 2>/dev/null | grep -c 'Override Redirect State: yes' >/dev/null; then
+            echo "$w"
+            return
+        fi
+    done
+}

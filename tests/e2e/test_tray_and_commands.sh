@@ -28,21 +28,7 @@ wait_for() {
     echo "$out"
 }
 
-# popup_menu: the program's visible override-redirect window on the desktop (its open menu
-# or tip), if any; the icon's own window inside the tray does not count.
-popup_menu() {
-    local w root info
-    root=$(xwininfo -root | awk '/Window id/ {print $4}')
-    for w in $(xdotool search --onlyvisible --class brennix 2>/dev/null || true); do
-        info=$(xwininfo -children -id "$w" 2>/dev/null || true)
-        [ "$((w))" != "$((monitor))" ] || continue
-        [ "$(awk '/Parent window id/ {print $4}' <<<"$info")" = "$root" ] || continue
-        if xwininfo -id "$w" 2>/dev/null | grep -c 'Override Redirect State: yes' >/dev/null; then
-            echo "$w"
-            return
-        fi
-    done
-}
+popup_menu() { e2e_popup "$monitor"; }
 
 # The tray icon: the client window icewm's tray embedded, as "X Y" of its centre.
 tray_icon_centre() {
@@ -81,12 +67,7 @@ e2e_check "the icon shows the download in the average colour" yes "$([ "$green" 
 
 # The tip: the pointer resting on the icon shows it, with the rates.
 xdotool mousemove --sync "$tx" "$ty"
-tip=""
-for i in $(seq 1 40); do
-    tip=$(popup_menu)
-    [ -n "$tip" ] && break
-    sleep 0.1
-done
+tip=$(e2e_first 4 popup_menu)
 e2e_check "the pointer on the icon shows its tip" yes "$([ -n "$tip" ] && echo yes || echo no)"
 if [ -n "$tip" ]; then
     import -window "$tip" "$E2E_ARTIFACTS/tray_tip.png"

@@ -35,11 +35,7 @@ e2e_start_in "$NS_A" DBUS_SESSION_BUS_ADDRESS="$bus"
 monitor=$(e2e_window "$title")
 
 item_service() { watcher RegisteredStatusNotifierItems | awk -F'"' '/string/ {print $2; exit}'; }
-for i in $(seq 1 50); do
-    item=$(item_service)
-    [ -n "$item" ] && break
-    sleep 0.2
-done
+item=$(e2e_first 10 item_service)
 e2e_check "the program registered a StatusNotifier item" yes "$([ -n "$item" ] && echo yes || echo no)"
 [ -n "$item" ] || e2e_finish
 e2e_check "and no icon in the window manager's tray" 0 \
@@ -86,16 +82,7 @@ item_call Activate 500 740
 e2e_check "a second one shows it again" yes "$(e2e_eventually 3 yes visible)"
 e2e_check "with its bounds" "$before" "$(e2e_outer_bounds "$monitor")"
 
-menu_open() {
-    local w root
-    root=$(xwininfo -root | awk '/Window id/ {print $4}')
-    for w in $(xdotool search --onlyvisible --class brennix 2>/dev/null || true); do
-        [ "$((w))" != "$((monitor))" ] || continue
-        [ "$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id/ {print $4}')" = "$root" ] || continue
-        xwininfo -id "$w" 2>/dev/null | grep -c 'Override Redirect State: yes' >/dev/null && { echo yes; return; }
-    done
-    echo no
-}
+menu_open() { [ -n "$(e2e_popup "$monitor")" ] && echo yes || echo no; }
 item_call ContextMenu 500 740
 e2e_check "the host's context-menu call opens the menu" yes "$(e2e_eventually 3 yes menu_open)"
 e2e_screenshot tray_statusnotifier_menu
