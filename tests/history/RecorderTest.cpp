@@ -258,5 +258,53 @@ TEST_F(Recorder, KeepsPendingWhenTheCommitFails) {
     EXPECT_EQ(DaySum(impatient, "eth0").down, 900u);
 }
 
+struct RecordedDay {
+    const char* zone;
+    LocalDate date;
+    std::size_t hourRows;
+};
+
+class RecordedZoneDays : public ::testing::TestWithParam<RecordedDay> {};
+
+// A whole local day of steady traffic, a tick every five minutes: the day's hour rows add up
+// to its day row, one row per local hour, 23 or 25 on the days the clocks change.
+TEST_P(RecordedZoneDays, HourRowsAddUpToTheDay) {
+    ScopedZone scoped(GetParam().zone);
+    PosixTimeZone zone;
+    TempFolder folder;
+    SqliteHistoryStore store(folder.File("brennix-history.sqlite"));
+    const LocalDate next = CivilFromDays(DaysFromCivil(GetParam().date) + 1);
+    const std::int64_t begin = LocalDayStartUtc(zone, GetParam().date);
+    const std::int64_t end = LocalDayStartUtc(zone, next);
+    // Starts ten minutes before the day, ends ten minutes into the next.
+    MonitorRun run(store, zone, begin - 600);
+    std::uint64_t down = 0;
+    for (std::int64_t t = begin - 600; t <= end + 600; t += 300) {
+        run.clocks.utc = t;
+        run.Tick({Adapter("eth0", down, down / 10)});
+        run.Advance(300'000);
+        down += 3000;
+    }
+    ASSERT_TRUE(run.recorder.Commit());
+    const auto day = store.Days("eth0", GetParam().date, GetParam().date);
+    ASSERT_EQ(day.size(), 1u);
+    const std::int64_t ticks = (end - begin) / 300;
+    EXPECT_EQ(day[0].bytes.down, static_cast<std::uint64_t>(ticks) * 3000);
+    const auto hours = store.Hours("eth0", begin, end);
+    EXPECT_EQ(hours.size(), GetParam().hourRows);
+    EXPECT_EQ(HourSum(store, "eth0", begin, end), day[0].bytes);
+    EXPECT_EQ(DaySum(store, "eth0").down, down - 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, RecordedZoneDays,
+                         ::testing::Values(RecordedDay{"America/New_York", {2026, 3, 8}, 23},
+                                           RecordedDay{"America/New_York", {2026, 11, 1}, 25},
+                                           RecordedDay{"Europe/Berlin", {2026, 3, 29}, 23},
+                                           RecordedDay{"Europe/Berlin", {2026, 10, 25}, 25},
+                                           RecordedDay{"Australia/Adelaide", {2026, 10, 4}, 23},
+                                           RecordedDay{"Asia/Kolkata", {2026, 12, 15}, 24},
+                                           RecordedDay{"Australia/Lord_Howe", {2026, 10, 4}, 24},
+                                           RecordedDay{"Australia/Lord_Howe", {2026, 4, 5}, 25}));
+
 } // namespace
 } // namespace brennix::history::test

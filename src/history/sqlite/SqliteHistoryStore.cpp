@@ -144,8 +144,10 @@ public:
 
     bool Ready() const { return stmt_ != nullptr; }
     Statement& Start() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        if (stmt_ != nullptr) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
         return *this;
     }
     Statement& Bind(int at, sqlite3_int64 value) {
@@ -265,7 +267,15 @@ bool SqliteHistoryStore::ChooseJournal(const std::string& path, const Options& o
             sqlite3_extended_result_codes(db_, 1);
             sqlite3_busy_timeout(db_, options.busyTimeoutMs);
         }
-        if (!Execute("PRAGMA journal_mode = DELETE")) {
+        // A file left in WAL mode is read without shared memory only under an exclusive
+        // lock; taken just long enough to go back to the rollback journal.
+        const bool exclusive = step != SQLITE_ROW;
+        if ((exclusive && !Execute("PRAGMA locking_mode = EXCLUSIVE")) ||
+            !Execute("PRAGMA journal_mode = DELETE")) {
+            return false;
+        }
+        if (exclusive && !(Execute("PRAGMA locking_mode = NORMAL") &&
+                           Execute("SELECT count(*) FROM sqlite_schema"))) {
             return false;
         }
     }
