@@ -12,6 +12,11 @@ e2e_netns "$NS_A" "$NS_B"
 e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
 
 in_a() { ip netns exec "$NS_A" "$@"; }
+# Fixed neighbour entries: no address resolution crosses the link while it should be quiet.
+ip -n "$NS_A" neigh replace 10.78.0.2 dev veth-a nud permanent \
+    lladdr "$(ip netns exec "$NS_B" cat /sys/class/net/veth-b/address)"
+ip -n "$NS_B" neigh replace 10.78.0.1 dev veth-b nud permanent \
+    lladdr "$(ip netns exec "$NS_A" cat /sys/class/net/veth-a/address)"
 counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
 
 # udp_burst NS ADDRESS COUNT SIZE: COUNT datagrams of SIZE bytes to port 9 of ADDRESS.
@@ -65,8 +70,9 @@ e2e_check "today's row holds exactly the kernel's count after SIGKILL" \
     "$((rx1 - rx0)) $((tx1 - tx0))" "$(today_row)"
 e2e_check "the JSON names its format" yes \
     "$(grep -q '"format": 1' "$E2E_DIR/history.json" && echo yes || echo no)"
+"$E2E_BIN" --history --days >"$E2E_DIR/table.txt" 2>&1 || true
 e2e_check "the text table names the adapter" yes \
-    "$(grep -q '^veth-a' "$E2E_DIR/running.txt" && echo yes || (cat "$E2E_DIR/running.txt" >&2; echo no))"
+    "$(grep -q '^veth-a' "$E2E_DIR/table.txt" && echo yes || (cat "$E2E_DIR/table.txt" >&2; echo no))"
 
 # While no monitor runs, more traffic; a restart in the same boot counts it once, and a
 # normal exit commits what is pending.
