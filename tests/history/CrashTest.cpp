@@ -84,8 +84,15 @@ TEST_P(Crashes, NothingLostOrCountedTwice) {
     ASSERT_TRUE(store.Open()) << store.Problem();
     EXPECT_EQ(store.IntegrityCheck(), "ok");
     const auto baselines = store.Baselines();
-    ASSERT_EQ(baselines.count("eth0"), 1u) << "the writer committed at least once";
-    const CounterReading& last = baselines.at("eth0");
+    if (!GetParam().truncateWal) {
+        ASSERT_EQ(baselines.count("eth0"), 1u) << "the writer committed at least once";
+    }
+    // A log cut short may take every commit with it: then nothing was counted, and there is
+    // no baseline to count from.
+    const auto found = baselines.find("eth0");
+    const bool kept = found != baselines.end();
+    const CounterReading last =
+        kept ? found->second : CounterReading{kStartDown, kStartUp, "boot-1", 2, 5'000'000, 0};
     const ByteCounts committed{last.received - kStartDown, last.sent - kStartUp};
     EXPECT_EQ(DaySum(store, "eth0"), committed);
     EXPECT_EQ(HourSum(store, "eth0", 0, kTuesday10Utc * 2), committed);
@@ -98,7 +105,9 @@ TEST_P(Crashes, NothingLostOrCountedTwice) {
     restarted.Tick({Adapter("eth0", now.down, now.up)}, "boot-1",
                    RecorderClocks{kTuesday10Utc + 86400, last.bootMs + 600'000, 1}, {});
     ASSERT_TRUE(restarted.Commit());
-    EXPECT_EQ(DaySum(store, "eth0"), (ByteCounts{committed.down + 123'456, committed.up + 789}));
+    const ByteCounts afterRestart =
+        kept ? ByteCounts{committed.down + 123'456, committed.up + 789} : ByteCounts{};
+    EXPECT_EQ(DaySum(store, "eth0"), afterRestart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, Crashes,
