@@ -53,6 +53,14 @@ TEST_F(Store, KeepsRowsBaselinesAndAdaptersAcrossOpens) {
     EXPECT_EQ(store.IntegrityCheck(), "ok");
 }
 
+TEST_F(Store, RowsOfAnAdapterTheBatchDoesNotNameAreKept) {
+    SqliteHistoryStore store(path);
+    CommitBatch batch;
+    batch.rows.push_back(PendingRow{"usb0", kTuesday10Utc, {2026, 12, 15}, {4, 5}});
+    ASSERT_TRUE(store.Commit(batch));
+    EXPECT_EQ(DaySum(store, "usb0"), (ByteCounts{4, 5}));
+}
+
 TEST_F(Store, DropsOnlyHourRowsOlderThanAsked) {
     SqliteHistoryStore store(path);
     ASSERT_TRUE(store.Commit(OneRow("eth0", kTuesday10Utc - 15 * 86400, {2026, 11, 30}, {9, 9})));

@@ -358,6 +358,9 @@ bool SqliteHistoryStore::Commit(const CommitBatch& batch) {
                            .Step() == SQLITE_DONE;
     }
     for (const PendingRow& row : batch.rows) {
+        // Rows are filed under the adapter's id: one the batch did not name is made, so no
+        // byte is dropped for want of it.
+        ok = ok && Prepared(kEnsureAdapter).Bind(1, row.adapterKey).Step() == SQLITE_DONE;
         const auto down = Signed(row.bytes.down);
         const auto up = Signed(row.bytes.up);
         ok = ok && Prepared(kAddHour)
