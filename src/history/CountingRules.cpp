@@ -21,8 +21,8 @@ std::uint64_t MostBytesIn(std::uint64_t speedBitsPerSecond, std::uint64_t elapse
     return whole > kMax - part ? kMax : whole + part;
 }
 
-Increment CountIncrement(const std::optional<CounterReading>& before, const CounterReading& now) {
-    if (!before) {
+Increment CountIncrement(const CounterReading* before, const CounterReading& now) {
+    if (before == nullptr) {
         return Increment{{}, IncrementKind::First};
     }
     const bool newBoot = before->bootId != now.bootId;

@@ -45,6 +45,10 @@ std::uint64_t MostBytesIn(std::uint64_t speedBitsPerSecond, std::uint64_t elapse
 // interface index or a new boot means the counters restarted from zero: what they show now
 // is the increment (never read as a wrap). An increment above what the link can carry in
 // the elapsed time of the boot clock is not counted (kind Capped).
-Increment CountIncrement(const std::optional<CounterReading>& before, const CounterReading& now);
+Increment CountIncrement(const CounterReading* before, const CounterReading& now);
+inline Increment CountIncrement(const std::optional<CounterReading>& before,
+                                const CounterReading& now) {
+    return CountIncrement(before ? &*before : nullptr, now);
+}
 
 } // namespace brennix::history

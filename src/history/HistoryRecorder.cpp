@@ -67,52 +67,69 @@ void THistoryRecorder::Tick(const std::vector<InterfaceRow>& rows, const std::st
         lastCommitMs_ = clocks.monotonicMs;
     }
     bool wentDown = false;
-    std::map<std::string, bool> connected;
+    for (auto& [key, adapter] : adapters_) {
+        adapter.seen = false;
+    }
     for (const InterfaceRow& row : rows) {
         if (row.loopback || (IsTransientKind(row.kind) && row.description != selectedDescription)) {
             continue;
         }
         const std::string key = AdapterKey(row);
-        const CounterReading reading{row.received, row.sent,      bootId,
-                                     row.index,    clocks.bootMs, row.speedBitsPerSecond};
+        // Filled in place, so a steady tick allocates nothing.
+        reading_.received = row.received;
+        reading_.sent = row.sent;
+        reading_.bootId = bootId;
+        reading_.index = row.index;
+        reading_.bootMs = clocks.bootMs;
+        reading_.speedBitsPerSecond = row.speedBitsPerSecond;
         const auto known = baselines_.find(key);
-        const std::optional<CounterReading> before =
-            known == baselines_.end() ? std::nullopt : std::optional<CounterReading>(known->second);
-        Increment increment = CountIncrement(before, reading);
+        const CounterReading* before = known == baselines_.end() ? nullptr : &known->second;
+        Increment increment = CountIncrement(before, reading_);
         if (increment.kind == IncrementKind::Capped && capLogged_.insert(key).second) {
             log_.Log("brennix: the counters of " + key +
                      " advanced by more than the link can carry; that increment is not counted "
                      "in the traffic history.");
         }
-        if (!readThisRun_.contains(key) && !options_.countWhileClosed) {
-            increment.bytes = {};
+        if (!readThisRun_.contains(key)) {
+            readThisRun_.insert(key);
+            if (!options_.countWhileClosed) {
+                increment.bytes = {};
+            }
         }
-        readThisRun_.insert(key);
         if (increment.bytes.down != 0 || increment.bytes.up != 0) {
             ByteCounts& sum = pending_[{key, hour, local.date}];
             sum.down += increment.bytes.down;
             sum.up += increment.bytes.up;
         }
         // The boot clock alone moving is no reason to write: an idle adapter costs no disk.
-        if (!before || before->received != reading.received || before->sent != reading.sent ||
-            before->bootId != reading.bootId || before->index != reading.index) {
+        if (before == nullptr || before->received != reading_.received ||
+            before->sent != reading_.sent || before->bootId != reading_.bootId ||
+            before->index != reading_.index) {
             baselinesChanged_ = true;
         }
-        baselines_[key] = reading;
-        AdapterInfo info{key, row.name, HardwareAddressText(row)};
-        const auto seen = adapters_.find(key);
-        if (seen == adapters_.end() || seen->second.name != info.name ||
-            seen->second.mac != info.mac) {
-            adapters_[key] = std::move(info);
+        if (before == nullptr) {
+            baselines_.emplace(key, reading_);
+        } else {
+            known->second = reading_;
+        }
+        auto [place, added] = adapters_.try_emplace(key);
+        KnownAdapter& adapter = place->second;
+        if (added || adapter.hardwareAddress != row.hardwareAddress ||
+            adapter.info.name != row.name) {
+            adapter.info = AdapterInfo{key, row.name, HardwareAddressText(row)};
+            adapter.hardwareAddress = row.hardwareAddress;
             baselinesChanged_ = true;
         }
-        connected[key] = row.connected;
+        wentDown = wentDown || (adapter.connected && !row.connected);
+        adapter.connected = row.connected;
+        adapter.seen = true;
     }
-    for (const auto& [key, was] : connected_) {
-        const auto now = connected.find(key);
-        wentDown = wentDown || (was && (now == connected.end() || !now->second));
+    for (auto& [key, adapter] : adapters_) {
+        if (!adapter.seen && adapter.connected) {
+            wentDown = true;
+            adapter.connected = false;
+        }
     }
-    connected_ = std::move(connected);
     const bool newDay = lastDate_ && *lastDate_ != local.date;
     const bool due = clocks.monotonicMs - std::min(lastCommitMs_, clocks.monotonicMs) >=
                      options_.commitIntervalMs;
@@ -131,8 +148,8 @@ bool THistoryRecorder::Commit() {
         return true;
     }
     CommitBatch batch;
-    for (const auto& [key, info] : adapters_) {
-        batch.adapters.push_back(info);
+    for (const auto& [key, adapter] : adapters_) {
+        batch.adapters.push_back(adapter.info);
     }
     for (const auto& [where, bytes] : pending_) {
         batch.rows.push_back(

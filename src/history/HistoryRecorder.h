@@ -5,6 +5,7 @@
 #include "history/TimeZone.h"
 #include "platform/InterfaceTable.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -108,10 +109,16 @@ private:
     bool loaded_ = false;
     std::map<std::string, CounterReading> baselines_;
     bool baselinesChanged_ = false;
-    std::map<std::string, AdapterInfo> adapters_;
+    struct KnownAdapter {
+        AdapterInfo info;
+        std::array<std::uint8_t, 8> hardwareAddress{};
+        bool connected = false;
+        bool seen = false; // in the rows of the present tick
+    };
+    std::map<std::string, KnownAdapter> adapters_;
+    CounterReading reading_;
     std::set<std::string> readThisRun_;
     std::set<std::string> capLogged_;
-    std::map<std::string, bool> connected_;
     std::map<std::tuple<std::string, std::int64_t, LocalDate>, ByteCounts> pending_;
     std::optional<RecorderClocks> lastClocks_;
     std::optional<LocalDate> lastDate_;
