@@ -8,6 +8,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
+    # The traffic history's database, and the time zones its hours and days follow.
+    libsqlite3-dev tzdata
     # A virtual display, so the program can be shown working where no desktop is running.
     xvfb x11-utils imagemagick icewm
     fonts-dejavu-core

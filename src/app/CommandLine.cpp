@@ -4,6 +4,10 @@
 #include "app/SettingsFileCheck.h"
 #include "app/SettingsFileLocation.h"
 #include "app/TotalsReport.h"
+#include "history/HistoryPath.h"
+#include "history/HistoryReport.h"
+#include "history/LocalTime.h"
+#include "history/sqlite/SqliteHistoryStore.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 
@@ -38,6 +42,22 @@ struct Options {
         QStringLiteral("totals"),
         QStringLiteral("Print the all-time totals of the settings file and what the adapters "
                        "counted before monitoring, then exit. Needs no display.")};
+    QCommandLineOption history{
+        QStringLiteral("history"),
+        QStringLiteral("Print the traffic history of every adapter (by day unless told "
+                       "otherwise), then exit. Reads while a monitor is running; needs no "
+                       "display.")};
+    QCommandLineOption hours{QStringLiteral("hours"),
+                             QStringLiteral("With --history: by local hour (the last two weeks).")};
+    QCommandLineOption days{QStringLiteral("days"), QStringLiteral("With --history: by day.")};
+    QCommandLineOption months{QStringLiteral("months"),
+                              QStringLiteral("With --history: by calendar month.")};
+    QCommandLineOption adapter{QStringLiteral("adapter"),
+                               QStringLiteral("With --history: only the adapter NAME."),
+                               QStringLiteral("NAME")};
+    QCommandLineOption json{
+        QStringLiteral("json"),
+        QStringLiteral("With --history: print JSON (bytes as integers, ISO 8601 dates).")};
     QCommandLineOption autostart{
         QStringLiteral("autostart"),
         QStringLiteral("Start the monitor when you log in (on), or no longer (off)."),
@@ -48,7 +68,8 @@ struct Options {
             QStringLiteral("Brennix shows the download and upload rate of a network adapter "
                            "as a small scrolling graph."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, settings, totals, autostart});
+        parser.addOptions({help, version, settings, totals, history, hours, days, months, adapter,
+                           json, autostart});
     }
 };
 
@@ -79,6 +100,38 @@ int PrintTotals(const std::string& settingsPath) {
         interfaces.ReadInterfaces(rows) ? SumConnectedAdapters(rows) : CountedBytes{};
     std::printf("Settings file:       %s\n%s", settingsPath.c_str(),
                 TotalsReport(text, counted).c_str());
+    return 0;
+}
+
+int PrintHistory(const CommandChoice& choice, const std::string& settingsPath) {
+    const std::string path = brennix::history::HistoryPathFor(settingsPath);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        std::fprintf(stderr, "brennix: no traffic history has been recorded yet (%s).\n",
+                     path.c_str());
+        return 1;
+    }
+    // Read-only, and waits for a monitor that is writing at this moment.
+    brennix::history::SqliteHistoryStore store(
+        path, {brennix::history::SqliteHistoryStore::Mode::ReadOnly, 5000, {}});
+    if (!store.Open()) {
+        std::fprintf(stderr, "brennix: cannot read the traffic history: %s\n",
+                     store.Problem().c_str());
+        return 1;
+    }
+    const brennix::history::SystemTimeZone zone;
+    const brennix::history::HistoryView view =
+        choice.historyRows == HistoryRows::Hours    ? brennix::history::HistoryView::Hours
+        : choice.historyRows == HistoryRows::Months ? brennix::history::HistoryView::Months
+                                                    : brennix::history::HistoryView::Days;
+    std::string problem;
+    const std::string report = brennix::history::HistoryReport(
+        store, zone, {view, choice.historyAdapter, choice.historyJson}, problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "brennix: %s\n", problem.c_str());
+        return 1;
+    }
+    std::fputs(report.c_str(), stdout);
     return 0;
 }
 
@@ -124,6 +177,14 @@ CommandChoice ReadCommandLine(const QStringList& arguments) {
     given.help = o.parser.isSet(o.help);
     given.version = o.parser.isSet(o.version);
     given.totals = o.parser.isSet(o.totals);
+    given.history = o.parser.isSet(o.history);
+    given.hours = o.parser.isSet(o.hours);
+    given.days = o.parser.isSet(o.days);
+    given.months = o.parser.isSet(o.months);
+    given.json = o.parser.isSet(o.json);
+    for (const QString& value : o.parser.values(o.adapter)) {
+        given.adapter.push_back(value.toStdString());
+    }
     for (const QString& value : o.parser.values(o.settings)) {
         given.settings.push_back(value.toStdString());
     }
@@ -163,6 +224,11 @@ int CarryOutCommand(const CommandChoice& choice) {
         const std::string path = SettingsFileToUse(choice, status);
         return status != 0 ? status : PrintTotals(path);
     }
+    case CommandAction::History: {
+        int status = 0;
+        const std::string path = SettingsFileToUse(choice, status);
+        return status != 0 ? status : PrintHistory(choice, path);
+    }
     case CommandAction::Autostart:
         return SetAutostart(choice);
     case CommandAction::Usage:
@@ -182,8 +248,10 @@ std::string SettingsFileToUse(const CommandChoice& choice, int& exitStatus) {
     }
     const std::string path = AbsolutePath(choice.settingsPath);
     const auto problem = JudgeSettingsFile(GatherSettingsFileFacts(path));
-    // --totals only reads: a folder that cannot be written does not stand in its way.
-    const bool readOnly = choice.action == CommandAction::Totals;
+    // --totals and --history only read: a folder that cannot be written does not stand in
+    // their way.
+    const bool readOnly =
+        choice.action == CommandAction::Totals || choice.action == CommandAction::History;
     if (problem != SettingsFileProblem::None &&
         !(readOnly && problem == SettingsFileProblem::FolderNotWritable)) {
         std::fprintf(stderr, "%s\n", DescribeSettingsFileProblem(problem, path).c_str());

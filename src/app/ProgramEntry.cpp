@@ -89,8 +89,9 @@ int RunProgram(int argc, char** argv) {
     // made waits in the handler's pipe and closes the program, with saving, once it runs.
     brennix::TerminationSignals termination;
     TProgram program;
-    StartProgram(TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray, windows.get()},
-                 program);
+    StartProgram(
+        TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray, windows.get(), true},
+        program);
 
     TForm1* form1 = program.Form1.get();
     instance.Listen([form1] { form1->ShowOptions(); });

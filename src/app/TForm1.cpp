@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/HistoryKeeper.h"
 #include "app/QtKeys.h"
 #include "app/QtPixelImage.h"
 #include "graph/TrayMiniature.h"
@@ -27,6 +28,9 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
         interfaces_ = platform_.interfaces;
     }
     sampler_ = std::make_unique<brennix::TTrafficSampler>(*interfaces_);
+    if (platform_.keepHistory) {
+        history_ = THistoryKeeper::Open(platform_.settingsPath);
+    }
     setMinimumSize(8, 8);
     clicktimer.setInterval(222);
     TimerWindow.setInterval(380);
@@ -226,6 +230,9 @@ void TForm1::FormClose() {
     TimerWindow.stop();
     clicktimer.stop();
     config_write();
+    if (history_) {
+        history_->Commit();
+    }
     RemoveTrayIcon();
     TrayBitmap.Reset();
 }

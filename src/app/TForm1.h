@@ -30,6 +30,7 @@
 class QMenu;
 class QAction;
 class TFormOptions;
+class THistoryKeeper;
 
 // The monitor window: holds every setting, the sampling state and the off-screen picture,
 // and owns the timers. Closing it ends the program.
@@ -181,6 +182,8 @@ private:
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
+    // Null when no history is kept.
+    std::unique_ptr<THistoryKeeper> history_;
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;

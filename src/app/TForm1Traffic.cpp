@@ -2,6 +2,7 @@
 // library, this only hands it the window's state.
 #include "app/TForm1.h"
 
+#include "app/HistoryKeeper.h"
 #include "options/qt/TFormOptions.h"
 #include "traffic/PeakSmoothing.h"
 #include "traffic/TotalTexts.h"
@@ -15,6 +16,14 @@ void TForm1::UpdateInterfaces() {
         sampler_->Tick(*this, FormOptions->Catalogue().Entries, platform_.clock.NowMs(),
                        static_cast<std::uint32_t>(std::max(Timer1.interval(), 0)),
                        platform_.screen.PrimaryPixelSize().width);
+    if (history_ &&
+        (outcome == brennix::TickOutcome::Sampled || outcome == brennix::TickOutcome::Baseline)) {
+        const auto& entries = FormOptions->Catalogue().Entries;
+        const auto chosen = static_cast<std::size_t>(std::max(AdapterItemIndex, 0));
+        // Position 0 is all adapters: no single one is chosen then.
+        history_->Tick(sampler_->Rows(),
+                       chosen > 0 && chosen < entries.size() ? entries[chosen]->Descr : "");
+    }
     if (outcome == brennix::TickOutcome::Sampled && FormOptions->isVisible()) {
         FormOptions->ShowTotals(brennix::MakeTotalTexts(*this));
     }

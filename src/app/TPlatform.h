@@ -26,4 +26,6 @@ struct TPlatform {
     // The window system's native window state; without one the window keeps what the
     // toolkit gives it.
     brennix::INativeWindows* windows = nullptr;
+    // Keep the traffic history in the database beside the settings file.
+    bool keepHistory = false;
 };

@@ -49,7 +49,7 @@ std::vector<HistoryRow> RangeRows(const std::vector<RangeTotal>& totals, bool mo
 
 // The UTC offset of the zone at an instant, as "UTC+2" or "UTC-3:30".
 std::string OffsetText(const ITimeZone& zone, std::int64_t utc) {
-    const LocalTime local = zone.ToLocal(utc);
+    const LocalTime local = zone.Local(utc);
     const std::int64_t localSeconds =
         DaysFromCivil(local.date) * 86400 + local.hour * 3600 + local.minute * 60;
     const std::int64_t offset = localSeconds - (utc - ((utc % 60) + 60) % 60);
@@ -147,7 +147,7 @@ HistoryView BuildHistoryView(IHistorySource& source, const ITimeZone& zone,
         }
     }
     const std::string& key = view.adapters[static_cast<std::size_t>(view.adapter)].key;
-    const LocalDate today = zone.ToLocal(request.nowUtc).date;
+    const LocalDate today = zone.Local(request.nowUtc).date;
     const std::optional<QuotaSetting> quota = source.Quota(key);
     const bool hasQuota = quota && quota->limitBytes > 0;
 
@@ -170,7 +170,7 @@ HistoryView BuildHistoryView(IHistorySource& source, const ITimeZone& zone,
         const std::int64_t from = request.nowUtc - std::int64_t{kHoursShown} * 3600;
         std::vector<std::int64_t> starts;
         for (const HourRow& hour : source.Hours(key, from + 1, kEndUtc)) {
-            view.rows.push_back(Row(HourLabel(zone.ToLocal(hour.utcStart)), hour.bytes));
+            view.rows.push_back(Row(HourLabel(zone.Local(hour.utcStart)), hour.bytes));
             starts.push_back(hour.utcStart);
         }
         MarkRepeatedHours(view.rows, starts, zone);

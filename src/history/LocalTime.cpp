@@ -4,16 +4,48 @@
 
 namespace brennix::history {
 
-LocalTime SystemTimeZone::ToLocal(std::int64_t utcSeconds) const {
-    const std::time_t t = static_cast<std::time_t>(utcSeconds);
-    std::tm local{};
+namespace {
+
+// Local time by arithmetic, `offset` seconds east of UTC.
+LocalTime Shifted(std::int64_t utc, std::int64_t offset) {
+    const std::int64_t local = utc + offset;
+    const std::int64_t day = (local >= 0 ? local : local - 86399) / 86400;
+    const std::int64_t second = local - day * 86400;
+    return LocalTime{CivilFromDays(day), static_cast<int>(second / 3600),
+                     static_cast<int>(second % 3600 / 60), static_cast<int>(second % 60),
+                     static_cast<int>(offset)};
+}
+
+} // namespace
+
+SystemTimeZone::SystemTimeZone() {
+    ReloadRules();
+}
+
+void SystemTimeZone::ReloadRules() {
 #ifdef _WIN32
-    localtime_s(&local, &t);
+    _tzset();
 #else
-    localtime_r(&t, &local);
+    tzset();
 #endif
-    return LocalTime{LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
-                     local.tm_hour, local.tm_min};
+}
+
+LocalTime SystemTimeZone::Local(std::int64_t utc) const {
+    const auto seconds = static_cast<std::time_t>(utc);
+    std::tm tm{};
+#ifdef _WIN32
+    const bool known = localtime_s(&tm, &seconds) == 0;
+#else
+    const bool known = localtime_r(&seconds, &tm) != nullptr;
+#endif
+    if (!known) {
+        // Beyond what the C library can represent: UTC.
+        return Shifted(utc, 0);
+    }
+    const LocalDate date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    const std::int64_t wall =
+        DaysFromCivil(date) * 86400 + tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    return LocalTime{date, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(wall - utc)};
 }
 
 std::int64_t WallClockUtc() {
@@ -21,15 +53,11 @@ std::int64_t WallClockUtc() {
 }
 
 LocalDate LocalToday() {
-    return SystemTimeZone().ToLocal(WallClockUtc()).date;
+    return SystemTimeZone().Local(WallClockUtc()).date;
 }
 
-LocalTime FixedOffsetZone::ToLocal(std::int64_t utcSeconds) const {
-    const std::int64_t local = utcSeconds + offset_;
-    const std::int64_t day = (local >= 0 ? local : local - 86399) / 86400;
-    const std::int64_t second = local - day * 86400;
-    return LocalTime{CivilFromDays(day), static_cast<int>(second / 3600),
-                     static_cast<int>(second % 3600 / 60)};
+LocalTime FixedOffsetZone::Local(std::int64_t utc) const {
+    return Shifted(utc, offset_);
 }
 
 } // namespace brennix::history

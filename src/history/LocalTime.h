@@ -1,38 +1,26 @@
 #pragma once
 
 #include "history/HistoryTypes.h"
+#include "history/TimeZone.h"
 
 #include <cstdint>
 
 namespace brennix::history {
 
-// A moment as the user's wall clock shows it.
-struct LocalTime {
-    LocalDate date;
-    int hour = 0;   // 0 … 23
-    int minute = 0; // 0 … 59
-    bool operator==(const LocalTime&) const = default;
-};
-
-// Turns UTC instants (seconds since the epoch) into local wall-clock time, so computations
-// can be run under any zone.
-class ITimeZone {
-public:
-    virtual ~ITimeZone() = default;
-    virtual LocalTime ToLocal(std::int64_t utcSeconds) const = 0;
-};
-
-// The zone the C library is set to (TZ, /etc/localtime).
+// The zone the C library is set to (the TZ variable, else the system's zone). The rules are
+// read when the object is made; ReloadRules reads them again (a changed TZ or zone file).
 class SystemTimeZone final : public ITimeZone {
 public:
-    LocalTime ToLocal(std::int64_t utcSeconds) const override;
+    SystemTimeZone();
+    LocalTime Local(std::int64_t utc) const override;
+    static void ReloadRules();
 };
 
 // A zone without daylight saving, `offsetSeconds` east of UTC.
 class FixedOffsetZone final : public ITimeZone {
 public:
     explicit FixedOffsetZone(std::int64_t offsetSeconds) : offset_(offsetSeconds) {}
-    LocalTime ToLocal(std::int64_t utcSeconds) const override;
+    LocalTime Local(std::int64_t utc) const override;
 
 private:
     std::int64_t offset_;

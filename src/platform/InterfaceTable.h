@@ -15,6 +15,8 @@ struct InterfaceRow {
     // another one: the catalogue matches rows to entries by it.
     std::string description;
     std::uint32_t index = 0;
+    // The link kind the system names ("veth", "bridge", …); empty for hardware.
+    std::string kind;
     bool loopback = false;
     // Carrying traffic: operationally up (or "unknown" but administratively up with a link).
     bool connected = false;

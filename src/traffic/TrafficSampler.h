@@ -29,6 +29,9 @@ public:
     TickOutcome Tick(TSamplingState& state, std::vector<std::unique_ptr<TIfObj>>& entries,
                      std::uint64_t nowMs, std::uint32_t intervalMs, int screenWidth);
 
+    // The interface rows the last tick read; valid after a Baseline or Sampled outcome.
+    const std::vector<InterfaceRow>& Rows() const { return rows_; }
+
 private:
     IInterfaceTable& table_;
     std::vector<InterfaceRow> rows_;

@@ -13,6 +13,9 @@ struct Case {
     std::string settings = {};
     bool autostartOn = false;
     std::string problemContains = {};
+    HistoryRows rows = HistoryRows::Days;
+    std::string adapter = {};
+    bool json = false;
 };
 
 CommandChoice Read(const std::vector<const char*>& arguments) {
@@ -58,6 +61,38 @@ TEST(CommandLine, EachOptionUnknownOptionsAndConflicts) {
         {{"--totals", "--autostart", "on"}, CommandAction::Usage, "", false, "combined"},
         {{"--settings", "a", "--settings", "b"}, CommandAction::Usage, "", false, "once"},
         {{"--autostart", "on", "--autostart", "off"}, CommandAction::Usage, "", false, "once"},
+        // The traffic history.
+        {{"--history"}, CommandAction::History},
+        {{"--history", "--hours"}, CommandAction::History, "", false, "", HistoryRows::Hours},
+        {{"--days", "--history"}, CommandAction::History, "", false, "", HistoryRows::Days},
+        {{"--history", "--months", "--json"},
+         CommandAction::History,
+         "",
+         false,
+         "",
+         HistoryRows::Months,
+         "",
+         true},
+        {{"--history", "--adapter", "wlan0", "--settings", "/tmp/c.ini"},
+         CommandAction::History,
+         "/tmp/c.ini",
+         false,
+         "",
+         HistoryRows::Days,
+         "wlan0"},
+        {{"--history", "--hours", "--days"}, CommandAction::Usage, "", false, "one of"},
+        {{"--history", "--adapter", "a", "--adapter", "b"},
+         CommandAction::Usage,
+         "",
+         false,
+         "once"},
+        {{"--history", "--adapter="}, CommandAction::Usage, "", false, "adapter's name"},
+        {{"--history", "--totals"}, CommandAction::Usage, "", false, "combined"},
+        {{"--history", "--autostart", "on"}, CommandAction::Usage, "", false, "combined"},
+        {{"--json"}, CommandAction::Usage, "", false, "go with --history"},
+        {{"--totals", "--months"}, CommandAction::Usage, "", false, "go with --history"},
+        {{"--adapter", "eth0"}, CommandAction::Usage, "", false, "go with --history"},
+        {{"--history", "extra"}, CommandAction::Usage, "", false, "'extra'"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -68,6 +103,9 @@ TEST(CommandLine, EachOptionUnknownOptionsAndConflicts) {
         EXPECT_EQ(choice.action, c.action) << line << choice.problem;
         EXPECT_EQ(choice.settingsPath, c.settings) << line;
         EXPECT_EQ(choice.autostartOn, c.autostartOn) << line;
+        EXPECT_EQ(choice.historyRows, c.rows) << line;
+        EXPECT_EQ(choice.historyAdapter, c.adapter) << line;
+        EXPECT_EQ(choice.historyJson, c.json) << line;
         if (!c.problemContains.empty()) {
             EXPECT_NE(choice.problem.find(c.problemContains), std::string::npos)
                 << line << "-> " << choice.problem;
@@ -79,7 +117,8 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndNameTheOptions) {
     EXPECT_EQ(CarryOutCommand(Read({"--bogus"})), 2);
     const std::string help = CommandLineHelp().toStdString();
     for (const char* option :
-         {"--help", "--version", "--settings <FILE>", "--totals", "--autostart <on|off>"}) {
+         {"--help", "--version", "--settings <FILE>", "--totals", "--history", "--hours", "--days",
+          "--months", "--adapter <NAME>", "--json", "--autostart <on|off>"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
     }
     EXPECT_EQ(help.rfind("Usage: brennix [options]", 0), 0U) << help;

@@ -1,6 +1,7 @@
 // The monitor window and the options window wired to a fake interface table: catalogue
 // start-up, the adapter controls, the tick and the total panels.
 #include "app/TForm1.h"
+#include "history/sqlite/SqliteHistoryStore.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
@@ -15,8 +16,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <arpa/inet.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace brennix;
 
@@ -42,12 +45,12 @@ protected:
         return row;
     }
 
-    void Start(const std::string& ini = {}) {
+    void Start(const std::string& ini = {}, bool keepHistory = false) {
         if (!ini.empty()) {
             std::ofstream(dir.file("brennix.ini")) << ini;
         }
-        form1 =
-            std::make_unique<TForm1>(TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table});
+        form1 = std::make_unique<TForm1>(TPlatform{
+            clock, screen, dir.file("brennix.ini"), {}, &table, nullptr, nullptr, keepHistory});
         options = std::make_unique<TFormOptions>(*form1);
         form1->FormOptions = options.get();
     }
@@ -222,6 +225,54 @@ TEST_F(TrafficWiring, SmoothPeaksChangesTheShownHistoryAndRedraws) {
     form1->mPeakClick();
     EXPECT_EQ(entries[0]->SArr[3].DLSpeed, 350u);
     EXPECT_EQ(entries[1]->SArr[3].DLSpeed, 350u) << "all adapters selected: every entry";
+}
+
+// The history beside the settings file gets each adapter's bytes of the ticks, written when
+// the monitor closes (well before its first minute); container links only when chosen.
+TEST_F(TrafficWiring, TheHistoryKeepsTheTicksBytesWhenTheMonitorCloses) {
+    AddInterface(4, "veth7", {2, 0, 0, 0, 0, 4}).kind = "veth";
+    AddInterface(5, "docker0", {2, 0, 0, 0, 0, 5}).kind = "bridge";
+    Start("[Brennix]\nAdapter=4\n", true);
+    ASSERT_EQ(options->Adapter->itemText(4), "docker0 (ethernet)");
+    Tick(); // dropped: the first tick after a long pause measures nothing
+    Tick(); // the first readings
+    for (int i = 0; i < 3; ++i) {
+        for (const std::uint32_t index : {2u, 3u, 4u, 5u}) {
+            table.Row(index).received += 1000 * index;
+            table.Row(index).sent += 10 * index;
+        }
+        // The history measures time by the system's boot clock, which must see time pass
+        // for the bytes to be believed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Tick();
+    }
+    form1->close();
+    history::SqliteHistoryStore store(dir.file("brennix-history.sqlite"),
+                                      {history::SqliteHistoryStore::Mode::ReadOnly, 1000, {}});
+    ASSERT_TRUE(store.Open()) << store.Problem();
+    std::string adapters;
+    for (const auto& adapter : store.Adapters()) {
+        adapters += adapter.key + " ";
+    }
+    EXPECT_EQ(adapters, "docker0 eth0 eth1 ");
+    const auto days = store.Days("eth1", {1970, 1, 1}, {9999, 12, 31});
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].bytes, (history::ByteCounts{9000, 90}));
+    EXPECT_EQ(store.Adapters()[0].mac, "02:00:00:00:00:05");
+}
+
+TEST_F(TrafficWiring, WithoutADatabaseTheMonitorRunsAndSaysSoOnce) {
+    std::filesystem::create_directory(dir.file("brennix-history.sqlite"));
+    testing::internal::CaptureStderr();
+    Start({}, true);
+    Tick();
+    table.Row(2).received += 500;
+    Tick();
+    form1->close();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no traffic history is kept"), std::string::npos) << said;
+    EXPECT_EQ(said.find("no traffic history is kept"), said.rfind("no traffic history is kept"));
+    EXPECT_GT(form1->WSessDLCurr, 0u) << "sampling went on";
 }
 
 } // namespace

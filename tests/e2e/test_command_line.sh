@@ -28,6 +28,9 @@ cases=(
     "--settings $E2E_DIR/notes.txt|1|not a Brennix settings file|err"
     "--totals --settings $E2E_DIR/notes.txt|1|not a Brennix settings file|err"
     "--settings /proc/brennix.ini|1|does not accept new files|err"
+    "--json|2|go with --history|err"
+    "--history --hours --months|2|Only one of|err"
+    "--history --settings $E2E_DIR/new.ini|1|no traffic history has been recorded yet|err"
 )
 if [ "$(id -u)" != 0 ]; then
     cases+=("--settings $E2E_DIR/locked/b.ini|1|cannot read|err")

@@ -139,8 +139,8 @@ TEST_F(HistoryViewFixture, TheAdapterIsChosenByKeyOrTheFirstOne) {
 class ClocksGoBack final : public ITimeZone {
 public:
     ClocksGoBack(std::int64_t before, std::int64_t after) : before_(before), after_(after) {}
-    LocalTime ToLocal(std::int64_t utc) const override {
-        return FixedOffsetZone(utc < kChange ? before_ : after_).ToLocal(utc);
+    LocalTime Local(std::int64_t utc) const override {
+        return FixedOffsetZone(utc < kChange ? before_ : after_).Local(utc);
     }
     static constexpr std::int64_t kChange = 1729990800;
 
@@ -213,9 +213,9 @@ TEST(GeneratedTraffic, DayRowsAreTheSumsOfTheirHours) {
         ASSERT_EQ(hours.size(), 3u * 24 + 1);
         std::map<LocalDate, ByteCounts> sums;
         for (const HourRow& hour : hours) {
-            EXPECT_EQ(zone.ToLocal(hour.utcStart).minute, 0);
-            sums[zone.ToLocal(hour.utcStart).date].down += hour.bytes.down;
-            sums[zone.ToLocal(hour.utcStart).date].up += hour.bytes.up;
+            EXPECT_EQ(zone.Local(hour.utcStart).minute, 0);
+            sums[zone.Local(hour.utcStart).date].down += hour.bytes.down;
+            sums[zone.Local(hour.utcStart).date].up += hour.bytes.up;
         }
         const std::vector<DayRow> days = source.Days("eth0", {2024, 1, 1}, {2024, 12, 31});
         ASSERT_EQ(days.size(), sums.size());

@@ -126,15 +126,17 @@ struct ZoneCase {
 };
 
 const ZoneCase kZones[] = {
-    {0, 0, {{1970, 1, 1}, 0, 0}},
-    {5 * 3600 + 1800, 1709148600, {{2024, 2, 29}, 1, 0}},  // 2024-02-28 19:30 UTC
-    {-5 * 3600, 1704085200 - 1, {{2023, 12, 31}, 23, 59}}, // New York, a second to the year
-    {-3600 * 9 - 1800, -1, {{1969, 12, 31}, 14, 29}},      // before the epoch
+    {0, 0, {{1970, 1, 1}, 0, 0, 0, 0}},
+    {5 * 3600 + 1800, 1709148600, {{2024, 2, 29}, 1, 0, 0, 19800}}, // 2024-02-28 19:30 UTC
+    {-5 * 3600,
+     1704085200 - 1,
+     {{2023, 12, 31}, 23, 59, 59, -18000}},                       // New York, a second to the year
+    {-3600 * 9 - 1800, -1, {{1969, 12, 31}, 14, 29, 59, -34200}}, // before the epoch
 };
 
 TEST(FixedOffsetZone, GivesTheLocalDateAndTimeOfAnInstant) {
     for (const ZoneCase& c : kZones) {
-        EXPECT_EQ(FixedOffsetZone(c.offset).ToLocal(c.utc), c.local) << c.offset << " " << c.utc;
+        EXPECT_EQ(FixedOffsetZone(c.offset).Local(c.utc), c.local) << c.offset << " " << c.utc;
     }
 }
 

@@ -43,18 +43,18 @@ struct ZoneCase {
 
 // Either side of the clock changes: the local hour jumps over or repeats.
 const ZoneCase kCases[] = {
-    {"America/New_York", 1710053999, {{2024, 3, 10}, 1, 59}}, // 06:59:59 UTC, EST
-    {"America/New_York", 1710054000, {{2024, 3, 10}, 3, 0}},  // 07:00 UTC, EDT
-    {"Europe/Berlin", 1729990799, {{2024, 10, 27}, 2, 59}},   // 00:59:59 UTC, CEST
-    {"Europe/Berlin", 1729990800, {{2024, 10, 27}, 2, 0}},    // 01:00 UTC, CET
-    {"Asia/Kolkata", 1709148600, {{2024, 2, 29}, 1, 0}},      // +5:30
-    {"Australia/Adelaide", 1704029400, {{2024, 1, 1}, 0, 0}}, // +10:30 in summer
+    {"America/New_York", 1710053999, {{2024, 3, 10}, 1, 59, 59, -5 * 3600}}, // 06:59:59 UTC, EST
+    {"America/New_York", 1710054000, {{2024, 3, 10}, 3, 0, 0, -4 * 3600}},   // 07:00 UTC, EDT
+    {"Europe/Berlin", 1729990799, {{2024, 10, 27}, 2, 59, 59, 2 * 3600}},    // 00:59:59 UTC, CEST
+    {"Europe/Berlin", 1729990800, {{2024, 10, 27}, 2, 0, 0, 3600}},          // 01:00 UTC, CET
+    {"Asia/Kolkata", 1709148600, {{2024, 2, 29}, 1, 0, 0, 19800}},           // +5:30
+    {"Australia/Adelaide", 1704029400, {{2024, 1, 1}, 0, 0, 0, 37800}},      // +10:30 in summer
 };
 
 TEST(SystemTimeZone, FollowsTheZoneOfTheCLibraryAcrossClockChanges) {
     for (const ZoneCase& c : kCases) {
         ZoneGuard guard(c.zone);
-        EXPECT_EQ(SystemTimeZone().ToLocal(c.utc), c.local) << c.zone << " " << c.utc;
+        EXPECT_EQ(SystemTimeZone().Local(c.utc), c.local) << c.zone << " " << c.utc;
     }
 }
 #endif

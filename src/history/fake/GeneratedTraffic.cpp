@@ -30,10 +30,10 @@ void FillWithGeneratedTraffic(MemoryHistorySource& source, const ITimeZone& zone
     // Rows are filed by the instant the local hour began, which in a zone like +5:30 is not
     // a whole UTC hour.
     const std::int64_t secondOfMinute = ((nowUtc % 60) + 60) % 60;
-    const std::int64_t lastHour = nowUtc - secondOfMinute - zone.ToLocal(nowUtc).minute * 60;
+    const std::int64_t lastHour = nowUtc - secondOfMinute - zone.Local(nowUtc).minute * 60;
     for (std::int64_t start = lastHour - std::int64_t{days} * 24 * 3600; start <= lastHour;
          start += 3600) {
-        const LocalTime local = zone.ToLocal(start);
+        const LocalTime local = zone.Local(start);
         for (const auto& [key, scale] : {std::pair{"eth0", 1.0}, std::pair{"wlan0", 0.15}}) {
             const ByteCounts bytes = HourTraffic(random, local.hour, scale);
             source.AddHour(key, start, bytes);

@@ -110,6 +110,7 @@ bool NetlinkInterfaceTable::ReadInterfaces(std::vector<InterfaceRow>& rows) {
 void NetlinkInterfaceTable::FillRow(const LinkRecord& link, InterfaceRow& row) {
     row.index = link.index;
     row.name.assign(link.name);
+    row.kind.assign(link.kind);
     row.loopback = link.Loopback();
     row.connected = link.Connected();
     row.hardwareAddress = link.hardwareAddress;

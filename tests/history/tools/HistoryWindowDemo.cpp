@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     MemoryHistorySource source;
     FillWithGeneratedTraffic(source, zone, now, 12);
     // A period that began ten days ago, so the quota bar is part full.
-    const LocalDate today = zone.ToLocal(now).date;
+    const LocalDate today = zone.Local(now).date;
     source.SetQuota("eth0",
                     QuotaSetting{400000000000ull, QuotaDirection::Total, AddDays(today, -10).day});
 

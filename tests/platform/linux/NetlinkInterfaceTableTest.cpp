@@ -265,6 +265,21 @@ TEST_F(ScriptedTable, AnInterfaceThatComesBackUnderItsNameKeepsItsDescription) {
     EXPECT_EQ(rows[1].description, first);
 }
 
+// The traffic history leaves container links out by their kind.
+TEST_F(ScriptedTable, RowsCarryTheLinkKind) {
+    answers.push_back([](std::uint32_t seq) {
+        const std::string datagram =
+            Message(RTM_NEWLINK, seq, Link(1, "lo")) + Message(RTM_NEWLINK, seq, Link(2, "eth0")) +
+            Message(RTM_NEWLINK, seq,
+                    Link(3, "veth0") + Attr(IFLA_LINKINFO, Attr(IFLA_INFO_KIND, "veth")));
+        return std::vector<std::string>{datagram + Done(seq, 0, NLM_F_MULTI)};
+    });
+    ASSERT_TRUE(table.ReadInterfaces(rows));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].kind, "");
+    EXPECT_EQ(rows[2].kind, "veth");
+}
+
 TEST_F(ScriptedTable, ReadsIPv4AddressesSorted) {
     const std::uint32_t high = htonl(0x0a000009);
     const std::uint32_t low = htonl(0x0a000002);

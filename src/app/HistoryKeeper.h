@@ -1,0 +1,36 @@
+#pragma once
+
+#include "history/HistoryRecorder.h"
+#include "history/LocalTime.h"
+#include "history/posix/SystemClocks.h"
+#include "history/sqlite/SqliteHistoryStore.h"
+#include "platform/InterfaceTable.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The running monitor's traffic history: the database beside the settings file, the
+// system's clocks and time zone, and the recorder that writes into it.
+class THistoryKeeper {
+public:
+    // Null when the database cannot be opened; that is said once on stderr and the monitor
+    // runs without a history.
+    static std::unique_ptr<THistoryKeeper> Open(const std::string& settingsPath);
+
+    explicit THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store);
+
+    // The interface rows of one sampling tick, read just now.
+    void Tick(const std::vector<brennix::InterfaceRow>& rows, std::string_view selectedDescription);
+    void Commit();
+
+    brennix::history::SqliteHistoryStore& Store() { return *store_; }
+
+private:
+    std::unique_ptr<brennix::history::SqliteHistoryStore> store_;
+    brennix::history::SystemTimeZone zone_;
+    brennix::history::StderrLog log_;
+    std::string bootId_;
+    brennix::history::THistoryRecorder recorder_;
+};

@@ -1,0 +1,506 @@
+#include "history/sqlite/SqliteHistoryStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace brennix::history {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE adapters (
+    id INTEGER PRIMARY KEY,
+    key TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    mac TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE hours (
+    adapter INTEGER NOT NULL REFERENCES adapters(id),
+    utc_start INTEGER NOT NULL,
+    down INTEGER NOT NULL,
+    up INTEGER NOT NULL,
+    PRIMARY KEY (adapter, utc_start)
+) WITHOUT ROWID;
+CREATE TABLE days (
+    adapter INTEGER NOT NULL REFERENCES adapters(id),
+    date TEXT NOT NULL,
+    down INTEGER NOT NULL,
+    up INTEGER NOT NULL,
+    PRIMARY KEY (adapter, date)
+) WITHOUT ROWID;
+CREATE TABLE baselines (
+    adapter INTEGER PRIMARY KEY REFERENCES adapters(id),
+    received INTEGER NOT NULL,
+    sent INTEGER NOT NULL,
+    boot_id TEXT NOT NULL,
+    if_index INTEGER NOT NULL,
+    boot_ms INTEGER NOT NULL
+);
+CREATE TABLE quotas (
+    adapter INTEGER PRIMARY KEY REFERENCES adapters(id),
+    limit_bytes INTEGER NOT NULL,
+    direction INTEGER NOT NULL,
+    start_day INTEGER NOT NULL
+);
+CREATE TABLE fired_thresholds (
+    adapter INTEGER NOT NULL REFERENCES adapters(id),
+    period_start TEXT NOT NULL,
+    thresholds INTEGER NOT NULL,
+    PRIMARY KEY (adapter, period_start)
+) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
+enum Query {
+    kUpsertAdapter,
+    kAddHour,
+    kAddDay,
+    kSetBaseline,
+    kDropHours,
+    kSelectBaselines,
+    kSelectAdapters,
+    kSelectDays,
+    kSelectHours,
+    kSelectQuota,
+    kSetQuota,
+    kClearQuota,
+    kSelectFired,
+    kMarkFired,
+    kEnsureAdapter,
+    kQueryCount,
+};
+
+constexpr const char* kQueries[kQueryCount] = {
+    "INSERT INTO adapters (key, name, mac) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE SET "
+    "name = excluded.name, mac = CASE WHEN excluded.mac <> '' THEN excluded.mac ELSE mac END",
+    "INSERT INTO hours (adapter, utc_start, down, up) SELECT id, ?2, ?3, ?4 FROM adapters WHERE "
+    "key = ?1 ON CONFLICT DO UPDATE SET down = down + excluded.down, up = up + excluded.up",
+    "INSERT INTO days (adapter, date, down, up) SELECT id, ?2, ?3, ?4 FROM adapters WHERE "
+    "key = ?1 ON CONFLICT DO UPDATE SET down = down + excluded.down, up = up + excluded.up",
+    "INSERT INTO baselines (adapter, received, sent, boot_id, if_index, boot_ms) SELECT id, ?2, "
+    "?3, ?4, ?5, ?6 FROM adapters WHERE key = ?1 ON CONFLICT (adapter) DO UPDATE SET "
+    "received = excluded.received, sent = excluded.sent, boot_id = excluded.boot_id, "
+    "if_index = excluded.if_index, boot_ms = excluded.boot_ms",
+    "DELETE FROM hours WHERE utc_start < ?1",
+    "SELECT a.key, b.received, b.sent, b.boot_id, b.if_index, b.boot_ms FROM baselines b "
+    "JOIN adapters a ON a.id = b.adapter",
+    "SELECT key, name, mac FROM adapters ORDER BY key",
+    "SELECT d.date, d.down, d.up FROM days d JOIN adapters a ON a.id = d.adapter WHERE a.key = ?1 "
+    "AND d.date BETWEEN ?2 AND ?3 ORDER BY d.date",
+    "SELECT h.utc_start, h.down, h.up FROM hours h JOIN adapters a ON a.id = h.adapter WHERE "
+    "a.key = ?1 AND h.utc_start >= ?2 AND h.utc_start < ?3 ORDER BY h.utc_start",
+    "SELECT q.limit_bytes, q.direction, q.start_day FROM quotas q JOIN adapters a ON a.id = "
+    "q.adapter WHERE a.key = ?1",
+    "INSERT INTO quotas (adapter, limit_bytes, direction, start_day) SELECT id, ?2, ?3, ?4 FROM "
+    "adapters WHERE key = ?1 ON CONFLICT (adapter) DO UPDATE SET limit_bytes = "
+    "excluded.limit_bytes, direction = excluded.direction, start_day = excluded.start_day",
+    "DELETE FROM quotas WHERE adapter = (SELECT id FROM adapters WHERE key = ?1)",
+    "SELECT f.thresholds FROM fired_thresholds f JOIN adapters a ON a.id = f.adapter WHERE "
+    "a.key = ?1 AND f.period_start = ?2",
+    "INSERT INTO fired_thresholds (adapter, period_start, thresholds) SELECT id, ?2, ?3 FROM "
+    "adapters WHERE key = ?1 ON CONFLICT DO UPDATE SET thresholds = thresholds | "
+    "excluded.thresholds",
+    "INSERT OR IGNORE INTO adapters (key, name) VALUES (?1, ?1)",
+};
+
+std::string DateText(LocalDate date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+LocalDate DateFromText(const unsigned char* text) {
+    LocalDate date;
+    if (text == nullptr || std::sscanf(reinterpret_cast<const char*>(text), "%d-%d-%d", &date.year,
+                                       &date.month, &date.day) != 3) {
+        return LocalDate{};
+    }
+    return date;
+}
+
+// Unsigned 64-bit values kept bit for bit in SQLite's signed integers.
+sqlite3_int64 Signed(std::uint64_t value) {
+    return static_cast<sqlite3_int64>(value);
+}
+std::uint64_t Unsigned(sqlite3_int64 value) {
+    return static_cast<std::uint64_t>(value);
+}
+
+} // namespace
+
+// A prepared statement, reset and unbound before each use.
+class SqliteHistoryStore::Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
+            SQLITE_OK) {
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ready() const { return stmt_ != nullptr; }
+    Statement& Start() {
+        if (stmt_ != nullptr) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+        return *this;
+    }
+    Statement& Bind(int at, sqlite3_int64 value) {
+        sqlite3_bind_int64(stmt_, at, value);
+        return *this;
+    }
+    Statement& Bind(int at, const std::string& text) {
+        sqlite3_bind_text(stmt_, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return sqlite3_step(stmt_); }
+    sqlite3_int64 Integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column) {
+        const auto* text = sqlite3_column_text(stmt_, column);
+        return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+    }
+    const unsigned char* RawText(int column) { return sqlite3_column_text(stmt_, column); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a statement that stopped at a row, which would otherwise keep its read open.
+struct SqliteHistoryStore::Finish {
+    Statement& statement;
+    ~Finish() { statement.Start(); }
+};
+
+SqliteHistoryStore::SqliteHistoryStore(const std::string& path, Options options) {
+    if (!OpenFile(path, options)) {
+        statements_.clear();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+SqliteHistoryStore::~SqliteHistoryStore() {
+    statements_.clear();
+    sqlite3_close_v2(db_);
+}
+
+bool SqliteHistoryStore::Fail(const std::string& what) {
+    problem_ = what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory");
+    return false;
+}
+
+bool SqliteHistoryStore::Execute(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        problem_ = std::string(sql).substr(0, 40) + ": " + (message ? message : "failed");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteHistoryStore::OpenFile(const std::string& path, const Options& options) {
+    const bool readOnly = options.mode == Mode::ReadOnly;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX,
+                        options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
+        return Fail("cannot open " + path);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    if (!readOnly && !ChooseJournal(path, options)) {
+        return false;
+    }
+    Statement version(db_, "PRAGMA user_version");
+    if (!version.Ready() || version.Step() != SQLITE_ROW) {
+        return Fail("cannot read " + path);
+    }
+    const auto found = version.Integer(0);
+    version.Start();
+    if (found > kSchemaVersion) {
+        problem_ =
+            path + " was written by a newer brennix (history format " + std::to_string(found) + ")";
+        return false;
+    }
+    if (found < kSchemaVersion) {
+        if (readOnly) {
+            problem_ = path + " holds no traffic history yet";
+            return false;
+        }
+        if (!MakeSchema()) {
+            return false;
+        }
+    }
+    for (const char* sql : kQueries) {
+        statements_.push_back(std::make_unique<Statement>(db_, sql));
+        if (!statements_.back()->Ready()) {
+            return Fail("cannot prepare the history queries");
+        }
+    }
+    return true;
+}
+
+bool SqliteHistoryStore::ChooseJournal(const std::string& path, const Options& options) {
+    // Write-ahead logging lets the command line read while the monitor writes. It needs
+    // shared memory beside the file; where the file system has none, SQLite keeps the old
+    // mode or fails, and the rollback journal serves instead.
+    Statement wal(db_, "PRAGMA journal_mode = WAL");
+    const int step = wal.Ready() ? wal.Step() : SQLITE_ERROR;
+    const bool walTaken = step == SQLITE_ROW && wal.Text(0) == "wal";
+    wal.Start();
+    if (!walTaken) {
+        if (step != SQLITE_ROW) {
+            // A failed switch may leave the connection unusable: start afresh.
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+            if (sqlite3_open_v2(path.c_str(), &db_, flags,
+                                options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
+                return Fail("cannot open " + path);
+            }
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+        }
+        // A file left in WAL mode is read without shared memory only under an exclusive
+        // lock; taken just long enough to go back to the rollback journal.
+        const bool exclusive = step != SQLITE_ROW;
+        if ((exclusive && !Execute("PRAGMA locking_mode = EXCLUSIVE")) ||
+            !Execute("PRAGMA journal_mode = DELETE")) {
+            return false;
+        }
+        if (exclusive && !(Execute("PRAGMA locking_mode = NORMAL") &&
+                           Execute("SELECT count(*) FROM sqlite_schema"))) {
+            return false;
+        }
+    }
+    // Every commit reaches the disk before it counts as done.
+    return Execute("PRAGMA synchronous = FULL");
+}
+
+bool SqliteHistoryStore::MakeSchema() {
+    if (!Execute("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    // Another monitor may have made the tables meanwhile.
+    Statement version(db_, "PRAGMA user_version");
+    const bool made =
+        version.Ready() && version.Step() == SQLITE_ROW && version.Integer(0) >= kSchemaVersion;
+    version.Start();
+    if (made) {
+        return Execute("COMMIT");
+    }
+    if (!Execute(kSchema)) {
+        Execute("ROLLBACK");
+        return false;
+    }
+    return Execute("COMMIT");
+}
+
+SqliteHistoryStore::Statement& SqliteHistoryStore::Prepared(int which) {
+    return statements_[static_cast<std::size_t>(which)]->Start();
+}
+
+std::string SqliteHistoryStore::JournalMode() {
+    if (!Open()) {
+        return {};
+    }
+    Statement mode(db_, "PRAGMA journal_mode");
+    const Finish finish{mode};
+    return mode.Ready() && mode.Step() == SQLITE_ROW ? mode.Text(0) : std::string();
+}
+
+std::string SqliteHistoryStore::IntegrityCheck() {
+    if (!Open()) {
+        return problem_;
+    }
+    Statement check(db_, "PRAGMA integrity_check");
+    std::string answer;
+    while (check.Ready() && check.Step() == SQLITE_ROW) {
+        answer += (answer.empty() ? "" : "\n") + check.Text(0);
+    }
+    return answer;
+}
+
+std::map<std::string, CounterReading> SqliteHistoryStore::Baselines() {
+    std::map<std::string, CounterReading> baselines;
+    if (!Open()) {
+        return baselines;
+    }
+    Statement& select = Prepared(kSelectBaselines);
+    while (select.Step() == SQLITE_ROW) {
+        CounterReading reading;
+        reading.received = Unsigned(select.Integer(1));
+        reading.sent = Unsigned(select.Integer(2));
+        reading.bootId = select.Text(3);
+        reading.index = static_cast<std::uint32_t>(select.Integer(4));
+        reading.bootMs = Unsigned(select.Integer(5));
+        baselines[select.Text(0)] = reading;
+    }
+    return baselines;
+}
+
+bool SqliteHistoryStore::Commit(const CommitBatch& batch) {
+    if (!Open() || !Execute("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    bool ok = true;
+    for (const AdapterInfo& adapter : batch.adapters) {
+        ok = ok && Prepared(kUpsertAdapter)
+                           .Bind(1, adapter.key)
+                           .Bind(2, adapter.name)
+                           .Bind(3, adapter.mac)
+                           .Step() == SQLITE_DONE;
+    }
+    for (const PendingRow& row : batch.rows) {
+        // Rows are filed under the adapter's id: one the batch did not name is made, so no
+        // byte is dropped for want of it.
+        ok = ok && Prepared(kEnsureAdapter).Bind(1, row.adapterKey).Step() == SQLITE_DONE;
+        const auto down = Signed(row.bytes.down);
+        const auto up = Signed(row.bytes.up);
+        ok = ok && Prepared(kAddHour)
+                           .Bind(1, row.adapterKey)
+                           .Bind(2, row.hourUtc)
+                           .Bind(3, down)
+                           .Bind(4, up)
+                           .Step() == SQLITE_DONE;
+        ok = ok && Prepared(kAddDay)
+                           .Bind(1, row.adapterKey)
+                           .Bind(2, DateText(row.date))
+                           .Bind(3, down)
+                           .Bind(4, up)
+                           .Step() == SQLITE_DONE;
+    }
+    for (const auto& [key, reading] : batch.baselines) {
+        ok = ok && Prepared(kSetBaseline)
+                           .Bind(1, key)
+                           .Bind(2, Signed(reading.received))
+                           .Bind(3, Signed(reading.sent))
+                           .Bind(4, reading.bootId)
+                           .Bind(5, static_cast<sqlite3_int64>(reading.index))
+                           .Bind(6, Signed(reading.bootMs))
+                           .Step() == SQLITE_DONE;
+    }
+    ok = ok && Prepared(kDropHours).Bind(1, batch.dropHoursBefore).Step() == SQLITE_DONE;
+    if (!ok) {
+        Fail("cannot write the traffic history");
+        Execute("ROLLBACK");
+        return false;
+    }
+    if (!Execute("COMMIT")) {
+        Execute("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+std::vector<AdapterInfo> SqliteHistoryStore::Adapters() {
+    std::vector<AdapterInfo> adapters;
+    if (!Open()) {
+        return adapters;
+    }
+    Statement& select = Prepared(kSelectAdapters);
+    while (select.Step() == SQLITE_ROW) {
+        adapters.push_back(AdapterInfo{select.Text(0), select.Text(1), select.Text(2)});
+    }
+    return adapters;
+}
+
+std::vector<DayRow> SqliteHistoryStore::Days(const std::string& adapterKey, LocalDate first,
+                                             LocalDate last) {
+    std::vector<DayRow> rows;
+    if (!Open()) {
+        return rows;
+    }
+    Statement& select =
+        Prepared(kSelectDays).Bind(1, adapterKey).Bind(2, DateText(first)).Bind(3, DateText(last));
+    while (select.Step() == SQLITE_ROW) {
+        rows.push_back(DayRow{DateFromText(select.RawText(0)),
+                              {Unsigned(select.Integer(1)), Unsigned(select.Integer(2))}});
+    }
+    return rows;
+}
+
+std::vector<HourRow> SqliteHistoryStore::Hours(const std::string& adapterKey, std::int64_t fromUtc,
+                                               std::int64_t toUtc) {
+    std::vector<HourRow> rows;
+    if (!Open()) {
+        return rows;
+    }
+    Statement& select = Prepared(kSelectHours).Bind(1, adapterKey).Bind(2, fromUtc).Bind(3, toUtc);
+    while (select.Step() == SQLITE_ROW) {
+        rows.push_back(
+            HourRow{select.Integer(0), {Unsigned(select.Integer(1)), Unsigned(select.Integer(2))}});
+    }
+    return rows;
+}
+
+std::optional<QuotaSetting> SqliteHistoryStore::Quota(const std::string& adapterKey) {
+    if (!Open()) {
+        return std::nullopt;
+    }
+    Statement& select = Prepared(kSelectQuota).Bind(1, adapterKey);
+    if (select.Step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    // Reset when done, so no read stays open and holds the writer back.
+    const Finish finish{select};
+    QuotaSetting quota;
+    quota.limitBytes = Unsigned(select.Integer(0));
+    const auto direction = select.Integer(1);
+    quota.direction = direction == 0   ? QuotaDirection::Down
+                      : direction == 1 ? QuotaDirection::Up
+                                       : QuotaDirection::Total;
+    quota.periodStartDay = static_cast<int>(select.Integer(2));
+    return quota;
+}
+
+void SqliteHistoryStore::SetQuota(const std::string& adapterKey,
+                                  std::optional<QuotaSetting> quota) {
+    if (!Open()) {
+        return;
+    }
+    if (!quota) {
+        Prepared(kClearQuota).Bind(1, adapterKey).Step();
+        return;
+    }
+    // A quota may be set for an adapter the history has not recorded yet.
+    Prepared(kEnsureAdapter).Bind(1, adapterKey).Step();
+    const int direction = quota->direction == QuotaDirection::Down ? 0
+                          : quota->direction == QuotaDirection::Up ? 1
+                                                                   : 2;
+    Prepared(kSetQuota)
+        .Bind(1, adapterKey)
+        .Bind(2, Signed(quota->limitBytes))
+        .Bind(3, direction)
+        .Bind(4, quota->periodStartDay)
+        .Step();
+}
+
+unsigned SqliteHistoryStore::FiredThresholds(const std::string& adapterKey, LocalDate periodStart) {
+    if (!Open()) {
+        return 0;
+    }
+    Statement& select = Prepared(kSelectFired).Bind(1, adapterKey).Bind(2, DateText(periodStart));
+    const Finish finish{select};
+    return select.Step() == SQLITE_ROW ? static_cast<unsigned>(select.Integer(0)) : 0;
+}
+
+void SqliteHistoryStore::MarkFired(const std::string& adapterKey, LocalDate periodStart,
+                                   unsigned thresholds) {
+    if (!Open()) {
+        return;
+    }
+    Prepared(kMarkFired)
+        .Bind(1, adapterKey)
+        .Bind(2, DateText(periodStart))
+        .Bind(3, static_cast<sqlite3_int64>(thresholds))
+        .Step();
+}
+
+} // namespace brennix::history
