@@ -43,8 +43,10 @@ conky.text = [[\${downspeedgraph $adapter $graph}
 \${upspeedgraph $adapter $graph}
 \${downspeed $adapter} \${upspeed $adapter}]]
 CONF
+# A settings file with a stored place: no first-run options window, as on a desktop where
+# the monitor runs all day.
 write_settings() {
-    rm -f "$work/brennix.ini"
+    printf '[Brennix]\nScreenX=100\nScreenY=100\n' >"$work/brennix.ini"
     if [ "$wide" = 1 ]; then
         printf '[Brennix]\nScreenX=0\nScreenY=600\nScreenW=1920\nScreenH=200\n%s\n' \
             'FancyMode=1

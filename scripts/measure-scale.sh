@@ -5,7 +5,8 @@
 #     sampling tick (medians of the repetitions) and checks the catalogue's descriptions;
 #   - runs the release build on a virtual display for a while at the default interval and
 #     reports its resident memory after start and at the end, and its processor time a tick.
-# Needs root (network namespaces).
+# Needs root (network namespaces). BENCH= and BRENNIX= measure those binaries instead of
+# building them.
 #   scripts/measure-scale.sh [SECONDS [COUNTS...]]     (defaults 30 and 4 100 500)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,13 +19,20 @@ if [ "$(id -u)" != 0 ]; then
     exit 1
 fi
 scripts/install-deps.sh --test
-cmake --preset bench >/dev/null
-cmake --build --preset bench --target bench_sampling >/dev/null
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-bench="$PWD/build/bench/bench/bench_sampling"
+bench="${BENCH:-}"
+if [ -z "$bench" ]; then
+    cmake --preset bench >/dev/null
+    cmake --build --preset bench --target bench_sampling >/dev/null
+    bench="$PWD/build/bench/bench/bench_sampling"
+fi
+binary="${BRENNIX:-}"
+if [ -z "$binary" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release >/dev/null
+    binary=build/release/brennix
+fi
 work=$(mktemp -d)
-cp build/release/brennix "$work/"
+cp "$binary" "$work/brennix"
 namespace="brennix-scale-$$"
 pids=()
 cleanup() {
@@ -70,7 +78,7 @@ t = lambda name: med[name]["real_time"] * scale[med[name]["time_unit"]]
 print("%.1f %.1f %d" % (t("TableRead"), t("SamplingTick"), med["SamplingTick"]["unique_descriptions"]))
 ' <<<"$json")
     # The program itself, in the namespace; the display is reached through its socket file.
-    rm -f "$work/brennix.ini"
+    printf '[Brennix]\nScreenX=100\nScreenY=100\n' >"$work/brennix.ini"
     ip netns exec "$namespace" env DISPLAY="$DISPLAY" "$work/brennix" >/dev/null 2>&1 &
     app=$!
     sleep 5
