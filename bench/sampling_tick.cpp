@@ -76,6 +76,9 @@ void SamplingTick(benchmark::State& state) {
     const auto releases = static_cast<double>(ReleaseCount() - releasedBefore);
     state.counters["adapters_listed"] = static_cast<double>(catalogue.Entries.size() - 1);
     state.counters["unique_descriptions"] = DescriptionsUnique(catalogue);
+    // What each listed adapter keeps: one sample a screen pixel, whatever the running time.
+    state.counters["history_bytes_per_adapter"] =
+        static_cast<double>(catalogue.Entries.front()->SArr.size() * sizeof(TIfSpeed));
     state.counters["allocs_per_tick"] =
         benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     state.counters["frees_per_tick"] =

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures Brennix on hosts with many network interfaces. For each count it makes a network
-# namespace holding that many dummy interfaces, each up with an IPv4 address, and there
+# namespace holding that many interfaces (veth pairs, as on a container host), each up with
+# an IPv4 address, and there
 #   - runs the sampling benchmark: one bare read of the interface table against one whole
 #     sampling tick (medians of the repetitions) and checks the catalogue's descriptions;
 #   - runs the release build on a virtual display for a while at the default interval and
@@ -61,10 +62,12 @@ for count in "${counts[@]}"; do
     ip netns add "$namespace"
     {
         echo "link set lo up"
-        for i in $(seq 1 "$count"); do
-            echo "link add dm$i type dummy"
-            echo "address add 10.$((i / 250 + 100)).$((i % 250)).1/32 dev dm$i"
-            echo "link set dm$i up"
+        for i in $(seq 1 $((count / 2))); do
+            echo "link add va$i type veth peer name vb$i"
+            echo "address add 10.$((i / 250 + 100)).$((i % 250)).1/32 dev va$i"
+            echo "address add 10.$((i / 250 + 150)).$((i % 250)).1/32 dev vb$i"
+            echo "link set va$i up"
+            echo "link set vb$i up"
         done
     } | ip -n "$namespace" -batch -
     json=$(ip netns exec "$namespace" "$bench" --benchmark_repetitions=5 \
@@ -74,7 +77,7 @@ import json, sys
 runs = json.loads(sys.stdin.read())["benchmarks"]
 med = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
 scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}
-t = lambda name: med[name]["real_time"] * scale[med[name]["time_unit"]]
+t = lambda name: med[name]["cpu_time"] * scale[med[name]["time_unit"]]
 print("%.1f %.1f %d" % (t("TableRead"), t("SamplingTick"), med["SamplingTick"]["unique_descriptions"]))
 ' <<<"$json")
     # The program itself, in the namespace; the display is reached through its socket file.
