@@ -1,30 +1,59 @@
 #!/usr/bin/env bash
 # Runs Brennix (release build) beside conky showing a network graph of the same adapter, both
-# once a second on one virtual display, and reports the processor time and resident memory
-# of each over the same stretch of time.
-#   scripts/measure-peer.sh [SECONDS]     (default 60)
+# once a second on one virtual display with icewm, and reports the processor time and
+# resident memory of each over the same stretch of time, run by run and as the median.
+# For Brennix it also counts, per thread, how often the thread was put on the processor
+# (wake-ups) and its context switches, per second of running.
+#   scripts/measure-peer.sh [--wide] [SECONDS [RUNS]]     (defaults 60 and 3)
+# --wide: a 1920 x 200 window with shading, grid lines and a level meter; conky then draws
+# two 1920 x 95 graphs. BRENNIX=path measures that binary instead of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+wide=0
+if [ "${1:-}" = "--wide" ]; then
+    wide=1
+    shift
+fi
 seconds="${1:-60}"
+runs="${2:-3}"
 scripts/install-deps.sh --test
 if ! command -v conky >/dev/null; then
     sudo=""
     [ "$(id -u)" = 0 ] || sudo="sudo"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq conky-std >/dev/null
 fi
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+binary="${BRENNIX:-}"
+if [ -z "$binary" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release >/dev/null
+    binary=build/release/brennix
+fi
 work=$(mktemp -d)
-cp build/release/brennix "$work/"
+cp "$binary" "$work/brennix"
 adapter=$(ls /sys/class/net | grep -v '^lo$' | head -n1)
+graph="20,160"
+if [ "$wide" = 1 ]; then
+    graph="95,1920"
+fi
 cat >"$work/conky.conf" <<CONF
 conky.config = { update_interval = 1, own_window = true, own_window_type = 'normal',
                  out_to_x = true, double_buffer = true, alignment = 'top_left',
                  minimum_width = 160, minimum_height = 67 }
-conky.text = [[\${downspeedgraph $adapter 20,160}
-\${upspeedgraph $adapter 20,160}
+conky.text = [[\${downspeedgraph $adapter $graph}
+\${upspeedgraph $adapter $graph}
 \${downspeed $adapter} \${upspeed $adapter}]]
 CONF
+# A settings file with a stored place: no first-run options window, as on a desktop where
+# the monitor runs all day.
+write_settings() {
+    printf '[Brennix]\nScreenX=100\nScreenY=100\n' >"$work/brennix.ini"
+    if [ "$wide" = 1 ]; then
+        printf '[Brennix]\nScreenX=0\nScreenY=600\nScreenW=1920\nScreenH=200\n%s\n' \
+            'FancyMode=1
+GridUnits=TRUE
+LevelWidth=20' >"$work/brennix.ini"
+    fi
+}
 n=130
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
@@ -34,23 +63,53 @@ export DISPLAY=":$n"
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 (unset DBUS_SESSION_BUS_ADDRESS; exec icewm >/dev/null 2>&1) &
 pids+=($!)
-"$work/brennix" >/dev/null 2>&1 &
-brennix=$!
-conky -c "$work/conky.conf" >/dev/null 2>&1 &
-conky=$!
-pids+=("$brennix" "$conky")
-sleep 5
+sleep 1
+
 cpu() { awk '{print $1}' "/proc/$1/schedstat"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
-b0=$(cpu "$brennix"); c0=$(cpu "$conky")
-sleep "$seconds"
-b1=$(cpu "$brennix"); c1=$(cpu "$conky")
-awk -v b=$((b1 - b0)) -v c=$((c1 - c0)) -v s="$seconds" -v br="$(rss "$brennix")" -v cr="$(rss "$conky")" \
-    -v a="$adapter" 'BEGIN {
-        printf "adapter %s, %d s, one sample a second each\n", a, s
-        printf "brennix: %.1f ms processor time = %.3f %% of one core, resident %d kB\n", b / 1e6, 100 * b / 1e9 / s, br
-        printf "conky:   %.1f ms processor time = %.3f %% of one core, resident %d kB\n", c / 1e6, 100 * c / 1e9 / s, cr
-        if (c > 0) printf "processor time brennix / conky: %.2f\n", b / c
-    }'
-kill -TERM "$brennix"
-wait "$brennix" || true
+# One line per thread: name, times put on the processor, voluntary + involuntary switches.
+threads() {
+    for t in /proc/"$1"/task/*; do
+        printf '%s:%s %s %s\n' "$(tr ' ' _ <"$t/comm")" "${t##*/}" "$(awk '{print $3}' "$t/schedstat")" \
+            "$(awk '/ctxt_switches/ {s += $2} END {print s}' "$t/status")"
+    done | sort
+}
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+results="$work/results"
+: >"$results"
+echo "adapter $adapter, $runs runs of $seconds s, one sample a second each$([ "$wide" = 1 ] && echo ', wide window')"
+for run in $(seq 1 "$runs"); do
+    write_settings
+    "$work/brennix" >/dev/null 2>&1 &
+    brennix=$!
+    conky -c "$work/conky.conf" >/dev/null 2>&1 &
+    conky=$!
+    sleep 5
+    b0=$(cpu "$brennix")
+    c0=$(cpu "$conky")
+    threads "$brennix" >"$work/threads0"
+    sleep "$seconds"
+    b1=$(cpu "$brennix")
+    c1=$(cpu "$conky")
+    threads "$brennix" >"$work/threads1"
+    br=$(rss "$brennix")
+    cr=$(rss "$conky")
+    kill -TERM "$brennix" "$conky"
+    wait "$brennix" "$conky" || true
+    awk -v b=$((b1 - b0)) -v c=$((c1 - c0)) -v br="$br" -v cr="$cr" -v r="$run" 'BEGIN {
+        printf "run %d: brennix %.1f ms, %d kB; conky %.1f ms, %d kB; ratio %.2f\n",
+               r, b / 1e6, br, c / 1e6, cr, b / c
+        printf "%f %f %d %d %f\n", b / 1e6, c / 1e6, br, cr, b / c >> "/dev/stderr"
+    }' 2>>"$results"
+    join "$work/threads0" "$work/threads1" 2>/dev/null |
+        awk -v s="$seconds" '{printf "    thread %-22s %5.2f wake-ups/s %5.2f switches/s\n", $1, ($4 - $2) / s, ($5 - $3) / s}'
+done
+for column in 1 2 3 4 5; do
+    eval "m$column=$(awk -v c=$column '{print $c}' "$results" | median)"
+done
+awk -v s="$seconds" -v b="$m1" -v c="$m2" -v br="$m3" -v cr="$m4" -v r="$m5" 'BEGIN {
+    printf "median brennix: %.1f ms = %.3f %% of one core, resident %d kB\n", b, 100 * b / 1e3 / s, br
+    printf "median conky:   %.1f ms = %.3f %% of one core, resident %d kB\n", c, 100 * c / 1e3 / s, cr
+    printf "median processor time brennix / conky: %.2f\n", r
+}'

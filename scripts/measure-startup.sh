@@ -3,15 +3,20 @@
 # window is on the screen with its first frame, its resident memory once it runs, and, when
 # asked, its processor time over a stretch of idle running at the default interval.
 #   scripts/measure-startup.sh [RUNS [CPU_SECONDS]]     (defaults 5 and 0)
+# BRENNIX=path measures that binary instead of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
 cpu_seconds="${2:-0}"
 scripts/install-deps.sh --test
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+binary="${BRENNIX:-}"
+if [ -z "$binary" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release >/dev/null
+    binary=build/release/brennix
+fi
 work=$(mktemp -d)
-cp build/release/brennix "$work/"
+cp "$binary" "$work/brennix"
 n=120
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
@@ -58,4 +63,9 @@ for run in $(seq 1 "$runs"); do
     fi
     wait "$app" || true
     echo "run $run: first frame after $(( (mapped - start) / 1000000 )) ms, resident memory ${rss} kB"
+    echo "$(( (mapped - start) / 1000000 )) $rss" >>"$work/runs"
 done
+awk '{print $1}' "$work/runs" | sort -n | awk '{v[NR] = $1} END {
+    printf "median first frame: %d ms\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+awk '{print $2}' "$work/runs" | sort -n | awk '{v[NR] = $1} END {
+    printf "median resident memory: %d kB\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'

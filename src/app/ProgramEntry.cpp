@@ -68,7 +68,18 @@ int RunProgram(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // Qt's own event loop instead of GLib's: the monitor wakes a few times a second all day,
+    // and GLib's bookkeeping of each wake-up costs more than the loop needs. Nothing here
+    // hands work to a GLib main loop. Left alone when the user chose; programs started from
+    // here do not inherit it.
+    const bool ownEventLoop = !qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (ownEventLoop) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     QApplication app(argc, argv);
+    if (ownEventLoop) {
+        qunsetenv("QT_NO_GLIB");
+    }
     QApplication::setApplicationName(QStringLiteral("brennix"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The installed menu entry and icon; a portable copy finds no icon and keeps Qt's.

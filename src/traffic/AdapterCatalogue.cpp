@@ -40,13 +40,22 @@ int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screen
     if (!table.ReadInterfaces(rows)) {
         return appended;
     }
+    // The address table is read once, when the first unlisted interface needs it: a host
+    // with hundreds of interfaces would otherwise read it hundreds of times.
+    std::vector<AddressRow> addresses;
+    enum class Read { Not, Done, Failed } addressRead = Read::Not;
     for (const InterfaceRow& row : rows) {
         std::string name(TrimBlanks(row.name));
         std::string descr(TrimBlanks(row.description));
         if (IsListed(catalogue, name, descr)) {
             continue;
         }
-        std::string ip = GetIPAddress(table, static_cast<int>(row.index));
+        if (addressRead == Read::Not) {
+            addressRead = table.ReadAddresses(addresses) ? Read::Done : Read::Failed;
+        }
+        std::string ip = addressRead == Read::Done
+                             ? IPAddressIn(addresses, static_cast<int>(row.index))
+                             : std::string("---");
         std::string mac = MacToStr(row.hardwareAddress.data());
         if (!QualifiesForListing(ip, mac)) {
             continue;

@@ -22,11 +22,15 @@ std::string MacToStr(const std::uint8_t* bytes) {
 }
 
 std::string GetIPAddress(IInterfaceTable& table, int index) {
-    std::string result = "---";
     std::vector<AddressRow> rows;
     if (!table.ReadAddresses(rows)) {
         return "---";
     }
+    return IPAddressIn(rows, index);
+}
+
+std::string IPAddressIn(const std::vector<AddressRow>& rows, int index) {
+    std::string result = "---";
     for (const AddressRow& row : rows) {
         if (index >= 0 && static_cast<std::uint32_t>(index) == row.index) {
             result = IPToStr(row.address);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brennix {
 
@@ -16,5 +17,7 @@ std::string MacToStr(const std::uint8_t* bytes);
 // The IPv4 text of interface `index`, or "---". With several addresses the last row of
 // the table that belongs to the interface wins.
 std::string GetIPAddress(IInterfaceTable& table, int index);
+// The same from an address table already read (sorted as ReadAddresses sorts it).
+std::string IPAddressIn(const std::vector<AddressRow>& rows, int index);
 
 } // namespace brennix

@@ -15,17 +15,31 @@ void FitHistory(TIfObj& entry, int screenWidth) {
     }
 }
 
-TIfObj* FindByDescription(std::vector<std::unique_ptr<TIfObj>>& entries, const std::string& descr) {
-    // Position 0 stands for all adapters and is never matched to an interface.
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        if (entries[i]->Descr == descr) {
-            return entries[i].get();
+} // namespace
+
+void TTrafficSampler::IndexEntries(const std::vector<std::unique_ptr<TIfObj>>& entries) {
+    const bool same = indexed_.size() == entries.size() &&
+                      std::equal(indexed_.begin(), indexed_.end(), entries.begin(),
+                                 [](const TIfObj* a, const auto& b) { return a == b.get(); });
+    if (same) {
+        return;
+    }
+    indexed_.clear();
+    byDescription_.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        indexed_.push_back(entries[i].get());
+        // Position 0 stands for all adapters and is never matched to an interface; the first
+        // of equal descriptions wins.
+        if (i > 0) {
+            byDescription_.emplace(entries[i]->Descr, entries[i].get());
         }
     }
-    return nullptr;
 }
 
-} // namespace
+TIfObj* TTrafficSampler::FindByDescription(const std::string& descr) const {
+    const auto it = byDescription_.find(descr);
+    return it == byDescription_.end() ? nullptr : it->second;
+}
 
 TickOutcome TTrafficSampler::Tick(TSamplingState& s, std::vector<std::unique_ptr<TIfObj>>& entries,
                                   std::uint64_t nowMs, std::uint32_t intervalMs, int screenWidth) {
@@ -47,6 +61,7 @@ TickOutcome TTrafficSampler::Tick(TSamplingState& s, std::vector<std::unique_ptr
     if (first) {
         s.WSessDL = s.WSessUL = 0;
     }
+    IndexEntries(entries);
     const int width = std::max(screenWidth, 0);
     const auto slot = static_cast<std::size_t>(NextSlot(s.SpeedCounter, width));
     std::uint64_t sumIn = 0;
@@ -57,7 +72,7 @@ TickOutcome TTrafficSampler::Tick(TSamplingState& s, std::vector<std::unique_ptr
         if (row.loopback || !row.connected) {
             continue;
         }
-        TIfObj* entry = FindByDescription(entries, row.description);
+        TIfObj* entry = FindByDescription(row.description);
         if (entry == nullptr) {
             continue;
         }

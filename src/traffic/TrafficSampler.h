@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brennix {
@@ -21,7 +23,9 @@ enum class TickOutcome {
 // counter increments into rates over the measured time since its previous reading. Every
 // catalogue entry records its own history; the all-adapters entry gets the sum of the
 // adapters that have two readings, so an adapter that joins, leaves or is reset never
-// shows up as a burst. Keeps its row buffer, so a steady tick allocates nothing.
+// shows up as a burst. Keeps its row buffer and an index of the entries by description, so
+// a steady tick allocates nothing and its cost grows with the number of interfaces, not with
+// its square. An entry's description does not change once it is listed.
 class TTrafficSampler {
 public:
     explicit TTrafficSampler(IInterfaceTable& table) : table_(table) {}
@@ -33,8 +37,14 @@ public:
     const std::vector<InterfaceRow>& Rows() const { return rows_; }
 
 private:
+    void IndexEntries(const std::vector<std::unique_ptr<TIfObj>>& entries);
+    TIfObj* FindByDescription(const std::string& descr) const;
+
     IInterfaceTable& table_;
     std::vector<InterfaceRow> rows_;
+    // The entries the index was built from, in order; a different list rebuilds it.
+    std::vector<const TIfObj*> indexed_;
+    std::unordered_map<std::string_view, TIfObj*> byDescription_;
 };
 
 } // namespace brennix

@@ -115,6 +115,22 @@ TEST(AdapterCatalogue, GrowsOnlyAndKeepsWhatItListed) {
     EXPECT_EQ(rig.Entry(1).IP, "10.0.0.3") << "the first address read stays";
 }
 
+// A container host has hundreds of interfaces: one listing reads the address table once,
+// not once per interface, and a listing that finds nothing new does not read it at all.
+TEST(AdapterCatalogue, ReadsTheAddressTableOnceAListing) {
+    SamplerRig rig;
+    for (std::uint32_t index = 2; index < 302; ++index) {
+        rig.AddInterface(index, "veth" + std::to_string(index));
+    }
+    rig.List();
+    EXPECT_EQ(rig.table.addressReads, 1);
+    ASSERT_EQ(rig.catalogue.Entries.size(), 301u);
+    EXPECT_EQ(rig.Entry(1).IP, "10.0.0.2");
+    EXPECT_EQ(rig.Entry(300).IP, "10.0.1.45");
+    rig.List();
+    EXPECT_EQ(rig.table.addressReads, 1);
+}
+
 TEST(AdapterCatalogue, AFailingTableLeavesOnlyTheAllAdaptersEntry) {
     SamplerRig rig;
     rig.AddInterface(2, "eth0");

@@ -19,6 +19,7 @@ public:
         return true;
     }
     bool ReadAddresses(std::vector<AddressRow>& rows) override {
+        ++addressReads;
         if (fail) {
             return false;
         }
@@ -41,6 +42,7 @@ public:
     std::vector<AddressRow> addresses;
     bool fail = false;
     int interfaceReads = 0;
+    int addressReads = 0;
 };
 
 } // namespace brennix

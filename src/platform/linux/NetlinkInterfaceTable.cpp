@@ -81,6 +81,7 @@ bool NetlinkInterfaceTable::ReadInterfaces(std::vector<InterfaceRow>& rows) {
     for (int attempt = 0; attempt < kDumpAttempts; ++attempt) {
         std::size_t used = 0;
         ++dumps_;
+        next_ = 0;
         const auto end = Dump(RTM_GETLINK, AF_UNSPEC, [&](const NetlinkMessage& message) {
             if (message.type != RTM_NEWLINK) {
                 return true;
@@ -124,12 +125,18 @@ void NetlinkInterfaceTable::FillRow(const LinkRecord& link, InterfaceRow& row) {
 
 NetlinkInterfaceTable::Known& NetlinkInterfaceTable::Remember(const LinkRecord& link) {
     const bool connected = link.Connected();
-    auto it = std::find_if(known_.begin(), known_.end(),
-                           [&](const Known& k) { return k.index == link.index; });
+    // A dump lists the interfaces in the order of the last one, so the entry after the last
+    // match is almost always the one; the search is for the others.
+    auto it = known_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, known_.size()));
+    if (it == known_.end() || it->index != link.index) {
+        it = std::find_if(known_.begin(), known_.end(),
+                          [&](const Known& k) { return k.index == link.index; });
+    }
     if (it == known_.end()) {
         known_.push_back(Known{link.index, {}, {}, !connected, 0, 0});
         it = known_.end() - 1;
     }
+    next_ = static_cast<std::size_t>(it - known_.begin()) + 1;
     it->lastDump = dumps_;
     if (it->name != link.name) {
         it->name = link.name;

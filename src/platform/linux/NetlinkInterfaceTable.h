@@ -62,6 +62,7 @@ private:
     std::vector<char> buffer_;
     LinkRecord link_;
     std::vector<Known> known_;
+    std::size_t next_ = 0; // where the next interface of a dump is looked for first
     // Every description handed out, so that a new one never equals or lies inside an old
     // one the catalogue may still list.
     std::vector<std::string> issued_;

@@ -187,14 +187,22 @@ public:
         Settle();
     }
 
+    // Called once a tick for the monitor: while the window manager is seen to hold the
+    // window above the others, only the raise is sent, and nothing is waited for.
     void SetTopmost(WindowHandle window, bool topmost) override {
         const xcb_window_t w = Id(window);
         Known& known = known_[w];
+        if (!topmost || known.topmost != 1 || !known.aboveHeld) {
+            known.aboveHeld = false;
+            SetNetWmState(w, StateAbove, topmost);
+        }
         known.topmost = topmost ? 1 : 0;
-        SetNetWmState(w, StateAbove, topmost);
         if (topmost) {
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-            Done(xcb_configure_window_checked(c_, w, XCB_CONFIG_WINDOW_STACK_MODE, &above));
+            // A window that has gone answers with an error; it is dropped unread.
+            xcb_discard_reply(
+                c_,
+                xcb_configure_window_checked(c_, w, XCB_CONFIG_WINDOW_STACK_MODE, &above).sequence);
         }
         Settle();
     }
@@ -289,6 +297,11 @@ public:
         case XCB_PROPERTY_NOTIFY: {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             const auto it = known_.find(notify->window);
+            if (notify->atom == atoms_[State] && it != known_.end()) {
+                it->second.aboveHeld =
+                    it->second.topmost == 1 && HasState(notify->window, StateAbove);
+                return false;
+            }
             if (notify->atom == atoms_[FrameExtents] && it != known_.end() &&
                 it->second.keepOuter) {
                 FitIntoOuter(notify->window, *it->second.keepOuter);
@@ -318,6 +331,10 @@ private:
         bool hasExStyle = false;
         LayeredAttributes layered;
         int topmost = -1; // -1: never set
+        // The window's _NET_WM_STATE was last seen to hold "above" while topmost was asked
+        // for. Only the window's own property changes tell: never true for a window whose
+        // changes this connection does not see.
+        bool aboveHeld = false;
         int taskbar = -1;
         std::vector<ShapeRect> keyShape;
         bool keyShapeSet = false;
@@ -557,7 +574,19 @@ private:
                                           static_cast<std::uint32_t>(rects.size()), rects.data()));
     }
 
+    bool HasState(xcb_window_t window, Atom atom) {
+        Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, atoms_[State], XCB_ATOM_ATOM, 0, 64), nullptr));
+        if (!current || current->format != 32) {
+            return false;
+        }
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.p));
+        const auto* end = values + xcb_get_property_value_length(current.p) / 4;
+        return std::find(values, end, atoms_[atom]) != end;
+    }
+
     void Reapply(xcb_window_t window, Known& known) {
+        known.aboveHeld = false;
         if (known.hasStyle) {
             WriteMotifHints(window, known.style);
         }

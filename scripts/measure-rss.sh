@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Resident memory of the release build over a long run: 250 ms ticks, the tray icon shown in
+# icewm's tray and redrawn as the graph moves, on a virtual display. Prints the resident
+# memory after start and then every INTERVAL seconds, split into the program's own memory
+# (anonymous) and the mapped files (libraries and fonts, shared with every other program
+# using them), and the growth from start to end.
+#   scripts/measure-rss.sh [SECONDS [INTERVAL]]     (defaults 600 and 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-600}"
+interval="${2:-60}"
+scripts/install-deps.sh --test
+binary="${BRENNIX:-}"
+if [ -z "$binary" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release >/dev/null
+    binary=build/release/brennix
+fi
+work=$(mktemp -d)
+cp "$binary" "$work/brennix"
+printf '[Brennix]\nScreenX=100\nScreenY=100\nUpdateInterval=250\n' >"$work/brennix.ini"
+n=150
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+pids=($!)
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=":$n"
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(unset DBUS_SESSION_BUS_ADDRESS; exec icewm >/dev/null 2>&1) &
+pids+=($!)
+sleep 1
+"$work/brennix" >/dev/null 2>&1 &
+app=$!
+pids+=("$app")
+sleep 5
+memory() { awk '/^VmRSS/ {r = $2} /^RssAnon/ {a = $2} /^RssFile/ {f = $2} /^RssShmem/ {s = $2}
+                END {printf "%d %d %d %d", r, a, f, s}' "/proc/$app/status"; }
+read -r rss0 anon0 file0 shm0 <<<"$(memory)"
+printf '%6s %10s %10s %10s %10s\n' "s" "rss kB" "anon kB" "file kB" "shmem kB"
+printf '%6d %10d %10d %10d %10d\n' 0 "$rss0" "$anon0" "$file0" "$shm0"
+elapsed=0
+while [ "$elapsed" -lt "$seconds" ]; do
+    step=$((seconds - elapsed < interval ? seconds - elapsed : interval))
+    sleep "$step"
+    elapsed=$((elapsed + step))
+    read -r rss anon file shm <<<"$(memory)"
+    printf '%6d %10d %10d %10d %10d\n' "$elapsed" "$rss" "$anon" "$file" "$shm"
+done
+echo "growth over $seconds s: resident $((rss - rss0)) kB, anonymous $((anon - anon0)) kB"
+kill -TERM "$app"
+wait "$app" || true
