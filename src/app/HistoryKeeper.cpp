@@ -1,6 +1,7 @@
 #include "app/HistoryKeeper.h"
 
 #include "history/HistoryPath.h"
+#include "history/Quota.h"
 
 #include <cstdio>
 
@@ -21,6 +22,24 @@ THistoryKeeper::THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistorySt
 void THistoryKeeper::Tick(const std::vector<brennix::InterfaceRow>& rows,
                           std::string_view selectedDescription) {
     recorder_.Tick(rows, bootId_, brennix::history::ReadSystemClocks(), selectedDescription);
+    if (recorder_.Commits() == checkedCommits_) {
+        return;
+    }
+    checkedCommits_ = recorder_.Commits();
+    const brennix::history::LocalDate today = zone_.Local(brennix::history::WallClockUtc()).date;
+    quotaTip_.clear();
+    if (selectedDescription.empty()) {
+        quotaTip_ = brennix::history::QuotaTipLines(*store_, today);
+    } else {
+        for (const brennix::InterfaceRow& row : rows) {
+            if (row.description == selectedDescription) {
+                quotaTip_ = brennix::history::QuotaTipLine(
+                    *store_, brennix::history::AdapterKey(row), today);
+                break;
+            }
+        }
+    }
+    brennix::history::CheckQuotas(*store_, notifier_, today);
 }
 
 void THistoryKeeper::Commit() {

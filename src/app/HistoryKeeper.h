@@ -5,6 +5,7 @@
 #include "history/posix/SystemClocks.h"
 #include "history/sqlite/SqliteHistoryStore.h"
 #include "platform/InterfaceTable.h"
+#include "platform/qt/DBusNotifier.h"
 
 #include <memory>
 #include <string>
@@ -21,11 +22,16 @@ public:
 
     explicit THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store);
 
-    // The interface rows of one sampling tick, read just now.
+    // The interface rows of one sampling tick, read just now. After each commit the data
+    // limits are looked at again: the tip line is renewed and a threshold newly passed is
+    // announced on the desktop, once per billing period.
     void Tick(const std::vector<brennix::InterfaceRow>& rows, std::string_view selectedDescription);
     void Commit();
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
+    // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited
+    // adapter's when all are shown; empty when no limit is set.
+    const std::string& QuotaTip() const { return quotaTip_; }
 
 private:
     std::unique_ptr<brennix::history::SqliteHistoryStore> store_;
@@ -33,4 +39,7 @@ private:
     brennix::history::StderrLog log_;
     std::string bootId_;
     brennix::history::THistoryRecorder recorder_;
+    brennix::DBusNotifier notifier_;
+    std::size_t checkedCommits_ = static_cast<std::size_t>(-1);
+    std::string quotaTip_;
 };

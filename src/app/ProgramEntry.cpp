@@ -41,6 +41,9 @@ void StartProgram(TPlatform platform, TProgram& program) {
     TForm1& form1 = *program.Form1;
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     form1.FormOptions = program.FormOptions.get();
+    if (form1.KeepsHistory()) {
+        program.FormOptions->SetHistoryAction([&form1] { form1.ShowHistory(); });
+    }
     if (form1.showoptions) {
         TFormOptions* options = program.FormOptions.get();
         options->show();

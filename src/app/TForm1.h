@@ -94,6 +94,9 @@ public:
     void SetOuterBounds(const brennix::WindowBounds& bounds);
     void ApplyBoundsAwaitingFrame();
     void ShowOptions();
+    // The traffic history window; nothing where no history is kept.
+    void ShowHistory();
+    bool KeepsHistory() const { return history_ != nullptr; }
 
     // IMonitorLink
     TSettingsFields& Settings() override { return *this; }
@@ -184,6 +187,7 @@ private:
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
     // Null when no history is kept.
     std::unique_ptr<THistoryKeeper> history_;
+    std::string trayTipWithQuota_;
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;

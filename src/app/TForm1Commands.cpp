@@ -2,6 +2,9 @@
 // does is decided by the toolkit-free window commands; this only applies the result.
 #include "app/TForm1.h"
 
+#include "app/HistoryKeeper.h"
+#include "history/qt/ShowHistory.h"
+
 #include "options/qt/TFormOptions.h"
 #include "settings/ApplicationTitle.h"
 #include "window/KeyDownCommands.h"
@@ -44,6 +47,13 @@ void TForm1::MakeContextMenu() {
     mAlwaysonTop = named("mAlwaysonTop");
     mHideonMouseOver = named("mHideonMouseOver");
     mIgnoreMouse = named("mIgnoreMouse");
+    named("mHistory")->setEnabled(history_ != nullptr);
+}
+
+void TForm1::ShowHistory() {
+    if (history_) {
+        history::ShowHistoryWindow(history_->Store(), {ColDL, ColUL}, this);
+    }
 }
 
 void TForm1::ClickOptionsBox(const char* name) {
@@ -59,6 +69,9 @@ void TForm1::MenuCommandChosen(MenuCommand command) {
     switch (command) {
     case MenuCommand::ShowOptions:
         ShowOptions();
+        break;
+    case MenuCommand::ShowHistory:
+        ShowHistory();
         break;
     case MenuCommand::ResetGraph:
         mResetGraphClick();

@@ -3,6 +3,8 @@
 // the window.
 #include "app/TForm1.h"
 
+#include "app/HistoryKeeper.h"
+
 #include "options/qt/TFormOptions.h"
 #include "settings/ApplicationTitle.h"
 
@@ -31,7 +33,15 @@ void TForm1::UpdateTrayIcon() {
     if (platform_.tray == nullptr || TrayBitmap.IsNull()) {
         return;
     }
-    platform_.tray->Update(TrayBitmap.Bits(), TrayTip);
+    static const std::string none;
+    const std::string& quota = history_ ? history_->QuotaTip() : none;
+    if (quota.empty()) {
+        platform_.tray->Update(TrayBitmap.Bits(), TrayTip);
+        return;
+    }
+    // One reused string: the tip is sent every second tick.
+    trayTipWithQuota_.assign(TrayTip).append("\r\n").append(quota);
+    platform_.tray->Update(TrayBitmap.Bits(), trayTipWithQuota_);
 }
 
 void TForm1::RemoveTrayIcon() {

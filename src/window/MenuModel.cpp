@@ -4,11 +4,12 @@
 
 namespace brennix {
 
-const std::array<MenuItem, 14>& MenuItems() {
+const std::array<MenuItem, 15>& MenuItems() {
     // The spaces inside the captions line up the shortcut texts.
-    static constexpr std::array<MenuItem, 14> items{{
+    static constexpr std::array<MenuItem, 15> items{{
         {"mTitle", kApplicationTitle, MenuCommand::None, false},
         {"mOptions", "&Options (O / DoubleClick)", MenuCommand::ShowOptions, false},
+        {"mHistory", "&Traffic History...", MenuCommand::ShowHistory, false},
         {"N1", "", MenuCommand::None, false},
         {"mResetGraph", "&Reset Graph", MenuCommand::ResetGraph, false},
         {"mSmoothPeaks", "&Smooth Peaks      Ctrl+P", MenuCommand::SmoothPeaks, false},

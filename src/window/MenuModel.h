@@ -12,6 +12,7 @@ namespace brennix {
 enum class MenuCommand {
     None, // the title and the separators
     ShowOptions,
+    ShowHistory,
     ResetGraph,
     SmoothPeaks,
     ToggleHide,
@@ -33,7 +34,7 @@ inline constexpr std::string_view kHideCaption = "&Hide";
 inline constexpr std::string_view kShowCaption = "S&how";
 
 // The items; the title's caption and mHide's caption are set at run time.
-const std::array<MenuItem, 14>& MenuItems();
+const std::array<MenuItem, 15>& MenuItems();
 
 // The check mark an item shows for these settings; false for items without one.
 bool MenuChecked(MenuCommand command, const TSettingsFields& settings);

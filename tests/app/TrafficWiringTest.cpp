@@ -5,14 +5,17 @@
 #include "options/qt/TFormOptions.h"
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/fake/FakeTray.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <arpa/inet.h>
@@ -45,12 +48,12 @@ protected:
         return row;
     }
 
-    void Start(const std::string& ini = {}, bool keepHistory = false) {
+    void Start(const std::string& ini = {}, bool keepHistory = false, ITray* tray = nullptr) {
         if (!ini.empty()) {
             std::ofstream(dir.file("brennix.ini")) << ini;
         }
         form1 = std::make_unique<TForm1>(TPlatform{
-            clock, screen, dir.file("brennix.ini"), {}, &table, nullptr, nullptr, keepHistory});
+            clock, screen, dir.file("brennix.ini"), {}, &table, tray, nullptr, keepHistory});
         options = std::make_unique<TFormOptions>(*form1);
         form1->FormOptions = options.get();
     }
@@ -259,6 +262,78 @@ TEST_F(TrafficWiring, TheHistoryKeepsTheTicksBytesWhenTheMonitorCloses) {
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].bytes, (history::ByteCounts{9000, 90}));
     EXPECT_EQ(store.Adapters()[0].mac, "02:00:00:00:00:05");
+}
+
+// A data limit set in the history shows in the tray tip under the rates: the chosen
+// adapter's line, or every limited adapter's, named, when all adapters are shown.
+TEST_F(TrafficWiring, TheTrayTipCarriesTheDataLimit) {
+    {
+        history::SqliteHistoryStore store(dir.file("brennix-history.sqlite"));
+        ASSERT_TRUE(store.Open()) << store.Problem();
+        store.SetQuota("eth1",
+                       history::QuotaSetting{100'000'000'000, history::QuotaDirection::Total, 1});
+    }
+    struct Case {
+        const char* ini;
+        const char* expected;
+    };
+    const Case cases[] = {{"[Brennix]\nAdapter=0\n", "\r\neth1: 0.0 / 100 GB · "},
+                          {"[Brennix]\nAdapter=2\n", "\r\n0.0 / 100 GB · "},
+                          {"[Brennix]\nAdapter=1\n", ""}};
+    for (const Case& c : cases) {
+        FakeTray tray;
+        Start(c.ini, true, &tray);
+        Tick();
+        Tick();
+        form1->UpdateTrayIcon();
+        ASSERT_EQ(tray.tip.substr(0, form1->TrayTip.size()), form1->TrayTip);
+        const std::string quota = tray.tip.substr(form1->TrayTip.size());
+        if (*c.expected == 0) {
+            EXPECT_EQ(quota, "") << "no limit on eth0";
+        } else {
+            EXPECT_EQ(quota.substr(0, std::string(c.expected).size()), c.expected)
+                << c.ini << quota;
+        }
+        form1->close();
+        form1.reset();
+        options.reset();
+    }
+}
+
+// The history window is reached from the context menu and from the options window; where
+// no history is kept the menu item is greyed and the options window has no button for it.
+TEST_F(TrafficWiring, TheHistoryWindowIsReachedFromTheMenuAndTheOptionsWindow) {
+    const auto historyWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == "Traffic History" && w->isVisible()) {
+                return w;
+            }
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    Start({}, false);
+    auto* item = form1->displaypopup->findChild<QAction*>("mHistory");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    form1->MenuCommandChosen(MenuCommand::ShowHistory);
+    EXPECT_EQ(historyWindow(), nullptr);
+    form1->close();
+
+    Start({}, true);
+    item = form1->displaypopup->findChild<QAction*>("mHistory");
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    QWidget* shown = historyWindow();
+    ASSERT_NE(shown, nullptr);
+    shown->hide();
+    EXPECT_EQ(historyWindow(), nullptr);
+    options->SetHistoryAction([this] { form1->ShowHistory(); });
+    options->show();
+    auto* button = options->findChild<QPushButton*>("btHistory");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(historyWindow(), shown) << "the one window shown again";
+    form1->close();
 }
 
 TEST_F(TrafficWiring, WithoutADatabaseTheMonitorRunsAndSaysSoOnce) {

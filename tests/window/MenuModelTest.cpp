@@ -15,6 +15,7 @@ TEST(MenuModel, ItemsInMenuOrderWithTheirExactCaptions) {
     }
     EXPECT_EQ(menu, "mTitle=--- Brennix v1.5 --- 9. may 2017 ---\n"
                     "mOptions=&Options (O / DoubleClick)\n"
+                    "mHistory=&Traffic History...\n"
                     "N1=-\n"
                     "mResetGraph=&Reset Graph\n"
                     "mSmoothPeaks=&Smooth Peaks      Ctrl+P\n"
