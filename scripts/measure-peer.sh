@@ -22,12 +22,8 @@ if ! command -v conky >/dev/null; then
     [ "$(id -u)" = 0 ] || sudo="sudo"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq conky-std >/dev/null
 fi
-binary="${BRENNIX:-}"
-if [ -z "$binary" ]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release >/dev/null
-    binary=build/release/brennix
-fi
+source scripts/measure-common.sh
+binary=$(measure_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
 adapter=$(ls /sys/class/net | grep -v '^lo$' | head -n1)

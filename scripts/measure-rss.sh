@@ -10,12 +10,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 interval="${2:-60}"
 scripts/install-deps.sh --test
-binary="${BRENNIX:-}"
-if [ -z "$binary" ]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release >/dev/null
-    binary=build/release/brennix
-fi
+source scripts/measure-common.sh
+binary=$(measure_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
 printf '[Brennix]\nScreenX=100\nScreenY=100\nUpdateInterval=250\n' >"$work/brennix.ini"

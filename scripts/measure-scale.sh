@@ -26,12 +26,8 @@ if [ -z "$bench" ]; then
     cmake --build --preset bench --target bench_sampling >/dev/null
     bench="$PWD/build/bench/bench/bench_sampling"
 fi
-binary="${BRENNIX:-}"
-if [ -z "$binary" ]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release >/dev/null
-    binary=build/release/brennix
-fi
+source scripts/measure-common.sh
+binary=$(measure_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
 namespace="brennix-scale-$$"

@@ -9,12 +9,8 @@ cd "$(dirname "$0")/.."
 runs="${1:-5}"
 cpu_seconds="${2:-0}"
 scripts/install-deps.sh --test
-binary="${BRENNIX:-}"
-if [ -z "$binary" ]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release >/dev/null
-    binary=build/release/brennix
-fi
+source scripts/measure-common.sh
+binary=$(measure_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
 n=120
