@@ -104,7 +104,8 @@ e2e_wait_exit "$E2E_APP" 10
 e2e_check "the installed program ends normally" 0 "$E2E_STATUS"
 e2e_check "settings in the user's configuration folder" yes \
     "$(exists "$home/.config/brennix/brennix.ini")"
-e2e_check "nothing else there (the lock is gone)" "brennix.ini" "$(ls -A "$home/.config/brennix")"
+e2e_check "beside them only the traffic history, closed (the lock is gone)" \
+    "brennix-history.sqlite brennix.ini" "$(ls -A "$home/.config/brennix" | tr '\n' ' ' | sed 's/ $//')"
 e2e_check "no settings file beside the installed program" no "$(exists /usr/bin/brennix.ini)"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq brennix >"$E2E_DIR/purge.log" 2>&1
