@@ -3,6 +3,8 @@
 #include "history/HistoryPath.h"
 #include "history/Quota.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 
 std::unique_ptr<THistoryKeeper> THistoryKeeper::Open(const std::string& settingsPath) {
@@ -40,6 +42,16 @@ void THistoryKeeper::Tick(const std::vector<brennix::InterfaceRow>& rows,
         }
     }
     brennix::history::CheckQuotas(*store_, notifier_, today);
+}
+
+void THistoryKeeper::SessionNotifier::Notify(std::string_view summary, std::string_view body) {
+    if (!bus_) {
+        if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+            return;
+        }
+        bus_.emplace();
+    }
+    bus_->Notify(summary, body);
 }
 
 void THistoryKeeper::Commit() {

@@ -8,6 +8,7 @@
 #include "platform/qt/DBusNotifier.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,17 @@ private:
     brennix::history::StderrLog log_;
     std::string bootId_;
     brennix::history::THistoryRecorder recorder_;
-    brennix::DBusNotifier notifier_;
+    // Connects to the session bus only when there is something to announce, and only to a
+    // bus the session names: asking for the bus where none is running makes the D-Bus
+    // library start one, which can hold the monitor up for many seconds.
+    class SessionNotifier final : public brennix::IDesktopNotifier {
+    public:
+        void Notify(std::string_view summary, std::string_view body) override;
+
+    private:
+        std::optional<brennix::DBusNotifier> bus_;
+    };
+    SessionNotifier notifier_;
     std::size_t checkedCommits_ = static_cast<std::size_t>(-1);
     std::string quotaTip_;
 };
