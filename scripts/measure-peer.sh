@@ -50,16 +50,9 @@ GridUnits=TRUE
 LevelWidth=20' >"$work/brennix.ini"
     fi
 }
-n=130
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids=($!)
+pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$n"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-(unset DBUS_SESSION_BUS_ADDRESS; exec icewm >/dev/null 2>&1) &
-pids+=($!)
-sleep 1
+measure_desktop 130
 
 cpu() { awk '{print $1}' "/proc/$1/schedstat"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }

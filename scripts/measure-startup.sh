@@ -13,17 +13,9 @@ source scripts/measure-common.sh
 binary=$(measure_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
-n=120
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$n"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-(unset DBUS_SESSION_BUS_ADDRESS; exec icewm >/dev/null 2>&1) &
-wm=$!
-trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+measure_desktop 120
 
 title='^--- Brennix v1\.5 --- 9\. may 2017 ---$'
 for run in $(seq 1 "$runs"); do
