@@ -17,10 +17,10 @@ printf 'LinkedWindow=,Opalwink,,%s, Opalwink,no such window\n' "$TITLE" >>"$E2E_
 printf 'Transparency=30\nClickThrough=TRUE\nAlwaysOnTop=TRUE\nShowBackground=TRUE\n' >>"$E2E_INI"
 e2e_start
 e2e_window "$TITLE" >/dev/null
-sleep 2
 
 frame=$(e2e_frame_of "$linked")
-e2e_check "linked: opacity 178 on the window" 2998055602 "$(e2e_prop "$linked" _NET_WM_WINDOW_OPACITY)"
+e2e_check "linked: opacity 178 on the window" 2998055602 \
+    "$(e2e_eventually 10 2998055602 e2e_prop "$linked" _NET_WM_WINDOW_OPACITY)"
 e2e_check "linked: opacity 178 on its frame" 2998055602 "$(e2e_prop "$frame" _NET_WM_WINDOW_OPACITY)"
 e2e_check "linked: on top" yes "$(e2e_has_state "$linked" _NET_WM_STATE_ABOVE)"
 e2e_check "linked: its decorations untouched" "$motif_before" "$(e2e_prop "$linked" _MOTIF_WM_HINTS)"

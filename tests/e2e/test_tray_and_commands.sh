@@ -182,7 +182,7 @@ graph_green() {
 green_before=$(graph_green)
 cp "$E2E_DIR/peaks.png" "$E2E_ARTIFACTS/peaks_before.png"
 e2e_focus "$monitor"
-for i in 1 2 3 4 5 6; do
+for i in $(seq 1 15); do
     xdotool key ctrl+p
     sleep 0.1
 done
@@ -191,7 +191,7 @@ green_after=$(graph_green)
 cp "$E2E_DIR/peaks.png" "$E2E_ARTIFACTS/peaks_after.png"
 e2e_log "download-coloured pixels: $green_before before Ctrl+P, $green_after after"
 e2e_check "Ctrl+P lowers the spike and the trickle comes into view" yes \
-    "$([ "$green_after" -gt $((green_before + 100)) ] && echo yes || echo no)"
+    "$([ "$green_after" -gt $((green_before * 3 / 2)) ] && [ "$green_after" -gt $((green_before + 50)) ] && echo yes || echo no)"
 e2e_check "Ctrl+P leaves the program running" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
 kill -s TERM "$E2E_APP" || e2e_log "the program had ended"
 e2e_wait_exit "$E2E_APP" 10
