@@ -390,3 +390,13 @@ e2e_popup() {
         fi
     done
 }
+
+# e2e_udp_burst NS ADDRESS COUNT SIZE: COUNT datagrams of SIZE bytes to port 9 of ADDRESS,
+# sent from the network namespace NS.
+e2e_udp_burst() {
+    ip netns exec "$1" timeout 20 bash -c '
+        payload=$(head -c "$3" /dev/zero | tr "\0" x)
+        exec 3>"/dev/udp/$1/9"
+        for ((i = 0; i < $2; i++)); do printf "%s" "$payload" >&3 2>/dev/null || true; done
+    ' _ "$2" "$3" "$4"
+}

@@ -19,14 +19,6 @@ ip -n "$NS_B" neigh replace 10.78.0.1 dev veth-b nud permanent \
     lladdr "$(ip netns exec "$NS_A" cat /sys/class/net/veth-a/address)"
 counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
 
-# udp_burst NS ADDRESS COUNT SIZE: COUNT datagrams of SIZE bytes to port 9 of ADDRESS.
-udp_burst() {
-    ip netns exec "$1" timeout 20 bash -c '
-        payload=$(head -c "$3" /dev/zero | tr "\0" x)
-        exec 3>"/dev/udp/$1/9"
-        for ((i = 0; i < $2; i++)); do printf "%s" "$payload" >&3 2>/dev/null || true; done
-    ' _ "$2" "$3" "$4"
-}
 
 # today_row: "DOWN UP" of today's row of veth-a as --history --json prints it, or "none".
 today_row() {
@@ -51,8 +43,8 @@ e2e_start_in "$NS_A"
 e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
 sleep 1.5 # the first ticks take the baselines
 
-udp_burst "$NS_B" 10.78.0.1 300 1200 # into the monitored namespace
-udp_burst "$NS_A" 10.78.0.2 120 900  # out of it
+e2e_udp_burst "$NS_B" 10.78.0.1 300 1200 # into the monitored namespace
+e2e_udp_burst "$NS_A" 10.78.0.2 120 900  # out of it
 read -r rx1 tx1 <<<"$(counters)"
 e2e_log "veth-a counted $((rx1 - rx0)) bytes in, $((tx1 - tx0)) out"
 
@@ -76,11 +68,11 @@ e2e_check "the text table names the adapter" yes \
 
 # While no monitor runs, more traffic; a restart in the same boot counts it once, and a
 # normal exit commits what is pending.
-udp_burst "$NS_B" 10.78.0.1 200 1000
+e2e_udp_burst "$NS_B" 10.78.0.1 200 1000
 e2e_start_in "$NS_A"
 e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
 sleep 1.5
-udp_burst "$NS_A" 10.78.0.2 50 700
+e2e_udp_burst "$NS_A" 10.78.0.2 50 700
 sleep 1.5
 read -r rx2 tx2 <<<"$(counters)"
 kill -TERM "$E2E_APP"

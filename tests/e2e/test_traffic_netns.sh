@@ -41,14 +41,6 @@ in_a() { ip netns exec "$NS_A" "$@"; }
 
 counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
 
-# udp_burst NS ADDRESS COUNT SIZE: COUNT datagrams of SIZE bytes to port 9 of ADDRESS.
-udp_burst() {
-    ip netns exec "$1" timeout 20 bash -c '
-        payload=$(head -c "$3" /dev/zero | tr "\0" x)
-        exec 3>"/dev/udp/$1/9"
-        for ((i = 0; i < $2; i++)); do printf "%s" "$payload" >&3 2>/dev/null || true; done
-    ' _ "$2" "$3" "$4"
-}
 
 e2e_setup 1366x768
 e2e_settings 500
@@ -58,9 +50,9 @@ e2e_start_in "$NS_A"
 e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
 sleep 1.5 # a few ticks: the baselines are taken
 
-udp_burst "$NS_B" 10.77.0.1 400 1200 # into the monitored namespace over the veth pair
-udp_burst "$NS_A" 10.77.0.2 150 800  # out of it
-udp_burst "$NS_A" 127.0.0.1 4000 1400 # loopback, far more than the rest
+e2e_udp_burst "$NS_B" 10.77.0.1 400 1200 # into the monitored namespace over the veth pair
+e2e_udp_burst "$NS_A" 10.77.0.2 150 800  # out of it
+e2e_udp_burst "$NS_A" 127.0.0.1 4000 1400 # loopback, far more than the rest
 sleep 1.5 # a few more ticks: everything has been sampled
 read -r rx1 tx1 <<<"$(counters)"
 e2e_log "veth-a counted $((rx1 - rx0)) bytes in, $((tx1 - tx0)) out"
