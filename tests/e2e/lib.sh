@@ -14,10 +14,14 @@ E2E_PIDS=()
 E2E_FAILED=0
 export DISPLAY=""
 
-e2e_log() { echo "[e2e] $*"; }
+E2E_T0=$(date +%s%N)
+# Seconds since the script started, to one decimal: the log then shows where a slow run waited.
+e2e_elapsed() { awk -v n="$(date +%s%N)" -v s="$E2E_T0" 'BEGIN {printf "%.1f", (n - s) / 1e9}'; }
+e2e_log() { echo "[e2e $(e2e_elapsed)s] $*"; }
 
 e2e_cleanup() {
     local pid
+    e2e_log "cleaning up"
     for pid in "${E2E_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
@@ -25,6 +29,7 @@ e2e_cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$E2E_DIR"
+    e2e_log "done"
 }
 trap e2e_cleanup EXIT
 
@@ -64,6 +69,7 @@ e2e_setup() {
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
+    e2e_log "X server :$n answers"
     # No session bus: Qt then uses the XEmbed tray that icewm offers.
     unset DBUS_SESSION_BUS_ADDRESS
     if [ "$wm" != nowm ]; then
@@ -73,7 +79,9 @@ e2e_setup() {
             xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null && break
             sleep 0.1
         done
+        e2e_log "window manager announced"
         e2e_wait_wm_ready
+        e2e_log "window manager manages windows"
         # The tray comes with icewm's task bar, a moment after the window manager itself.
         for i in $(seq 1 100); do
             xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null && break
@@ -108,6 +116,7 @@ e2e_start() {
     "$E2E_BIN" >"$E2E_DIR/brennix.log" 2>&1 &
     E2E_APP=$!
     E2E_PIDS+=("$E2E_APP")
+    e2e_log "program started (pid $E2E_APP)"
 }
 
 # e2e_window TITLE: waits for a visible window with exactly this title and prints its id.
@@ -116,6 +125,8 @@ e2e_window() {
     for i in $(seq 1 150); do
         id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$title" | sed 's/[.[\*^$]/\\&/g')\$" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ]; then
+            # A slow window is worth a line in the log; the id alone goes to standard output.
+            [ "$i" -le 20 ] || e2e_log "window '$title' shown after $i polls" >&2
             echo "$id"
             return 0
         fi
