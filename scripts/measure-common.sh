@@ -26,3 +26,17 @@ measure_desktop() {
     pids+=($!)
     sleep 1
 }
+
+# measure_settings FILE [wide]: a settings file with a stored place, so no first-run options
+# window opens, as on a desktop where the monitor runs all day. "wide": a 1920 x 200 window
+# with shading, grid lines and a level meter.
+measure_settings() {
+    if [ "${2:-}" = wide ]; then
+        printf '[Brennix]\nScreenX=0\nScreenY=600\nScreenW=1920\nScreenH=200\n%s\n' \
+            'FancyMode=1
+GridUnits=TRUE
+LevelWidth=20' >"$1"
+    else
+        printf '[Brennix]\nScreenX=100\nScreenY=100\n' >"$1"
+    fi
+}

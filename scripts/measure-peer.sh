@@ -39,17 +39,7 @@ conky.text = [[\${downspeedgraph $adapter $graph}
 \${upspeedgraph $adapter $graph}
 \${downspeed $adapter} \${upspeed $adapter}]]
 CONF
-# A settings file with a stored place: no first-run options window, as on a desktop where
-# the monitor runs all day.
-write_settings() {
-    printf '[Brennix]\nScreenX=100\nScreenY=100\n' >"$work/brennix.ini"
-    if [ "$wide" = 1 ]; then
-        printf '[Brennix]\nScreenX=0\nScreenY=600\nScreenW=1920\nScreenH=200\n%s\n' \
-            'FancyMode=1
-GridUnits=TRUE
-LevelWidth=20' >"$work/brennix.ini"
-    fi
-}
+write_settings() { measure_settings "$work/brennix.ini" "$([ "$wide" = 1 ] && echo wide)"; }
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 measure_desktop 130

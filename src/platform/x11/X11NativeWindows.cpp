@@ -60,6 +60,7 @@ enum Atom {
     Utf8String,
     WmState,
     FrameExtents,
+    ClientListStacking,
     AtomCount
 };
 constexpr const char* kAtomNames[AtomCount] = {"_MOTIF_WM_HINTS",
@@ -75,7 +76,8 @@ constexpr const char* kAtomNames[AtomCount] = {"_MOTIF_WM_HINTS",
                                                "_NET_WM_NAME",
                                                "UTF8_STRING",
                                                "WM_STATE",
-                                               "_NET_FRAME_EXTENTS"};
+                                               "_NET_FRAME_EXTENTS",
+                                               "_NET_CLIENT_LIST_STACKING"};
 
 // Frees what xcb returns.
 template <typename T> struct Reply {
@@ -103,6 +105,7 @@ public:
             Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c_, cookies[i], nullptr));
             atoms_[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
+        HearRootPropertyChanges();
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -196,13 +199,23 @@ public:
             known.aboveHeld = false;
             SetNetWmState(w, StateAbove, topmost);
         }
+        const bool reasserted = topmost && known.topmost == 1 && known.aboveHeld;
         known.topmost = topmost ? 1 : 0;
+        // A window the window manager already lists at the top of its stacking order is not
+        // restacked again: each request makes the window manager restack and answer, waking
+        // it and the program once a tick for nothing.
+        if (reasserted && AtTopOfStacking(w)) {
+            Settle();
+            return;
+        }
         if (topmost) {
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
             // A window that has gone answers with an error; it is dropped unread.
             xcb_discard_reply(
                 c_,
                 xcb_configure_window_checked(c_, w, XCB_CONFIG_WINDOW_STACK_MODE, &above).sequence);
+            // Sent now, not whenever the toolkit next writes to the X server.
+            xcb_flush(c_);
         }
         Settle();
     }
@@ -296,6 +309,10 @@ public:
             return false;
         case XCB_PROPERTY_NOTIFY: {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify->window == root_ && notify->atom == atoms_[ClientListStacking]) {
+                stackingRead_ = false;
+                return false;
+            }
             const auto it = known_.find(notify->window);
             if (notify->atom == atoms_[State] && it != known_.end()) {
                 it->second.aboveHeld =
@@ -396,6 +413,42 @@ private:
                                           XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
                                               XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                                           values));
+    }
+
+    // The root's property changes tell when the window manager's stacking list changes. Qt
+    // listens to them already; should it not, they are added to what this client hears.
+    void HearRootPropertyChanges() {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, root_), nullptr));
+        if (!attributes || (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) != 0) {
+            return;
+        }
+        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        Done(xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &mask));
+        Settle();
+    }
+
+    // True when the window manager's stacking list (_NET_CLIENT_LIST_STACKING, bottom to
+    // top) ends with the window; read again only after the list changed. False where no
+    // window manager keeps the list.
+    bool AtTopOfStacking(xcb_window_t window) {
+        if (!stackingRead_) {
+            stackingTop_ = XCB_WINDOW_NONE;
+            Reply<xcb_get_property_reply_t> list(
+                xcb_get_property_reply(c_,
+                                       xcb_get_property(c_, 0, root_, atoms_[ClientListStacking],
+                                                        XCB_ATOM_WINDOW, 0, 1u << 16),
+                                       nullptr));
+            if (list && list->format == 32) {
+                const int count = xcb_get_property_value_length(list.p) / 4;
+                if (count > 0) {
+                    stackingTop_ =
+                        static_cast<const xcb_window_t*>(xcb_get_property_value(list.p))[count - 1];
+                }
+            }
+            stackingRead_ = true;
+        }
+        return stackingTop_ != XCB_WINDOW_NONE && stackingTop_ == window;
     }
 
     static xcb_window_t Id(WindowHandle window) { return static_cast<xcb_window_t>(window); }
@@ -606,6 +659,8 @@ private:
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
     bool shape_ = false;
+    bool stackingRead_ = false;
+    xcb_window_t stackingTop_ = XCB_WINDOW_NONE;
     xcb_atom_t atoms_[AtomCount] = {};
     std::map<xcb_window_t, Known> known_;
     std::vector<xcb_void_cookie_t> pending_;
