@@ -26,3 +26,16 @@ measure_desktop() {
     pids+=($!)
     sleep 1
 }
+
+# measure_floor_binary: the Qt floor program the scripts run beside the monitor (the smallest
+# Qt Widgets program painting a window every tick): $QT_FLOOR when set, else the release
+# build's, built now.
+measure_floor_binary() {
+    if [ -n "${QT_FLOOR:-}" ]; then
+        echo "$QT_FLOOR"
+        return
+    fi
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target qt_floor >/dev/null
+    echo "$PWD/build/release/qt_floor"
+}
