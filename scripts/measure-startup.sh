@@ -50,7 +50,11 @@ for run in $(seq 1 "$runs"); do
     kill -TERM "$floor"
     wait "$floor" || true
     floor_paint=$(awk '/^first paint after/ {print $4}' "$work/floor_out")
-    echo "$(( (floor_mapped - floor_start) / 1000000 )) ${floor_paint:-0} $floor_rss" >>"$work/floor_runs"
+    if [ -z "$floor_paint" ]; then
+        echo "run $run: the qt floor did not say when it first painted" >&2
+        exit 1
+    fi
+    echo "$(( (floor_mapped - floor_start) / 1000000 )) $floor_paint $floor_rss" >>"$work/floor_runs"
 
     start=$(date +%s%N)
     "$work/brennix" >/dev/null 2>&1 &
@@ -86,7 +90,7 @@ for run in $(seq 1 "$runs"); do
     echo "run $run: first frame after $(( (mapped - start) / 1000000 )) ms, resident memory ${rss} kB"
     echo "$(( (mapped - start) / 1000000 )) $rss" >>"$work/runs"
     echo "run $run: qt floor first frame after $(( (floor_mapped - floor_start) / 1000000 )) ms" \
-        "(its own first paint after ${floor_paint:-?} ms from its start), resident memory ${floor_rss} kB"
+        "(its own first paint after ${floor_paint} ms from its start), resident memory ${floor_rss} kB"
 done
 awk '{print $1}' "$work/runs" | sort -n | awk '{v[NR] = $1} END {
     printf "median first frame: %d ms\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
