@@ -73,7 +73,9 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 measure_desktop 130
 
-cpu() { awk '{print $1}' "/proc/$1/schedstat"; }
+# Processor time of all the process's threads, ns. The process's own schedstat counts only its
+# first thread, while Qt's X event reader and conky's second thread run beside it.
+cpu() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 # Own (anonymous) and mapped-file resident memory, kB.
 rss_split() { awk '/^RssAnon/ {a = $2} /^RssFile/ {f = $2} END {printf "%d %d", a, f}' "/proc/$1/status"; }
