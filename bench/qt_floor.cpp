@@ -18,9 +18,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -42,16 +41,13 @@ struct Choice {
     bool firstFrame = false;
 };
 
-std::optional<int> WholeNumber(const char* text, int lowest) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || value < lowest || value > 1000000) {
+std::optional<int> WholeNumber(std::string_view text, int lowest) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < lowest) {
         return std::nullopt;
     }
-    if (*end != '\0' && *end != ',') {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
+    return value;
 }
 
 std::optional<Choice> ReadChoice(int argc, char** argv) {
@@ -72,10 +68,12 @@ std::optional<Choice> ReadChoice(int argc, char** argv) {
             }
             choice.intervalMs = *ms;
         } else if (word == "--at" && i + 1 < argc) {
-            const char* text = argv[++i];
-            const char* comma = std::strchr(text, ',');
-            const auto x = WholeNumber(text, -100000);
-            const auto y = comma != nullptr ? WholeNumber(comma + 1, -100000) : std::nullopt;
+            const std::string_view place = argv[++i];
+            const auto comma = place.find(',');
+            const auto x = WholeNumber(place.substr(0, comma), -100000);
+            const auto y = comma != std::string_view::npos
+                               ? WholeNumber(place.substr(comma + 1), -100000)
+                               : std::nullopt;
             if (!x || !y) {
                 return std::nullopt;
             }
