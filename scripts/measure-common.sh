@@ -40,3 +40,20 @@ LevelWidth=20' >"$1"
         printf '[Brennix]\nScreenX=100\nScreenY=100\n' >"$1"
     fi
 }
+
+# measure_floor_binary: the Qt floor program the scripts run beside the monitor (the smallest
+# Qt Widgets program painting a window every tick): $QT_FLOOR when set, else the release
+# build's, built now.
+measure_floor_binary() {
+    if [ -n "${QT_FLOOR:-}" ]; then
+        echo "$QT_FLOOR"
+        return
+    fi
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target qt_floor >/dev/null
+    echo "$PWD/build/release/qt_floor"
+}
+
+# measure_cpu_ns PID: processor time of all the process's threads so far, ns. The process's own
+# schedstat counts only its first thread, while Qt's X event reader runs beside it.
+measure_cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }

@@ -4,16 +4,25 @@
 # resident memory of each over the same stretch of time, run by run and as the median.
 # For Brennix it also counts, per thread, how often the thread was put on the processor
 # (wake-ups) and its context switches, per second of running.
-#   scripts/measure-peer.sh [--wide] [SECONDS [RUNS]]     (defaults 60 and 3)
+# A third process runs in the same stretch: the Qt floor (bench/qt_floor.cpp), the smallest Qt
+# Widgets program that paints a window of the same size every tick. Its processor time and
+# memory are what any Qt Widgets program costs here; Brennix's time above it is the program's
+# own. Its threads are counted like Brennix's, and the resident memory of both is also given
+# shortly after start, split into own (anonymous) memory and mapped files.
+#   scripts/measure-peer.sh [--wide] [--tray] [SECONDS [RUNS]]     (defaults 60 and 3)
 # --wide: a 1920 x 200 window with shading, grid lines and a level meter; conky then draws
-# two 1920 x 95 graphs. BRENNIX=path measures that binary instead of building one.
+# two 1920 x 95 graphs, and the floor's window is 1920 x 200 too. --tray: the floor also shows
+# a tray icon whose picture changes every tick. BRENNIX=path measures that binary instead of
+# building one; QT_FLOOR=path the floor program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wide=0
-if [ "${1:-}" = "--wide" ]; then
-    wide=1
+floor_tray=0
+while [ "${1:-}" = "--wide" ] || [ "${1:-}" = "--tray" ]; do
+    [ "$1" = "--wide" ] && wide=1
+    [ "$1" = "--tray" ] && floor_tray=1
     shift
-fi
+done
 seconds="${1:-60}"
 runs="${2:-3}"
 scripts/install-deps.sh --test
@@ -24,8 +33,18 @@ if ! command -v conky >/dev/null; then
 fi
 source scripts/measure-common.sh
 binary=$(measure_binary)
+floor_binary=$(measure_floor_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
+cp "$floor_binary" "$work/qt_floor"
+# Apart from the other two windows: Brennix at 100,100 (wide: 0,600), conky at the top left.
+floor_args=(--at 100,300)
+if [ "$wide" = 1 ]; then
+    floor_args=(--wide --at 0,850)
+fi
+if [ "$floor_tray" = 1 ]; then
+    floor_args+=(--tray)
+fi
 adapter=$(ls /sys/class/net | grep -v '^lo$' | head -n1)
 graph="20,160"
 if [ "$wide" = 1 ]; then
@@ -44,8 +63,10 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 measure_desktop 130
 
-cpu() { awk '{print $1}' "/proc/$1/schedstat"; }
+cpu() { measure_cpu_ns "$1"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+# Own (anonymous) and mapped-file resident memory, kB.
+rss_split() { awk '/^RssAnon/ {a = $2} /^RssFile/ {f = $2} END {printf "%d %d", a, f}' "/proc/$1/status"; }
 # One line per thread: name, times put on the processor, voluntary + involuntary switches.
 threads() {
     for t in /proc/"$1"/task/*; do
@@ -57,6 +78,8 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 
 results="$work/results"
 : >"$results"
+floor_results="$work/floor_results"
+: >"$floor_results"
 echo "adapter $adapter, $runs runs of $seconds s, one sample a second each$([ "$wide" = 1 ] && echo ', wide window')"
 for run in $(seq 1 "$runs"); do
     write_settings
@@ -64,18 +87,27 @@ for run in $(seq 1 "$runs"); do
     brennix=$!
     conky -c "$work/conky.conf" >/dev/null 2>&1 &
     conky=$!
+    "$work/qt_floor" "${floor_args[@]}" >/dev/null 2>&1 &
+    floor=$!
     sleep 5
     b0=$(cpu "$brennix")
     c0=$(cpu "$conky")
+    f0=$(cpu "$floor")
     threads "$brennix" >"$work/threads0"
+    threads "$floor" >"$work/floor_threads0"
+    read -r ba0 bf0 <<<"$(rss_split "$brennix")"
+    read -r fa0 ff0 <<<"$(rss_split "$floor")"
     sleep "$seconds"
     b1=$(cpu "$brennix")
     c1=$(cpu "$conky")
+    f1=$(cpu "$floor")
     threads "$brennix" >"$work/threads1"
+    threads "$floor" >"$work/floor_threads1"
     br=$(rss "$brennix")
     cr=$(rss "$conky")
-    kill -TERM "$brennix" "$conky"
-    wait "$brennix" "$conky" || true
+    fr=$(rss "$floor")
+    kill -TERM "$brennix" "$conky" "$floor"
+    wait "$brennix" "$conky" "$floor" || true
     awk -v b=$((b1 - b0)) -v c=$((c1 - c0)) -v br="$br" -v cr="$cr" -v r="$run" 'BEGIN {
         printf "run %d: brennix %.1f ms, %d kB; conky %.1f ms, %d kB; ratio %.2f\n",
                r, b / 1e6, br, c / 1e6, cr, b / c
@@ -83,6 +115,16 @@ for run in $(seq 1 "$runs"); do
     }' 2>>"$results"
     join "$work/threads0" "$work/threads1" 2>/dev/null |
         awk -v s="$seconds" '{printf "    thread %-22s %5.2f wake-ups/s %5.2f switches/s\n", $1, ($4 - $2) / s, ($5 - $3) / s}'
+    awk -v f=$((f1 - f0)) -v b=$((b1 - b0)) -v c=$((c1 - c0)) -v fr="$fr" -v r="$run" \
+        -v ba="$ba0" -v bf="$bf0" -v fa="$fa0" -v ff="$ff0" 'BEGIN {
+        printf "run %d: qt floor %.1f ms, %d kB; floor / conky %.2f; floor / brennix %.2f\n",
+               r, f / 1e6, fr, f / c, f / b
+        printf "run %d: resident 5 s after start: brennix %d kB own + %d kB files, qt floor %d kB own + %d kB files\n",
+               r, ba, bf, fa, ff
+        printf "%f %d %f %f %f %d %d %d %d\n", f / 1e6, fr, f / c, f / b, (b - f) / c, ba, bf, fa, ff >> "/dev/stderr"
+    }' 2>>"$floor_results"
+    join "$work/floor_threads0" "$work/floor_threads1" 2>/dev/null |
+        awk -v s="$seconds" '{printf "    floor thread %-22s %5.2f wake-ups/s %5.2f switches/s\n", $1, ($4 - $2) / s, ($5 - $3) / s}'
 done
 for column in 1 2 3 4 5; do
     eval "m$column=$(awk -v c=$column '{print $c}' "$results" | median)"
@@ -91,4 +133,16 @@ awk -v s="$seconds" -v b="$m1" -v c="$m2" -v br="$m3" -v cr="$m4" -v r="$m5" 'BE
     printf "median brennix: %.1f ms = %.3f %% of one core, resident %d kB\n", b, 100 * b / 1e3 / s, br
     printf "median conky:   %.1f ms = %.3f %% of one core, resident %d kB\n", c, 100 * c / 1e3 / s, cr
     printf "median processor time brennix / conky: %.2f\n", r
+}'
+for column in 1 2 3 4 5 6 7 8 9; do
+    eval "f$column=$(awk -v c=$column '{print $c}' "$floor_results" | median)"
+done
+awk -v s="$seconds" -v f="$f1" -v fr="$f2" -v fc="$f3" -v fb="$f4" -v over="$f5" \
+    -v ba="$f6" -v bf="$f7" -v fa="$f8" -v ff="$f9" -v b="$m1" -v c="$m2" 'BEGIN {
+    printf "median qt floor: %.1f ms = %.3f %% of one core, resident %d kB\n", f, 100 * f / 1e3 / s, fr
+    printf "median processor time qt floor / conky: %.2f\n", fc
+    printf "median share of brennix'"'"'s processor time the qt floor explains: %.2f\n", fb
+    printf "median brennix above the qt floor / conky: %.2f (medians: %.1f ms above the floor)\n", over, b - f
+    printf "median resident 5 s after start: brennix %d kB own + %d kB files, qt floor %d kB own + %d kB files\n",
+           ba, bf, fa, ff
 }'

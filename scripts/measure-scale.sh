@@ -74,9 +74,9 @@ print("%.1f %.1f %d" % (t("TableRead"), t("SamplingTick"), med["SamplingTick"]["
     app=$!
     sleep 5
     rss0=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
-    cpu0=$(awk '{print $1}' "/proc/$app/schedstat")
+    cpu0=$(measure_cpu_ns "$app")
     sleep "$seconds"
-    cpu1=$(awk '{print $1}' "/proc/$app/schedstat")
+    cpu1=$(measure_cpu_ns "$app")
     rss1=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
     kill -TERM "$app"
     wait "$app" || true
