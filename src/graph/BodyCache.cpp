@@ -132,34 +132,44 @@ bool TBodyCache::Scroll(const TStage& stage, const TBodyKey& key) {
 
     const int W = f.W;
     const int PW = s.PixelWidth;
-    if (PW < W) {
+    TCanvas& canvas = stage.canvas;
+    // Redrawn: from the column of the sample before the newest (the newest's line reaches
+    // into it) to the right edge, and at the left edge up to the first sample the moved
+    // picture lacks, with the line the sample before it draws into its column.
+    const int newest = NewestSampleColumn(s, f);
+    const int fresh = std::max(newest - PW, 0);
+    const int left = newest - first * PW;
+    const int kept = std::max(left + 1, 0);
+    // The kept columns of each row are moved and copied out while the row is at hand.
+    if (kept < fresh) {
         for (int y = 0; y < f.H; ++y) {
-            TPixel* row = image_.Row(y);
-            std::memmove(row, row + PW, Bytes(W - PW));
+            TPixel* row = image_.Row(y) + kept;
+            std::memmove(row, row + PW, Bytes(fresh - kept));
+            std::memcpy(&canvas.PixelRef(kept, y), row, Bytes(fresh - kept));
         }
     }
     const TStage cached{canvas_, s, f, stage.pal};
-    // The newest sample, and the column of the one before that it draws over as a line.
-    const int newest = NewestSampleColumn(s, f);
-    const int right = std::max(newest - PW, 0);
-    FillBackdropColumns(canvas_, s, f, key.band, right, W - 1);
-    DrawGraphBodyColumns(cached, {right, W - 1});
-    // The left edge from the first sample the moved picture lacks, with the line the sample
-    // before it draws into its column.
-    const int left = newest - first * PW;
+    RedrawColumns(cached, key.band, fresh, W - 1);
+    CopyColumns(canvas, fresh, W - 1);
     if (left >= 0) {
-        FillBackdropColumns(canvas_, s, f, key.band, 0, left);
-        DrawGraphBodyColumns(cached, {0, left});
-    }
-
-    TCanvas& canvas = stage.canvas;
-    for (int y = 0; y < f.H; ++y) {
-        std::memcpy(&canvas.PixelRef(0, y), image_.Row(y), Bytes(W));
+        RedrawColumns(cached, key.band, 0, left);
+        CopyColumns(canvas, 0, left);
     }
     samples_[static_cast<std::size_t>(written)] = now[written];
     newest_ = written;
     count_ = count;
     return true;
+}
+
+void TBodyCache::RedrawColumns(const TStage& cached, bool band, int left, int right) {
+    FillBackdropColumns(canvas_, cached.s, cached.f, band, left, right);
+    DrawGraphBodyColumns(cached, {left, right});
+}
+
+void TBodyCache::CopyColumns(TCanvas& canvas, int left, int right) const {
+    for (int y = 0; y < image_.Height(); ++y) {
+        std::memcpy(&canvas.PixelRef(left, y), image_.Row(y) + left, Bytes(right - left + 1));
+    }
 }
 
 void TBodyCache::Remember(const TStage& stage, const TBodyKey& key) {

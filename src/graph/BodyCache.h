@@ -70,6 +70,10 @@ public:
 private:
     bool Scroll(const TStage& stage, const TBodyKey& key);
     void Remember(const TStage& stage, const TBodyKey& key);
+    // The background, band and body in the columns left … right of the kept picture.
+    void RedrawColumns(const TStage& cached, bool band, int left, int right);
+    // Columns left … right of the kept picture into the canvas.
+    void CopyColumns(TCanvas& canvas, int left, int right) const;
 
     TPixelImage image_;
     TCanvas canvas_;
