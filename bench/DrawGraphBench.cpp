@@ -82,7 +82,8 @@ void Run(benchmark::State& state, Scene& scene) {
 // The per-tick path: one new sample, then the frame.
 void RunTicks(benchmark::State& state, Scene& scene) {
     scene.renderer.MakeShadedPalettes(scene.s, scene.g, scene.in, scene.canvas);
-    for (int i = 0; i < 4; ++i) {
+    // Long enough for the value texts to have met their longest form.
+    for (int i = 0; i < 100; ++i) {
         scene.Tick();
         scene.renderer.DrawGraph(scene.s, scene.g, scene.in, scene.canvas, scene.tray);
     }
