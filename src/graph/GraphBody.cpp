@@ -4,6 +4,7 @@
 #include "graph/Primitives.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace brennix {
 namespace {
@@ -15,12 +16,13 @@ struct Pen {
     TColor colour;
     const TPalette& palette;
     int offset;
+    TColumns columns;
 
     void Line(int x1, int y1, int x2, int y2) const {
         if (shaded) {
-            PlotShadedLine(canvas, x1, y1, x2, y2, offset, palette);
+            PlotShadedLine(canvas, x1, y1, x2, y2, offset, palette, columns);
         } else {
-            PlotLine(canvas, x1, y1, x2, y2, colour);
+            PlotLine(canvas, x1, y1, x2, y2, colour, columns);
         }
     }
 };
@@ -44,7 +46,29 @@ Ends RatesOf(bool average, int slot, int prev, int prevPrev,
 
 } // namespace
 
+int NewestSampleColumn(const TSettingsFields& s, const TFrame& f) {
+    return f.W - s.LevelWidth - 1;
+}
+
+int BodySampleCount(const TSettingsFields& s, const TFrame& f) {
+    int count = 0;
+    int x = NewestSampleColumn(s, f);
+    WalkBack(f.History, f.WindowStart, [&](int) {
+        if (x <= 0) {
+            return false;
+        }
+        ++count;
+        x -= s.PixelWidth;
+        return true;
+    });
+    return count;
+}
+
 void DrawGraphBody(const TStage& stage) {
+    DrawGraphBodyColumns(stage, TColumns{});
+}
+
+void DrawGraphBodyColumns(const TStage& stage, TColumns columns) {
     TCanvas& canvas = stage.canvas;
     const TSettingsFields& s = stage.s;
     const TFrame& f = stage.f;
@@ -52,15 +76,20 @@ void DrawGraphBody(const TStage& stage) {
     const int PW = s.PixelWidth;
     const int N = f.N;
     const int O = f.O;
-    const Pen dlPen{canvas, f.Shaded, s.ColDL, stage.pal.PalDL, 0};
-    const Pen ulPen{canvas, f.Shaded, s.ColUL, stage.pal.PalUL, s.drawmode == 1 ? 0 : O};
-    const Pen combPen{canvas, f.Shaded, s.ColComb, stage.pal.PalComb, 0};
+    const Pen dlPen{canvas, f.Shaded, s.ColDL, stage.pal.PalDL, 0, columns};
+    const Pen ulPen{canvas, f.Shaded, s.ColUL, stage.pal.PalUL, s.drawmode == 1 ? 0 : O, columns};
+    const Pen combPen{canvas, f.Shaded, s.ColComb, stage.pal.PalComb, 0, columns};
     const bool combined = s.drawmode == 1 && s.bFilledGraph && s.bDL && s.bUL;
 
-    int x = f.W - s.LevelWidth - 1;
+    int x = NewestSampleColumn(s, f);
     WalkBack(h, f.WindowStart, [&](int slot) {
-        if (x <= 0) {
+        if (x <= 0 || x < columns.left) {
             return false;
+        }
+        // A sample sets its own columns x − PW + 1 … x and, as a line, column x − PW.
+        if (static_cast<std::int64_t>(x) - PW > columns.right) {
+            x -= PW;
+            return true;
         }
         const int prev = h.Prev(slot);
         const int prevPrev = h.Prev(prev);

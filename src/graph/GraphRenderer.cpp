@@ -2,7 +2,6 @@
 
 #include "graph/AverageLines.h"
 #include "graph/FrameValues.h"
-#include "graph/GraphBody.h"
 #include "graph/GridLines.h"
 #include "graph/LevelMeter.h"
 #include "graph/Primitives.h"
@@ -52,10 +51,16 @@ TFrameResult TGraphRenderer::DrawGraph(const TSettingsFields& s, TGraphState& g,
     canvas.Pen.Color = s.ColBG;
     canvas.Brush.Style = TBrushStyle::Solid;
     canvas.Brush.Color = s.ColBG;
-    canvas.Rectangle(0, 0, f.W, f.H);
+    const bool startup = in.SpeedCounter == 0 && !in.HistoryWrapped;
+    // A frame that reaches the graph leaves the background to the body cache, which may
+    // not need to fill it at all.
+    const bool backdropNow = startup || in.CurrentIfObj == nullptr || !in.Visible;
+    if (backdropNow) {
+        canvas.Rectangle(0, 0, f.W, f.H);
+    }
     canvas.FillTextCells = false;
 
-    if (in.SpeedCounter == 0 && !in.HistoryWrapped) {
+    if (startup) {
         DrawStartupMessage(s, canvas);
     }
 
@@ -96,14 +101,9 @@ TFrameResult TGraphRenderer::DrawGraph(const TSettingsFields& s, TGraphState& g,
     f.O = SectionHeightOf(f.N, s.drawmode);
     canvas.Font.Name = s.FontName;
 
-    if (s.bSeparate && in.SpeedCounter > 0) {
-        canvas.Brush.Color = s.ColSeparate;
-        canvas.Brush.Style = TBrushStyle::Solid;
-        canvas.Pen.Style = TPenStyle::Solid;
-        canvas.Pen.Color = s.ColSeparate;
-        canvas.Rectangle(0, f.N, f.W, f.H);
-    }
-
+    const bool band = s.bSeparate && in.SpeedCounter > 0;
+    const TStage stage{canvas, s, f, g};
+    body_.Draw(stage, in.CurrentIfObj, band, BodyDrawn(), backdropNow);
     DrawStages(s, g, canvas);
 
     canvas.Font.Bold = false;
@@ -111,18 +111,24 @@ TFrameResult TGraphRenderer::DrawGraph(const TSettingsFields& s, TGraphState& g,
     return result;
 }
 
+bool TGraphRenderer::InGraphArea() const {
+    const TFrame& f = frame_;
+    return f.H >= f.LabelHeight && f.H < f.N + f.LabelHeight;
+}
+
+bool TGraphRenderer::BodyDrawn() const {
+    return InGraphArea() && frame_.History.HasSamples();
+}
+
 void TGraphRenderer::DrawStages(const TSettingsFields& s, TGraphState& g, TCanvas& canvas) {
     const TFrame& f = frame_;
     const TStage stage{canvas, s, f, g};
     const int SC = f.History.SpeedCounter;
     const bool wrapped = f.History.HistoryWrapped;
-    const bool area = f.H >= f.LabelHeight && f.H < f.N + f.LabelHeight;
+    const bool area = InGraphArea();
     const bool samples = SC > 0 || wrapped;
     const bool averages = area && (SC > s.avg_value || wrapped);
 
-    if (area && samples) {
-        DrawGraphBody(stage);
-    }
     if (averages && s.bDLAvg) {
         DrawDownloadAverage(stage);
         DrawDownloadTrend(stage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graph/BodyCache.h"
 #include "graph/Canvas.h"
 #include "graph/Frame.h"
 #include "graph/Palettes.h"
@@ -61,12 +62,22 @@ public:
     // The values of the last frame, for tests and diagnostics.
     const TFrame& LastFrame() const { return frame_; }
 
+    // The last frame moved the previous picture instead of drawing the graph in full.
+    bool LastFrameScrolled() const { return body_.Scrolled(); }
+
+    // The next frame draws the graph in full.
+    void InvalidateCache() { body_.Invalidate(); }
+
 private:
     void DrawStartupMessage(const TSettingsFields& s, TCanvas& canvas);
+    // Everything drawn over the graph body.
     void DrawStages(const TSettingsFields& s, TGraphState& g, TCanvas& canvas);
+    bool InGraphArea() const;
+    bool BodyDrawn() const;
 
     TFrame frame_;
     TLabelTexts texts_;
+    TBodyCache body_;
 };
 
 } // namespace brennix

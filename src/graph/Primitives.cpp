@@ -6,8 +6,19 @@
 #include <cstdint>
 
 namespace brennix {
+namespace {
 
-void PlotLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, TColor colour) {
+std::int64_t LeftOf(TColumns columns) {
+    return std::max(columns.left, 0);
+}
+
+std::int64_t RightOf(const TCanvas& canvas, TColumns columns) {
+    return std::min(columns.right, canvas.Width() - 1);
+}
+
+} // namespace
+
+void PlotLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, TColor colour, TColumns columns) {
     // The line stops at its first pixel above the bitmap. Its rows move one way only, so
     // that is the start pixel or the point where it leaves through the top edge: clipping
     // to the bitmap leaves the same pixels.
@@ -15,22 +26,22 @@ void PlotLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, TColor colour) {
         return;
     }
     const TLineSteps line(X1, Y1, X2, Y2);
-    const TLineSteps::TRange inside =
-        line.Within({0, line.Length()}, 0, 0, canvas.Width() - 1, canvas.Height() - 1);
+    const TLineSteps::TRange inside = line.Within({0, line.Length()}, LeftOf(columns), 0,
+                                                  RightOf(canvas, columns), canvas.Height() - 1);
     const TPixel rgb = ToPixel(colour);
     line.Walk(inside, [&](std::int64_t, int x, int y) { canvas.PixelRef(x, y) = rgb; });
 }
 
 void PlotShadedLine(TCanvas& canvas, int X1, int Y1, int X2, int Y2, int Offset,
-                    const TPalette& palette) {
+                    const TPalette& palette, TColumns columns) {
     const TLineSteps line(X1, Y1, X2, Y2);
     // At most width + 1 (or height + 1) pixels from the start are visited, and only rows
     // with a palette entry other than the spare last one are coloured.
     const std::int64_t visited = line.AlongX() ? canvas.Width() : canvas.Height();
     const std::int64_t usable = static_cast<std::int64_t>(palette.size()) - 1;
     const TLineSteps::TRange inside = line.Within(
-        {0, std::min(line.Length(), visited)}, 0, std::max<std::int64_t>(Offset, 0),
-        canvas.Width() - 1, std::min<std::int64_t>(canvas.Height() - 1, Offset + usable - 1));
+        {0, std::min(line.Length(), visited)}, LeftOf(columns), std::max<std::int64_t>(Offset, 0),
+        RightOf(canvas, columns), std::min<std::int64_t>(canvas.Height() - 1, Offset + usable - 1));
     line.Walk(inside, [&](std::int64_t, int x, int y) {
         canvas.PixelRef(x, y) = ToPixel(palette[static_cast<std::size_t>(y - Offset)]);
     });
