@@ -2,7 +2,7 @@
 // pending increments, with the C library's time zone; no commit falls into the loop.
 #include "AllocationCounter.h"
 #include "history/HistoryRecorder.h"
-#include "history/posix/PosixTimeZone.h"
+#include "history/LocalTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@ public:
 void HistoryTick(benchmark::State& state) {
     NoWriter writer;
     NoLog log;
-    brennix::history::PosixTimeZone zone;
+    brennix::history::SystemTimeZone zone;
     brennix::history::RecorderOptions options;
     options.commitIntervalMs = ~0ull;
     brennix::history::THistoryRecorder recorder(writer, zone, log, options);
