@@ -32,6 +32,10 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
         history_ = THistoryKeeper::Open(platform_.settingsPath);
     }
     setMinimumSize(8, 8);
+    // Every paint covers the whole window (the picture, or the background before there is
+    // one), so Qt need not fill it first: at a screen-wide window that fill is a sixth of a
+    // tick.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     clicktimer.setInterval(222);
     TimerWindow.setInterval(380);
     blinkTimer_.setSingleShot(true);
@@ -202,10 +206,11 @@ void TForm1::FormResize() {
 }
 
 void TForm1::FormPaint() {
+    QPainter painter(this);
     if (!bdrawn) {
+        painter.fillRect(rect(), palette().window());
         return;
     }
-    QPainter painter(this);
     const QRectF source(0, 0, width() * DisplayRatio, height() * DisplayRatio);
     if (blinkInverted_) {
         QImage inverted = QtImageOver(Display, DisplayRatio).copy(); // only while blinking

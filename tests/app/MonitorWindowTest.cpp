@@ -129,7 +129,10 @@ TEST_F(Program, PaintCopiesOnlyACompletePicture) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     EXPECT_TRUE(form().bdrawn) << "start-up draws a complete first frame";
     form().bdrawn = false; // as before the first complete frame
+    // Qt does not fill the window before a paint: the paint itself shows the window's
+    // background until there is a picture.
     const QColor background = form().grab().toImage().pixelColor(5, 5);
+    EXPECT_EQ(background, form().palette().window().color());
     form().Display.Fill(0xFFFF0000u);
     EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), background) << "not drawn yet";
     form().bdrawn = true;
