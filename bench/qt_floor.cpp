@@ -3,8 +3,9 @@
 // asked, a tray icon whose picture changes every tick. Run beside the monitor by the
 // measurement scripts, it shows what any Qt Widgets program costs on a desktop before any
 // work of the monitor's own.
-//   qt_floor [--wide] [--interval MS] [--tray] [--first-frame] [--at X,Y]
-// --wide: a 1920 x 200 window instead of 160 x 67. --first-frame: prints "first paint after
+//   qt_floor [--wide] [--interval MS] [--tray] [--text] [--first-frame] [--at X,Y]
+// --wide: a 1920 x 200 window instead of 160 x 67. --text: every paint writes a line of text
+// in the default font, as the monitor's first frame does. --first-frame: prints "first paint after
 // N ms" with the time from the process's start to its first paint. --at: the window's place.
 // Like the monitor, it runs on Qt's own event loop (QT_NO_GLIB=1, unless already set) and on
 // the X11 platform when a display is named.
@@ -38,6 +39,7 @@ struct Choice {
     int x = 100;
     int y = 300;
     bool tray = false;
+    bool text = false;
     bool firstFrame = false;
 };
 
@@ -59,6 +61,8 @@ std::optional<Choice> ReadChoice(int argc, char** argv) {
             choice.height = 200;
         } else if (word == "--tray") {
             choice.tray = true;
+        } else if (word == "--text") {
+            choice.text = true;
         } else if (word == "--first-frame") {
             choice.firstFrame = true;
         } else if (word == "--interval" && i + 1 < argc) {
@@ -120,7 +124,7 @@ class FloorWindow final : public QWidget {
 public:
     explicit FloorWindow(const Choice& choice)
         : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-          picture_(choice.width, choice.height, QImage::Format_RGB32),
+          picture_(choice.width, choice.height, QImage::Format_RGB32), text_(choice.text),
           reportFirstPaint_(choice.firstFrame) {
         setWindowTitle(QStringLiteral("qt_floor"));
         setFixedSize(choice.width, choice.height);
@@ -141,6 +145,10 @@ protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
         painter.drawImage(0, 0, picture_);
+        if (text_) {
+            painter.setPen(Qt::white);
+            painter.drawText(4, 16, QStringLiteral("...starting..."));
+        }
         if (reportFirstPaint_) {
             reportFirstPaint_ = false;
             std::printf("first paint after %.0f ms\n", MsSinceProcessStart());
@@ -165,6 +173,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     QTimer timer_;
     unsigned tick_ = 0;
+    bool text_;
     bool reportFirstPaint_;
 };
 
@@ -173,9 +182,8 @@ private:
 int main(int argc, char** argv) {
     const auto choice = ReadChoice(argc, argv);
     if (!choice) {
-        std::fprintf(
-            stderr,
-            "usage: qt_floor [--wide] [--interval MS] [--tray] [--first-frame] [--at X,Y]\n");
+        std::fprintf(stderr, "usage: qt_floor [--wide] [--interval MS] [--tray] [--text] "
+                             "[--first-frame] [--at X,Y]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {

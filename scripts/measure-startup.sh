@@ -7,7 +7,8 @@
 # needs to get its first frame on the screen, beside the time from its own start to its first
 # paint as it saw it.
 #   scripts/measure-startup.sh [RUNS [CPU_SECONDS]]     (defaults 5 and 0)
-# BRENNIX=path measures that binary instead of building one; QT_FLOOR=path the floor program.
+# BRENNIX=path measures that binary instead of building one; QT_FLOOR=path the floor program;
+# FLOOR_ARGS="--text" gives the floor's first frame a line of text, as the monitor's has.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
@@ -38,7 +39,8 @@ first_frame() {
 }
 for run in $(seq 1 "$runs"); do
     floor_start=$(date +%s%N)
-    "$work/qt_floor" --first-frame >"$work/floor_out" 2>/dev/null &
+    # shellcheck disable=SC2086 # FLOOR_ARGS is a list of options
+    "$work/qt_floor" --first-frame ${FLOOR_ARGS:-} >"$work/floor_out" 2>/dev/null &
     floor=$!
     if ! floor_mapped=$(first_frame "$floor" '^qt_floor$'); then
         echo "run $run: the qt floor window did not appear within 20 s" >&2
