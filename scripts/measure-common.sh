@@ -1,5 +1,13 @@
 # Shared by the measurement scripts; source it from the repository's top folder.
 
+# measure_install COMMAND PACKAGE: installs the Debian package when the command is missing.
+measure_install() {
+    command -v "$1" >/dev/null && return
+    local sudo=""
+    [ "$(id -u)" = 0 ] || sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$2" >/dev/null
+}
+
 # measure_binary: the program to measure: $BRENNIX when set, else the release build, built
 # now.
 measure_binary() {

@@ -26,12 +26,8 @@ done
 seconds="${1:-60}"
 runs="${2:-3}"
 scripts/install-deps.sh --test
-if ! command -v conky >/dev/null; then
-    sudo=""
-    [ "$(id -u)" = 0 ] || sudo="sudo"
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq conky-std >/dev/null
-fi
 source scripts/measure-common.sh
+measure_install conky conky-std
 binary=$(measure_binary)
 floor_binary=$(measure_floor_binary)
 work=$(mktemp -d)

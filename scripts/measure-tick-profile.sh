@@ -16,12 +16,8 @@ if [ "${1:-}" = "--wide" ]; then
 fi
 seconds="${1:-40}"
 scripts/install-deps.sh --test
-if ! command -v perf >/dev/null; then
-    sudo=""
-    [ "$(id -u)" = 0 ] || sudo="sudo"
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq linux-perf >/dev/null
-fi
 source scripts/measure-common.sh
+measure_install perf linux-perf
 binary=$(measure_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
