@@ -65,3 +65,12 @@ measure_floor_binary() {
 # measure_cpu_ns PID: processor time of all the process's threads so far, ns. The process's own
 # schedstat counts only its first thread, while Qt's X event reader runs beside it.
 measure_cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
+
+# measure_start_monitor DIR: starts DIR/brennix (its settings file beside it), sets `app` to its
+# pid, adds it to the caller's `pids`, and gives it five seconds to settle.
+measure_start_monitor() {
+    "$1/brennix" >/dev/null 2>&1 &
+    app=$!
+    pids+=("$app")
+    sleep 5
+}

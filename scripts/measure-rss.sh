@@ -18,10 +18,7 @@ printf '[Brennix]\nScreenX=100\nScreenY=100\nUpdateInterval=250\n' >"$work/brenn
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 measure_desktop 150
-"$work/brennix" >/dev/null 2>&1 &
-app=$!
-pids+=("$app")
-sleep 5
+measure_start_monitor "$work"
 memory() { awk '/^VmRSS/ {r = $2} /^RssAnon/ {a = $2} /^RssFile/ {f = $2} /^RssShmem/ {s = $2}
                 END {printf "%d %d %d %d", r, a, f, s}' "/proc/$app/status"; }
 read -r rss0 anon0 file0 shm0 <<<"$(memory)"

@@ -25,10 +25,7 @@ measure_settings "$work/brennix.ini" "$wide"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 measure_desktop 160
-"$work/brennix" >/dev/null 2>&1 &
-app=$!
-pids+=("$app")
-sleep 5
+measure_start_monitor "$work"
 
 perf stat -x, -e task-clock,context-switches -p "$app" -o "$work/stat" -- sleep "$seconds"
 awk -F, -v s="$seconds" '
