@@ -18,6 +18,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 TProgram::~TProgram() {
     // The options window refers to the monitor window; it goes first.
@@ -35,16 +36,23 @@ QPoint PlaceOptionsOnFirstRun(QWidget& options, const QWidget& monitor,
     return place;
 }
 
-void StartProgram(TPlatform platform, TProgram& program) {
-    const auto screen = platform.screen.PrimarySize();
+void StartMonitor(TPlatform platform, TProgram& program) {
     program.Form1 = std::make_unique<TForm1>(std::move(platform));
+}
+
+void FinishStart(TProgram& program) {
+    if (program.FormOptions != nullptr) {
+        return;
+    }
     TForm1& form1 = *program.Form1;
+    form1.OpenHistory();
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     form1.FormOptions = program.FormOptions.get();
     if (form1.KeepsHistory()) {
         program.FormOptions->SetHistoryAction([&form1] { form1.ShowHistory(); });
     }
     if (form1.showoptions) {
+        const auto screen = form1.Screen().PrimarySize();
         TFormOptions* options = program.FormOptions.get();
         options->show();
         const QPoint placed = PlaceOptionsOnFirstRun(*options, form1, screen);
@@ -56,6 +64,29 @@ void StartProgram(TPlatform platform, TProgram& program) {
             }
         });
     }
+}
+
+void StartProgram(TPlatform platform, TProgram& program) {
+    StartMonitor(std::move(platform), program);
+    FinishStart(program);
+}
+
+void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
+                                  std::function<void()> finished) {
+    StartMonitor(std::move(platform), program);
+    TForm1* form1 = program.Form1.get();
+    // Both ways in may come; the first one finishes the start.
+    auto done = std::make_shared<bool>(false);
+    auto finish = [&program, done, finished = std::move(finished)] {
+        if (!*done) {
+            *done = true;
+            FinishStart(program);
+            finished();
+        }
+    };
+    // Queued: the frame reaches the screen when the paint returns, before the rest is built.
+    QObject::connect(form1, &TForm1::firstFramePainted, form1, finish, Qt::QueuedConnection);
+    QTimer::singleShot(kFirstFrameWaitMs, form1, finish);
 }
 
 int RunProgram(int argc, char** argv) {
@@ -85,9 +116,8 @@ int RunProgram(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("brennix"));
     QApplication::setQuitOnLastWindowClosed(false);
-    // The installed menu entry and icon; a portable copy finds no icon and keeps Qt's.
+    // The installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("brennix"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brennix")));
     if (const auto notice = PlatformLossNotice(QGuiApplication::platformName().toStdString());
         !notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
@@ -103,12 +133,19 @@ int RunProgram(int argc, char** argv) {
     // made waits in the handler's pipe and closes the program, with saving, once it runs.
     brennix::TerminationSignals termination;
     TProgram program;
-    StartProgram(
+    // What the first frame does not need waits until it is on the screen.
+    StartProgramAroundFirstFrame(
         TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray, windows.get(), true},
-        program);
+        program, [] {
+            // The installed menu entry's icon; a portable copy finds none and keeps Qt's.
+            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brennix")));
+        });
 
     TForm1* form1 = program.Form1.get();
-    instance.Listen([form1] { form1->ShowOptions(); });
+    instance.Listen([&program, form1] {
+        FinishStart(program);
+        form1->ShowOptions();
+    });
     QObject::connect(&termination, &brennix::TerminationSignals::terminationRequested, form1,
                      [form1](int) { form1->close(); });
     // The desktop session is ending: save and close now, exactly like a normal exit. Should

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 
 class TForm1;
@@ -20,6 +21,22 @@ struct TProgram {
 // Creates the monitor window, then the options window (which starts sampling), and on a
 // first run shows the options window towards the lower right corner of the screen.
 void StartProgram(TPlatform platform, TProgram& program);
+
+// The same two steps as StartProgram, one at a time. StartMonitor creates the monitor window
+// with its first picture; FinishStart opens the traffic history, creates the options window
+// and shows it on a first run. FinishStart does nothing once the options window exists.
+void StartMonitor(TPlatform platform, TProgram& program);
+void FinishStart(TProgram& program);
+
+// Longest wait for the monitor's first painted frame before the start is finished anyway:
+// a window placed off every screen is never painted.
+inline constexpr int kFirstFrameWaitMs = 500;
+
+// StartProgram for a person waiting for the window: the monitor window now, and the rest once
+// its first frame has been painted (or after kFirstFrameWaitMs), from the event loop.
+// `finished` runs once, right after FinishStart.
+void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
+                                  std::function<void()> finished);
 
 // Top = screen height - options height - monitor height - 32, left likewise, all outer
 // sizes; returns the position given.

@@ -28,9 +28,6 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
         interfaces_ = platform_.interfaces;
     }
     sampler_ = std::make_unique<brennix::TTrafficSampler>(*interfaces_);
-    if (platform_.keepHistory) {
-        history_ = THistoryKeeper::Open(platform_.settingsPath);
-    }
     setMinimumSize(8, 8);
     // Every paint covers the whole window (the picture, or the background before there is
     // one), so Qt need not fill it first: at a screen-wide window that fill is a sixth of a
@@ -407,6 +404,10 @@ void TForm1::FormKeyUp(int key, unsigned modifiers) {
 
 void TForm1::paintEvent(QPaintEvent* /*event*/) {
     FormPaint();
+    if (bdrawn && !firstFramePainted_) {
+        firstFramePainted_ = true;
+        emit firstFramePainted();
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent* /*event*/) {

@@ -94,6 +94,9 @@ public:
     void SetOuterBounds(const brennix::WindowBounds& bounds);
     void ApplyBoundsAwaitingFrame();
     void ShowOptions();
+    // Opens the traffic history store where the platform keeps one (once; later calls do
+    // nothing) and offers its window in the menu.
+    void OpenHistory();
     // The traffic history window; nothing where no history is kept.
     void ShowHistory();
     bool KeepsHistory() const { return history_ != nullptr; }
@@ -105,6 +108,7 @@ public:
     void RedrawGraph() override { DrawGraph(); }
     void Trace(std::string_view step) override;
     brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
+    const brennix::IScreen& Screen() const { return platform_.screen; }
     int ScreenPixelWidth() const override { return platform_.screen.PrimaryPixelSize().width; }
     TSamplingState& Sampling() override { return *this; }
     int SamplingInterval() const override { return Timer1.interval(); }
@@ -155,6 +159,10 @@ public:
     // The menu's items in menu order, as MenuItems() lists them.
     std::vector<QAction*> MenuActions;
 
+signals:
+    // The first complete picture has been painted into the window, once per window.
+    void firstFramePainted();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -187,6 +195,8 @@ private:
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
     // Null when no history is kept.
     std::unique_ptr<THistoryKeeper> history_;
+    bool historyOpened_ = false;
+    bool firstFramePainted_ = false;
     std::string trayTipWithQuota_;
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.

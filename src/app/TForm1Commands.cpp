@@ -50,6 +50,15 @@ void TForm1::MakeContextMenu() {
     named("mHistory")->setEnabled(history_ != nullptr);
 }
 
+void TForm1::OpenHistory() {
+    if (historyOpened_ || !platform_.keepHistory) {
+        return;
+    }
+    historyOpened_ = true;
+    history_ = THistoryKeeper::Open(platform_.settingsPath);
+    displaypopup->findChild<QAction*>(QStringLiteral("mHistory"))->setEnabled(history_ != nullptr);
+}
+
 void TForm1::ShowHistory() {
     if (history_) {
         history::ShowHistoryWindow(history_->Store(), {ColDL, ColUL}, this);

@@ -63,6 +63,55 @@ TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
     EXPECT_EQ(form().mTitle->text().toStdString(), "--- Brennix v1.5 --- 9. may 2017 ---");
 }
 
+// A person waits for the monitor's first frame: the history store, the options window and
+// sampling come after it is painted, in the same order of steps, and the start finishes once
+// even when no frame is ever painted.
+TEST_F(Program, StartsAroundTheFirstFrame) {
+    const std::vector<std::string> monitorSteps{
+        "FormCreate", "config_read",   "SetFormStyle",   "RemoveTrayIcon", "CreateTrayIcon",
+        "Show",       "SetFormStyle",  "RemoveTrayIcon", "CreateTrayIcon", "MakeShadedPalettes",
+        "DrawGraph",  "CreateTrayIcon"};
+    for (const bool painted : {true, false}) {
+        TempDir caseDir;
+        std::vector<std::string> caseSteps;
+        TProgram p;
+        int finished = 0;
+        TPlatform platform{clock, screen, caseDir.file("brennix.ini"),
+                           [&caseSteps](std::string_view step) { caseSteps.emplace_back(step); }};
+        platform.keepHistory = true;
+        StartProgramAroundFirstFrame(std::move(platform), p, [&] {
+            ++finished;
+            caseSteps.emplace_back("finished");
+        });
+        EXPECT_EQ(caseSteps, monitorSteps) << painted;
+        EXPECT_EQ(p.FormOptions, nullptr) << painted;
+        EXPECT_FALSE(p.Form1->KeepsHistory()) << painted;
+        EXPECT_FALSE(p.Form1->Timer1.isActive()) << painted;
+        QObject::connect(p.Form1.get(), &TForm1::firstFramePainted,
+                         [&caseSteps] { caseSteps.emplace_back("painted"); });
+        if (!painted) {
+            p.Form1->hide(); // before the window system asked for a paint
+        }
+        // A painted frame finishes the start at once, not when the wait for it runs out.
+        const int wait = painted ? kFirstFrameWaitMs - 200 : kFirstFrameWaitMs + 2000;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }, wait)) << painted;
+        QTest::qWait(kFirstFrameWaitMs + 100);
+        EXPECT_EQ(finished, 1) << painted;
+        auto expected = monitorSteps;
+        if (painted) {
+            expected.emplace_back("painted");
+        }
+        expected.insert(expected.end(), {"GetAdapters", "AdapterChange", "finished"});
+        EXPECT_EQ(caseSteps, expected) << painted;
+        ASSERT_NE(p.FormOptions, nullptr) << painted;
+        EXPECT_EQ(p.Form1->FormOptions, p.FormOptions.get()) << painted;
+        EXPECT_TRUE(p.Form1->KeepsHistory()) << painted;
+        EXPECT_TRUE(p.Form1->Timer1.isActive()) << painted;
+        FinishStart(p); // as a second start asking for the options window does
+        EXPECT_EQ(finished, 1) << painted;
+    }
+}
+
 TEST_F(Program, MonitorAloneDoesNotSample) {
     TForm1 alone(TPlatform{clock, screen, dir.file("brennix.ini"), {}});
     EXPECT_FALSE(alone.Timer1.isActive());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -80,6 +81,33 @@ TEST(QtTray, ShowsTheLatestPictureAtAnySize) {
         const QPixmap pixmap = tray.Icon().pixmap(size, size);
         ASSERT_FALSE(pixmap.isNull()) << size;
         EXPECT_EQ(pixmap.toImage().pixel(size / 2, size / 2), 0xFF00FF00u) << size;
+    }
+}
+
+// A style change takes the icon away and adds it again in one go; the icon stays (an XEmbed
+// icon hidden and shown is re-embedded by the panel). Taken away alone, it goes.
+TEST(QtTray, TakenAwayOnlyWhenNotAddedAgainInTheSameTurn) {
+    struct Case {
+        const char* steps; // a: Add, r: Remove, e: let the event loop run (it runs at the end)
+        bool shown;
+    };
+    const Case cases[] = {{"ara", true},  {"ar", false},   {"arra", true},
+                          {"area", true}, {"arar", false}, {"arae", true}};
+    std::array<std::uint32_t, 32 * 32> pixels{};
+    for (const auto& c : cases) {
+        brennix::QtTray tray;
+        tray.Update(pixels.data(), "tip");
+        for (const char* step = c.steps; *step != 0; ++step) {
+            if (*step == 'a') {
+                tray.Add();
+            } else if (*step == 'r') {
+                tray.Remove();
+            } else {
+                QCoreApplication::processEvents();
+            }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tray.Shown(), c.shown) << c.steps;
     }
 }
 

@@ -54,6 +54,7 @@ protected:
         }
         form1 = std::make_unique<TForm1>(TPlatform{
             clock, screen, dir.file("brennix.ini"), {}, &table, tray, nullptr, keepHistory});
+        form1->OpenHistory(); // as the program does once the first frame is shown
         options = std::make_unique<TFormOptions>(*form1);
         form1->FormOptions = options.get();
     }

@@ -56,11 +56,24 @@ QtTray::QtTray() {
 }
 
 void QtTray::Add() {
+    removePending_ = false;
     icon_.show();
 }
 
 void QtTray::Remove() {
-    icon_.hide();
+    // Taken away at the next turn of the event loop: a style change takes the icon away and
+    // adds it again at once, and an XEmbed icon hidden and shown is a new window the panel
+    // embeds anew (a flicker, and ~10 ms of start-up each time).
+    if (removePending_) {
+        return;
+    }
+    removePending_ = true;
+    QTimer::singleShot(0, &icon_, [this] {
+        if (removePending_) {
+            removePending_ = false;
+            icon_.hide();
+        }
+    });
 }
 
 void QtTray::Update(const std::uint32_t* pixels, std::string_view tip) {

@@ -24,11 +24,13 @@ public:
     void OnEvent(std::function<void(TrayEvent, int, int)> handler) override;
     // What the tray shows now.
     QIcon Icon() const { return icon_.icon(); }
+    bool Shown() const { return icon_.isVisible(); }
 
 private:
     void Activated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon icon_;
+    bool removePending_ = false;
     // What was last sent; the first update always goes out.
     std::array<std::uint32_t, kSize * kSize> shown_{};
     bool shownAny_ = false;
