@@ -18,6 +18,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
+        libxcb-damage0-dev  # the start-up measurement watches the first frame drawn
         xdotool xauth iproute2 procps gdb
         dunst  # a real notification daemon for the desktop-notification test
         clang clang-format libclang-rt-14-dev

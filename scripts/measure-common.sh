@@ -62,6 +62,14 @@ measure_floor_binary() {
     echo "$PWD/build/release/qt_floor"
 }
 
+# measure_first_frame_binary: the watcher that starts a program and times its first frame from
+# the X server's events (bench/first_frame.cpp), built in the release tree.
+measure_first_frame_binary() {
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target first_frame >/dev/null
+    echo "$PWD/build/release/first_frame"
+}
+
 # measure_cpu_ns PID: processor time of all the process's threads so far, ns. The process's own
 # schedstat counts only its first thread, while Qt's X event reader runs beside it.
 measure_cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }

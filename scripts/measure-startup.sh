@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Measures a release build under Xvfb: the time from starting the program until its monitor
-# window is on the screen with its first frame, its resident memory once it runs, and, when
-# asked, its processor time over a stretch of idle running at the default interval.
-# Each run also starts the Qt floor (bench/qt_floor.cpp), the smallest Qt Widgets program
-# showing a window of the monitor's size, measured the same way: what any Qt Widgets program
-# needs to get its first frame on the screen, beside the time from its own start to its first
-# paint as it saw it.
+# window is mapped and until its first frame is drawn into it, its resident memory once it
+# runs, and, when asked, its processor time over a stretch of idle running at the default
+# interval. Each run also starts the Qt floor (bench/qt_floor.cpp), the smallest Qt Widgets
+# program showing a window of the monitor's size, measured the same way: what any Qt Widgets
+# program needs to get its first frame on the screen.
+# Both are started by bench/first_frame.cpp, which waits for the X server's events (window
+# created, titled, mapped, drawn into) rather than asking the server again and again: a
+# watcher that polls from a second process takes the processor from the program it times.
 #   scripts/measure-startup.sh [RUNS [CPU_SECONDS]]     (defaults 5 and 0)
 # BRENNIX=path measures that binary instead of building one; QT_FLOOR=path the floor program;
-# FLOOR_ARGS="--text" gives the floor's first frame a line of text, as the monitor's has.
+# FLOOR_ARGS="--text --tray" gives the floor's first frame a line of text and a tray icon, as
+# the monitor's has. The monitor runs with a stored window place (no first-run options).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
@@ -17,60 +20,49 @@ scripts/install-deps.sh --test
 source scripts/measure-common.sh
 binary=$(measure_binary)
 floor_binary=$(measure_floor_binary)
+watcher=$(measure_first_frame_binary)
 work=$(mktemp -d)
 cp "$binary" "$work/brennix"
 cp "$floor_binary" "$work/qt_floor"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 measure_desktop 120
+measure_settings "$work/brennix.ini"
 
-title='^--- Brennix v1\.5 --- 9\. may 2017 ---$'
-# first_frame PID TITLE: waits until a visible window of that title is on the screen and
-# prints the time then (ns); fails after 20 s or when the program has ended.
-first_frame() {
-    local deadline=$(($(date +%s%N) + 20000000000))
-    until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do
-        if [ "$(date +%s%N)" -gt "$deadline" ] || ! kill -0 "$1" 2>/dev/null; then
-            return 1
-        fi
-        sleep 0.005
-    done
-    date +%s%N
+title='--- Brennix v1.5 --- 9. may 2017 ---'
+# start_timed NAME TITLE PROGRAM [ARGUMENT...]: starts the program through the watcher; sets
+# `timed_pid`, `timed_mapped` and `timed_painted` (ms from the start).
+start_timed() {
+    local name="$1" line
+    shift
+    if ! line=$("$watcher" "$@" 2>"$work/$name.err"); then
+        echo "the $name window was not drawn: $(cat "$work/$name.err")" >&2
+        exit 1
+    fi
+    read -r _ timed_pid _ timed_mapped _ timed_painted <<<"$line"
+}
+# stop PID: ends it with SIGTERM, as a desktop session does; fails when it does not end.
+stop() {
+    kill -TERM "$1"
+    for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+    echo "the program did not end within 10 s of SIGTERM" >&2
+    kill -KILL "$1"
+    exit 1
 }
 for run in $(seq 1 "$runs"); do
-    floor_start=$(date +%s%N)
     # shellcheck disable=SC2086 # FLOOR_ARGS is a list of options
-    "$work/qt_floor" --first-frame ${FLOOR_ARGS:-} >"$work/floor_out" 2>/dev/null &
-    floor=$!
-    if ! floor_mapped=$(first_frame "$floor" '^qt_floor$'); then
-        echo "run $run: the qt floor window did not appear within 20 s" >&2
-        kill -KILL "$floor" 2>/dev/null || true
-        exit 1
-    fi
+    start_timed floor qt_floor "$work/qt_floor" ${FLOOR_ARGS:-}
+    floor=$timed_pid
     sleep 3
     floor_rss=$(awk '/VmRSS/ {print $2}' "/proc/$floor/status")
-    kill -TERM "$floor"
-    wait "$floor" || true
-    floor_paint=$(awk '/^first paint after/ {print $4}' "$work/floor_out")
-    if [ -z "$floor_paint" ]; then
-        echo "run $run: the qt floor did not say when it first painted" >&2
-        exit 1
-    fi
-    echo "$(( (floor_mapped - floor_start) / 1000000 )) $floor_paint $floor_rss" >>"$work/floor_runs"
+    stop "$floor"
+    echo "$timed_mapped $timed_painted $floor_rss" >>"$work/floor_runs"
+    echo "run $run: qt floor mapped after $timed_mapped ms, first frame after $timed_painted ms," \
+        "resident memory $floor_rss kB"
+    floor_painted=$timed_painted
 
-    start=$(date +%s%N)
-    "$work/brennix" >/dev/null 2>&1 &
-    app=$!
-    deadline=$((start + 20000000000))
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
-        if [ "$(date +%s%N)" -gt "$deadline" ] || ! kill -0 "$app" 2>/dev/null; then
-            echo "run $run: the monitor window did not appear within 20 s" >&2
-            kill -KILL "$app" 2>/dev/null || true
-            exit 1
-        fi
-        sleep 0.005
-    done
-    mapped=$(date +%s%N)
+    start_timed brennix "$title" "$work/brennix"
+    app=$timed_pid
     sleep 3
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
     if [ "$run" = "$runs" ] && [ "$cpu_seconds" -gt 0 ]; then
@@ -81,26 +73,20 @@ for run in $(seq 1 "$runs"); do
         awk -v t=$((after - before)) -v hz="$ticks" -v s="$cpu_seconds" \
             'BEGIN {printf "processor time over %d s: %.2f s = %.3f %% of one core\n", s, t / hz, 100 * t / hz / s}'
     fi
-    kill -TERM "$app"
-    for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$app" 2>/dev/null; then
-        echo "run $run: the program did not end within 10 s of SIGTERM" >&2
-        kill -KILL "$app"
-        exit 1
-    fi
-    wait "$app" || true
-    echo "run $run: first frame after $(( (mapped - start) / 1000000 )) ms, resident memory ${rss} kB"
-    echo "$(( (mapped - start) / 1000000 )) $rss" >>"$work/runs"
-    echo "run $run: qt floor first frame after $(( (floor_mapped - floor_start) / 1000000 )) ms" \
-        "(its own first paint after ${floor_paint} ms from its start), resident memory ${floor_rss} kB"
+    stop "$app"
+    echo "$timed_mapped $timed_painted $rss $((timed_painted - floor_painted))" >>"$work/runs"
+    echo "run $run: mapped after $timed_mapped ms, first frame after $timed_painted ms," \
+        "resident memory $rss kB"
 done
-awk '{print $1}' "$work/runs" | sort -n | awk '{v[NR] = $1} END {
-    printf "median first frame: %d ms\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-awk '{print $2}' "$work/runs" | sort -n | awk '{v[NR] = $1} END {
-    printf "median resident memory: %d kB\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-for column in 1 2 3; do
-    eval "floor$column=$(awk -v c=$column '{print $c}' "$work/floor_runs" | sort -n | awk '{v[NR] = $1} END {
-        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')"
-done
-echo "median qt floor first frame: $floor1 ms (its own first paint after $floor2 ms from its start)"
-echo "median qt floor resident memory: $floor3 kB"
+# median FILE COLUMN
+median() {
+    awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{v[NR] = $1} END {
+        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo "median mapped: $(median "$work/runs" 1) ms"
+echo "median first frame: $(median "$work/runs" 2) ms"
+echo "median resident memory: $(median "$work/runs" 3) kB"
+echo "median qt floor mapped: $(median "$work/floor_runs" 1) ms"
+echo "median qt floor first frame: $(median "$work/floor_runs" 2) ms"
+echo "median qt floor resident memory: $(median "$work/floor_runs" 3) kB"
+echo "median first frame after the qt floor's, same run: $(median "$work/runs" 4) ms"
