@@ -72,16 +72,16 @@ void StartProgram(TPlatform platform, TProgram& program) {
 }
 
 void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
-                                  std::function<void()> finished) {
+                                  std::function<void()> beforeFinish) {
     StartMonitor(std::move(platform), program);
     TForm1* form1 = program.Form1.get();
     // Both ways in may come; the first one finishes the start.
     auto done = std::make_shared<bool>(false);
-    auto finish = [&program, done, finished = std::move(finished)] {
+    auto finish = [&program, done, beforeFinish = std::move(beforeFinish)] {
         if (!*done) {
             *done = true;
+            beforeFinish();
             FinishStart(program);
-            finished();
         }
     };
     // Queued: the frame reaches the screen when the paint returns, before the rest is built.
@@ -137,7 +137,9 @@ int RunProgram(int argc, char** argv) {
     StartProgramAroundFirstFrame(
         TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray, windows.get(), true},
         program, [] {
-            // The installed menu entry's icon; a portable copy finds none and keeps Qt's.
+            // The installed menu entry's icon; a portable copy finds none and keeps Qt's. Set
+            // before the options window exists: windows made later are made with it, while
+            // each existing one is given it anew.
             QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brennix")));
         });
 

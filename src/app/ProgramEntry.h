@@ -34,9 +34,9 @@ inline constexpr int kFirstFrameWaitMs = 500;
 
 // StartProgram for a person waiting for the window: the monitor window now, and the rest once
 // its first frame has been painted (or after kFirstFrameWaitMs), from the event loop.
-// `finished` runs once, right after FinishStart.
+// `beforeFinish` runs once, right before FinishStart.
 void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
-                                  std::function<void()> finished);
+                                  std::function<void()> beforeFinish);
 
 // Top = screen height - options height - monitor height - 32, left likewise, all outer
 // sizes; returns the position given.

@@ -81,7 +81,7 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
         platform.keepHistory = true;
         StartProgramAroundFirstFrame(std::move(platform), p, [&] {
             ++finished;
-            caseSteps.emplace_back("finished");
+            caseSteps.emplace_back("beforeFinish");
         });
         EXPECT_EQ(caseSteps, monitorSteps) << painted;
         EXPECT_EQ(p.FormOptions, nullptr) << painted;
@@ -101,7 +101,7 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
         if (painted) {
             expected.emplace_back("painted");
         }
-        expected.insert(expected.end(), {"GetAdapters", "AdapterChange", "finished"});
+        expected.insert(expected.end(), {"beforeFinish", "GetAdapters", "AdapterChange"});
         EXPECT_EQ(caseSteps, expected) << painted;
         ASSERT_NE(p.FormOptions, nullptr) << painted;
         EXPECT_EQ(p.Form1->FormOptions, p.FormOptions.get()) << painted;
