@@ -70,6 +70,12 @@ measure_first_frame_binary() {
     echo "$PWD/build/release/first_frame"
 }
 
+# measure_median FILE COLUMN: the median of that whitespace-separated column of the file.
+measure_median() {
+    awk -v c="$2" '{print $c}' "$1" | sort -g | awk '{v[NR] = $1} END {
+        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
 # measure_cpu_ns PID: processor time of all the process's threads so far, ns. The process's own
 # schedstat counts only its first thread, while Qt's X event reader runs beside it.
 measure_cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }

@@ -70,7 +70,6 @@ threads() {
             "$(awk '/ctxt_switches/ {s += $2} END {print s}' "$t/status")"
     done | sort
 }
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 results="$work/results"
 : >"$results"
@@ -123,7 +122,7 @@ for run in $(seq 1 "$runs"); do
         awk -v s="$seconds" '{printf "    floor thread %-22s %5.2f wake-ups/s %5.2f switches/s\n", $1, ($4 - $2) / s, ($5 - $3) / s}'
 done
 for column in 1 2 3 4 5; do
-    eval "m$column=$(awk -v c=$column '{print $c}' "$results" | median)"
+    eval "m$column=$(measure_median "$results" "$column")"
 done
 awk -v s="$seconds" -v b="$m1" -v c="$m2" -v br="$m3" -v cr="$m4" -v r="$m5" 'BEGIN {
     printf "median brennix: %.1f ms = %.3f %% of one core, resident %d kB\n", b, 100 * b / 1e3 / s, br
@@ -131,7 +130,7 @@ awk -v s="$seconds" -v b="$m1" -v c="$m2" -v br="$m3" -v cr="$m4" -v r="$m5" 'BE
     printf "median processor time brennix / conky: %.2f\n", r
 }'
 for column in 1 2 3 4 5 6 7 8 9; do
-    eval "f$column=$(awk -v c=$column '{print $c}' "$floor_results" | median)"
+    eval "f$column=$(measure_median "$floor_results" "$column")"
 done
 awk -v s="$seconds" -v f="$f1" -v fr="$f2" -v fc="$f3" -v fb="$f4" -v over="$f5" \
     -v ba="$f6" -v bf="$f7" -v fa="$f8" -v ff="$f9" -v b="$m1" -v c="$m2" 'BEGIN {

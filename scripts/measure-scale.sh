@@ -41,8 +41,6 @@ trap cleanup EXIT
 
 measure_desktop 140
 
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-
 printf '%-10s %12s %12s %7s %8s %12s %12s %12s\n' interfaces "read µs" "tick µs" ratio unique \
     "rss start kB" "rss end kB" "cpu µs/tick"
 for count in "${counts[@]}"; do

@@ -78,15 +78,10 @@ for run in $(seq 1 "$runs"); do
     echo "run $run: mapped after $timed_mapped ms, first frame after $timed_painted ms," \
         "resident memory $rss kB"
 done
-# median FILE COLUMN
-median() {
-    awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{v[NR] = $1} END {
-        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-echo "median mapped: $(median "$work/runs" 1) ms"
-echo "median first frame: $(median "$work/runs" 2) ms"
-echo "median resident memory: $(median "$work/runs" 3) kB"
-echo "median qt floor mapped: $(median "$work/floor_runs" 1) ms"
-echo "median qt floor first frame: $(median "$work/floor_runs" 2) ms"
-echo "median qt floor resident memory: $(median "$work/floor_runs" 3) kB"
-echo "median first frame after the qt floor's, same run: $(median "$work/runs" 4) ms"
+echo "median mapped: $(measure_median "$work/runs" 1) ms"
+echo "median first frame: $(measure_median "$work/runs" 2) ms"
+echo "median resident memory: $(measure_median "$work/runs" 3) kB"
+echo "median qt floor mapped: $(measure_median "$work/floor_runs" 1) ms"
+echo "median qt floor first frame: $(measure_median "$work/floor_runs" 2) ms"
+echo "median qt floor resident memory: $(measure_median "$work/floor_runs" 3) kB"
+echo "median first frame after the qt floor's, same run: $(measure_median "$work/runs" 4) ms"
