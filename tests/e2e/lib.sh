@@ -61,7 +61,9 @@ e2e_setup() {
     e2e_need Xvfb icewm xdotool xwininfo xprop
     local n
     n=$(e2e_free_display)
-    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp "$@" >"$E2E_DIR/xvfb.log" 2>&1 &
+    # -noreset: an X server resets when its last client leaves, and drops a client that
+    # connects at that moment; the probes below come and go while the window manager connects.
+    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp -noreset "$@" >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
     local i
@@ -74,19 +76,35 @@ e2e_setup() {
     unset DBUS_SESSION_BUS_ADDRESS
     if [ "$wm" != nowm ]; then
         icewm >"$E2E_DIR/icewm.log" 2>&1 &
-        E2E_PIDS+=($!)
-        for i in $(seq 1 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null && break
+        local wm_pid=$!
+        E2E_PIDS+=("$wm_pid")
+        # A loaded machine may take many seconds; a window manager that stopped never will.
+        local announced=no
+        for i in $(seq 1 300); do
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null; then
+                announced=yes
+                break
+            fi
+            kill -0 "$wm_pid" 2>/dev/null || break
             sleep 0.1
         done
+        if [ "$announced" != yes ]; then
+            e2e_log "FAIL: the window manager did not start: $(head -c 400 "$E2E_DIR/icewm.log")"
+            exit 1
+        fi
         e2e_log "window manager announced"
         e2e_wait_wm_ready
         e2e_log "window manager manages windows"
         # The tray comes with icewm's task bar, a moment after the window manager itself.
-        for i in $(seq 1 100); do
-            xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null && break
+        local tray=no
+        for i in $(seq 1 300); do
+            if xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null; then
+                tray=yes
+                break
+            fi
             sleep 0.1
         done
+        e2e_log "tray present: $tray"
     fi
     cp "$E2E_BIN_SRC" "$E2E_BIN"
     e2e_log "display :$n ($geometry), program in $E2E_DIR"

@@ -52,7 +52,7 @@ ip netns exec "$NS_B" timeout 3 bash -c '
 sleep 0.6
 
 tx=""
-for i in $(seq 1 50); do
+for i in $(seq 1 200); do
     read -r tx ty <<<"$(tray_icon_centre)"
     [ -n "$tx" ] && break
     sleep 0.1
