@@ -88,3 +88,16 @@ measure_start_monitor() {
     pids+=("$app")
     sleep 5
 }
+
+# measure_conky_conf FILE ADAPTER GRAPH: conky's settings for the comparison: a download and an
+# upload graph of the adapter (GRAPH is "HEIGHT,WIDTH") and both rates, once a second.
+measure_conky_conf() {
+    cat >"$1" <<CONF
+conky.config = { update_interval = 1, own_window = true, own_window_type = 'normal',
+                 out_to_x = true, double_buffer = true, alignment = 'top_left',
+                 minimum_width = 160, minimum_height = 67 }
+conky.text = [[\${downspeedgraph $2 $3}
+\${upspeedgraph $2 $3}
+\${downspeed $2} \${upspeed $2}]]
+CONF
+}

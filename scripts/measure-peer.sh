@@ -46,14 +46,7 @@ graph="20,160"
 if [ "$wide" = 1 ]; then
     graph="95,1920"
 fi
-cat >"$work/conky.conf" <<CONF
-conky.config = { update_interval = 1, own_window = true, own_window_type = 'normal',
-                 out_to_x = true, double_buffer = true, alignment = 'top_left',
-                 minimum_width = 160, minimum_height = 67 }
-conky.text = [[\${downspeedgraph $adapter $graph}
-\${upspeedgraph $adapter $graph}
-\${downspeed $adapter} \${upspeed $adapter}]]
-CONF
+measure_conky_conf "$work/conky.conf" "$adapter" "$graph"
 write_settings() { measure_settings "$work/brennix.ini" "$([ "$wide" = 1 ] && echo wide)"; }
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
