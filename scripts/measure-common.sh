@@ -22,7 +22,7 @@ measure_binary() {
 
 # measure_desktop FIRST: a virtual 1920 x 1080 display (the first free number from FIRST on)
 # with icewm and its tray, without a session bus; DISPLAY names it and the two processes are
-# added to the caller's `pids`.
+# added to the caller's `pids`, the X server first.
 measure_desktop() {
     local n="$1"
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
