@@ -28,12 +28,47 @@ double DescriptionsUnique(const brennix::TAdapterCatalogue& catalogue) {
     return 1;
 }
 
+// A sampler over `table` whose first tick has taken the baselines and sized the buffers.
+struct PrimedSampler {
+    explicit PrimedSampler(brennix::IInterfaceTable& table) : sampler(table) {
+        brennix::GetAdapters(catalogue, table, 1920);
+        sampling.LastTick = now;
+        Tick();
+    }
+    brennix::TickOutcome Tick() {
+        return sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
+    }
+
+    brennix::TAdapterCatalogue catalogue;
+    TSamplingState sampling;
+    brennix::TTrafficSampler sampler;
+    std::uint64_t now = 1000000;
+};
+
+// Counts the heap allocations and releases from its making to Report, which stores them as
+// averages per iteration named allocs_UNIT and frees_UNIT.
+class AllocationWindow {
+public:
+    void Report(benchmark::State& state, const std::string& unit) const {
+        // Taken before the counters are stored: storing them allocates.
+        const auto allocations = static_cast<double>(AllocationCount() - allocations_);
+        const auto releases = static_cast<double>(ReleaseCount() - releases_);
+        state.counters["allocs_" + unit] =
+            benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+        state.counters["frees_" + unit] =
+            benchmark::Counter(releases, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long long allocations_ = AllocationCount();
+    long long releases_ = ReleaseCount();
+};
+
 void TableRead(benchmark::State& state) {
     brennix::NetlinkInterfaceTable table;
     std::vector<brennix::InterfaceRow> rows;
     table.ReadInterfaces(rows);
-    const long long before = AllocationCount();
-    const long long releasedBefore = ReleaseCount();
+    const AllocationWindow allocations;
     for (auto _ : state) {
         if (!table.ReadInterfaces(rows)) {
             state.SkipWithError("the interface table cannot be read");
@@ -41,48 +76,28 @@ void TableRead(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(rows.data());
     }
-    // Taken before the counters below are stored: storing them allocates.
-    const auto allocations = static_cast<double>(AllocationCount() - before);
-    const auto releases = static_cast<double>(ReleaseCount() - releasedBefore);
+    allocations.Report(state, "per_read");
     state.counters["interfaces"] = static_cast<double>(rows.size());
-    state.counters["allocs_per_read"] =
-        benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
-    state.counters["frees_per_read"] =
-        benchmark::Counter(releases, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(TableRead);
 
 void SamplingTick(benchmark::State& state) {
     brennix::NetlinkInterfaceTable table;
-    brennix::TAdapterCatalogue catalogue;
-    brennix::GetAdapters(catalogue, table, 1920);
-    TSamplingState sampling;
-    brennix::TTrafficSampler sampler(table);
-    std::uint64_t now = 1000000;
-    sampling.LastTick = now;
-    // The first tick takes the baselines and sizes the buffers.
-    sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
-    const long long before = AllocationCount();
-    const long long releasedBefore = ReleaseCount();
+    PrimedSampler primed(table);
+    const auto& catalogue = primed.catalogue;
+    const AllocationWindow allocations;
     for (auto _ : state) {
-        const auto outcome = sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
-        if (outcome != brennix::TickOutcome::Sampled) {
+        if (primed.Tick() != brennix::TickOutcome::Sampled) {
             state.SkipWithError("the tick did not sample");
             break;
         }
     }
-    // Taken before the counters below are stored: storing them allocates.
-    const auto allocations = static_cast<double>(AllocationCount() - before);
-    const auto releases = static_cast<double>(ReleaseCount() - releasedBefore);
+    allocations.Report(state, "per_tick");
     state.counters["adapters_listed"] = static_cast<double>(catalogue.Entries.size() - 1);
     state.counters["unique_descriptions"] = DescriptionsUnique(catalogue);
     // What each listed adapter keeps: one sample a screen pixel, whatever the running time.
     state.counters["history_bytes_per_adapter"] =
         static_cast<double>(catalogue.Entries.front()->SArr.size() * sizeof(TIfSpeed));
-    state.counters["allocs_per_tick"] =
-        benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
-    state.counters["frees_per_tick"] =
-        benchmark::Counter(releases, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SamplingTick);
 
@@ -129,17 +144,11 @@ private:
 
 void SamplerWork(benchmark::State& state) {
     MemoryTable table(static_cast<std::size_t>(state.range(0)));
-    brennix::TAdapterCatalogue catalogue;
-    brennix::GetAdapters(catalogue, table, 1920);
-    TSamplingState sampling;
-    brennix::TTrafficSampler sampler(table);
-    std::uint64_t now = 1000000;
-    sampling.LastTick = now;
-    sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
+    PrimedSampler primed(table);
     for (auto _ : state) {
-        sampler.Tick(sampling, catalogue.Entries, now += 1000, 1000, 1920);
+        primed.Tick();
     }
-    state.counters["adapters_listed"] = static_cast<double>(catalogue.Entries.size() - 1);
+    state.counters["adapters_listed"] = static_cast<double>(primed.catalogue.Entries.size() - 1);
     state.counters["time_per_interface"] = benchmark::Counter(
         static_cast<double>(state.range(0)),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -2,7 +2,8 @@
 brennix_tests(test_platform_win platform/win brennix_platform_win brennix_traffic brennix_settings)
 brennix_tests(test_graph_win graph/win brennix_graph_win)
 # Whole frames drawn with the system's glyphs.
-target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp)
+target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
+                                     graph/frame/GlyphRasteriserTest.cpp)
 
 # One wine server for the whole run, in a fresh prefix of this build tree (nothing a run
 # leaves in the registry reaches the next). The server is started with every standard stream

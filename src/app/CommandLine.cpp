@@ -4,6 +4,7 @@
 #include "app/SettingsFileCheck.h"
 #include "app/SettingsFileLocation.h"
 #include "app/TotalsReport.h"
+#include "app/UserFolders.h"
 #include "history/HistoryPath.h"
 #include "history/HistoryReport.h"
 #include "history/LocalTime.h"
@@ -73,11 +74,6 @@ struct Options {
     }
 };
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
@@ -138,7 +134,7 @@ int PrintHistory(const CommandChoice& choice, const std::string& settingsPath) {
 int SetAutostart(const CommandChoice& choice) {
     const std::string path =
         AutostartEntryPath(choice.settingsPath.empty() ? "" : AbsolutePath(choice.settingsPath),
-                           Env("XDG_CONFIG_HOME"), Env("HOME"));
+                           EnvOrEmpty("XDG_CONFIG_HOME"), HomeFolder());
     if (path.empty()) {
         std::fprintf(stderr, "brennix: neither XDG_CONFIG_HOME nor HOME names a folder.\n");
         return 1;

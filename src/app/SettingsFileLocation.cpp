@@ -1,34 +1,13 @@
 #include "app/SettingsFileLocation.h"
 
+#include "app/UserFolders.h"
 #include "platform/FileStore.h"
 #include "platform/SettingsLocation.h"
 
 #include <QCoreApplication>
-#include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
 #include <unistd.h>
-
-namespace {
-
-std::string EnvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
-// $HOME, or the account's home folder where the environment has none (services, su -c).
-std::string HomeFolder() {
-    std::string home = EnvOrEmpty("HOME");
-    if (home.empty()) {
-        if (const passwd* account = ::getpwuid(::getuid()); account != nullptr) {
-            home = account->pw_dir != nullptr ? account->pw_dir : "";
-        }
-    }
-    return home;
-}
-
-} // namespace
 
 std::string InstallBinFolder() {
 #ifdef BRENNIX_INSTALL_BINDIR

@@ -6,6 +6,7 @@
 #include "history/qt/ShowHistory.h"
 
 #include "options/qt/TFormOptions.h"
+#include "platform/qt/QtText.h"
 #include "settings/ApplicationTitle.h"
 #include "window/KeyDownCommands.h"
 
@@ -16,14 +17,6 @@
 #include <QMouseEvent>
 
 using namespace brennix;
-
-namespace {
-
-QString QText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 void TForm1::MakeContextMenu() {
     displaypopup = new QMenu(this);

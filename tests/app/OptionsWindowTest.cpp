@@ -5,6 +5,7 @@
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/ScaledScreen.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -384,9 +385,7 @@ TEST_F(OptionsWindow, CaptionsAreNotClipped) {
 } // namespace
 
 TEST(ScaledScreen, OptionsWindowCaptionsAreNotClipped) {
-    if (QGuiApplication::primaryScreen()->devicePixelRatio() != 2) {
-        GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
-    }
+    SKIP_UNLESS_SCALED_BY_TWO();
     TempDir dir;
     FakeClock clock;
     FakeScreen screen;

@@ -1,6 +1,7 @@
 // The monitor window on a screen scaled by 2. The picture, the history ring and the walk
 // over it must all count device pixels; run with QT_SCALE_FACTOR=2 (a ctest entry of its
 // own does), skipped otherwise.
+#include "support/ScaledScreen.h"
 #include "app/TForm1.h"
 #include "graph/History.h"
 #include "options/qt/TFormOptions.h"
@@ -20,9 +21,7 @@ using namespace brennix;
 namespace {
 
 TEST(ScaledScreen, AWideWindowShowsNoGapInTheHistoryAfterItWraps) {
-    if (QGuiApplication::primaryScreen()->devicePixelRatio() != 2) {
-        GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
-    }
+    SKIP_UNLESS_SCALED_BY_TWO();
     QtScreen screen;
     const ScreenSize logical = screen.PrimarySize();
     const ScreenSize pixels = screen.PrimaryPixelSize();

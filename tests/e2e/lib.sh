@@ -13,6 +13,7 @@ E2E_ARTIFACTS="${BRENNIX_ARTIFACTS:-$E2E_DIR/artifacts}"
 E2E_PIDS=()
 E2E_FAILED=0
 export DISPLAY=""
+source "$(dirname "${BASH_SOURCE[0]}")/../support/skip.sh"
 
 E2E_T0=$(date +%s%N)
 # Seconds since the script started, to one decimal: the log then shows where a slow run waited.
@@ -36,7 +37,7 @@ trap e2e_cleanup EXIT
 e2e_need() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+        command -v "$tool" >/dev/null || skip_test "$tool is not installed"
     done
 }
 
@@ -253,8 +254,7 @@ e2e_netns() {
     local ns err
     for ns in "$@"; do
         if ! err=$(ip netns add "$ns" 2>&1); then
-            echo "SKIP: network namespaces cannot be made here: $err"
-            exit 77
+            skip_test "network namespaces cannot be made here: $err"
         fi
         E2E_NETNS+=("$ns")
         ip netns exec "$ns" sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
@@ -305,7 +305,7 @@ e2e_start_in() {
 # writes "press X Y" to $E2E_DIR/clicks-TITLE.log for every click it gets, and prints its id.
 e2e_click_window() {
     local title="$1"
-    [ -x "${BRENNIX_CLICK_WINDOW:-}" ] || { echo "SKIP: BRENNIX_CLICK_WINDOW is not set"; exit 77; }
+    [ -x "${BRENNIX_CLICK_WINDOW:-}" ] || skip_test "BRENNIX_CLICK_WINDOW is not set"
     "$BRENNIX_CLICK_WINDOW" "$@" >"$E2E_DIR/clicks-$title.log" 2>&1 &
     E2E_PIDS+=($!)
     local id i state

@@ -95,6 +95,8 @@ e2e_check "stored upload total equals veth-a's sent bytes" yes \
     "$(within "${stored_ul:-0}" $((tx1 - tx0)) $((tx3 - tx0)))"
 
 if [ -n "$gdb_refused" ]; then
+    # Outside CI a machine that forbids attaching a debugger still runs the other checks.
+    [ "${CI:-}" != true ] || e2e_check "gdb may attach (required in CI)" yes "no: $gdb_refused"
     e2e_log "SKIP: the history checks, which read the running program: $gdb_refused"
 else
     e2e_check "the history was read from the running program" yes \

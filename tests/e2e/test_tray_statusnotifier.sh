@@ -4,7 +4,8 @@
 # watcher), and the real program. The item's picture and tip are read over D-Bus the way the
 # host reads them, and the host's calls (Activate, ContextMenu) drive the monitor.
 if [ -z "${BRENNIX_PRIVATE_BUS:-}" ]; then
-    command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is missing"; exit 77; }
+    source "$(dirname "$0")/../support/skip.sh"
+    command -v dbus-run-session >/dev/null || skip_test "dbus-run-session is missing"
     BRENNIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #include "traffic/FormatBytes.h"
+#include "support/RequiredPart.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -89,7 +90,12 @@ TEST(FormatBytes, TheCLibrarysNumberFormatHasNoSay) {
     // A Qt program takes LC_NUMERIC from the environment; a German one writes "1,5".
     NumericLocaleGuard german("de_DE.UTF-8");
     if (!german.Switched()) {
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+#ifdef _WIN32
+        // The Windows C library names its locales otherwise; the Linux run covers this.
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not known to this C library";
+#else
+        SKIP_UNLESS_IN_CI("the de_DE.UTF-8 locale is not installed");
+#endif
     }
     for (const FormatRow& row : kRows) {
         EXPECT_EQ(FormatBytes(row.value, "."), row.full);

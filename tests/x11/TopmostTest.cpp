@@ -101,14 +101,13 @@ bool HasWindowManager(xcb_connection_t* c) {
 // restack and answer, waking it and the program once a tick for nothing); once another window
 // has come over it, the next tick asks for the raise again.
 TEST(X11Stacking, TheTickRaisesATopmostWindowOnlyWhenTheStackingListHasAnotherOnTop) {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QStringLiteral("xcb")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    ASSERT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("xcb"))
+        << "runs on an X server";
     xcb_connection_t* wm = xcb_connect(nullptr, nullptr);
     ASSERT_EQ(xcb_connection_has_error(wm), 0);
     if (HasWindowManager(wm)) {
         xcb_disconnect(wm);
-        GTEST_SKIP() << "runs where no window manager keeps the stacking list";
+        FAIL() << "runs where no window manager keeps the stacking list (the test keeps it)";
     }
     const auto windows = MakeX11NativeWindows();
     ASSERT_NE(windows, nullptr);

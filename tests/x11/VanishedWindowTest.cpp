@@ -40,9 +40,8 @@ void Sync(xcb_connection_t* c) {
 }
 
 TEST(X11NativeWindows, AWindowGoneBetweenLookupAndChangeIsPassedOverSilently) {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QStringLiteral("xcb")) {
-        GTEST_SKIP() << "needs an X server";
-    }
+    ASSERT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("xcb"))
+        << "runs on an X server";
     const auto windows = MakeX11NativeWindows();
     ASSERT_NE(windows, nullptr);
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "graph/ColorConvert.h"
 #include "history/qt/HistoryBars.h"
+#include "platform/qt/QtText.h"
 #include "traffic/FormatBytes.h"
 
 #include <QCheckBox>
@@ -23,10 +24,6 @@
 namespace brennix::history {
 
 namespace {
-
-QString QText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor BarColour(TColor colour) {
     return QColor::fromRgb(ToPixel(colour));

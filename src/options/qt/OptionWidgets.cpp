@@ -1,6 +1,7 @@
 #include "options/qt/OptionWidgets.h"
 
 #include "graph/ColorConvert.h"
+#include "platform/qt/QtText.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -8,10 +9,6 @@
 #include <QStyleOptionSlider>
 
 namespace brennix {
-
-QString QText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor ToQColor(TColor colour) {
     return QColor::fromRgb(ToPixel(colour));

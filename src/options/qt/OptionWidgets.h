@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/OptionControls.h"
+#include "platform/qt/QtText.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -13,7 +14,6 @@
 
 namespace brennix {
 
-QString QText(std::string_view text);
 QColor ToQColor(TColor colour);
 TColor FromQColor(const QColor& colour);
 Qt::CheckState ToQt(TCheckState state);

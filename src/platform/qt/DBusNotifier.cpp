@@ -1,4 +1,5 @@
 #include "platform/qt/DBusNotifier.h"
+#include "platform/qt/QtText.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -6,14 +7,6 @@
 #include <QVariantMap>
 
 namespace brennix {
-
-namespace {
-
-QString QText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 DBusNotifier::DBusNotifier() : bus_(QDBusConnection::sessionBus()) {}
 

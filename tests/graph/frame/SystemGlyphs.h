@@ -8,4 +8,11 @@ namespace brennix::test {
 // draws with real fonts defines it.
 IGlyphRasteriser& SystemGlyphs();
 
+// A face every machine of that system has, and the least height its 12-point glyphs reach.
+struct SystemFace {
+    const char* name;
+    int minimumHeightAt12;
+};
+SystemFace SystemFaceName();
+
 } // namespace brennix::test

@@ -8,4 +8,8 @@ IGlyphRasteriser& SystemGlyphs() {
     return glyphs;
 }
 
+SystemFace SystemFaceName() {
+    return {"DejaVu Sans", 13};
+}
+
 } // namespace brennix::test

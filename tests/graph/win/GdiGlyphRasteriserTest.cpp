@@ -37,28 +37,6 @@ void WriteBmp(const TPixelImage& image, const std::string& path) {
 
 } // namespace
 
-TEST(GdiGlyphRasteriser, GivesReadableFacesThatScaleWithTheScreen) {
-    TGdiGlyphRasteriser glyphs;
-    TGlyphCache fonts(glyphs);
-    const TFontKey key{"Tahoma", 12, false};
-    const TFontFace& face = fonts.Face(key);
-    EXPECT_GE(face.Height, 16);
-    EXPECT_GT(face.Extent("DL: 1.8 kB/s").cx, face.Extent("1.8").cx);
-    EXPECT_TRUE(face.GlyphOf(' ').Pixels.empty());
-    EXPECT_FALSE(face.GlyphOf('W').Pixels.empty());
-    EXPECT_GT(face.GlyphOf('W').Pixels.size(), face.GlyphOf('.').Pixels.size());
-    EXPECT_EQ(&face.GlyphOf('\x01'), &face.GlyphOf('?')) << "outside ASCII: '?'";
-    const TFontFace& bold = fonts.Face(TFontKey{"Tahoma", 12, true});
-    EXPECT_GT(bold.GlyphOf('W').Pixels.size(), face.GlyphOf('W').Pixels.size());
-
-    const int height = face.Height;
-    const int width = face.Extent("0123456789").cx;
-    fonts.SetScale(2);
-    const TFontFace& doubled = fonts.Face(key);
-    EXPECT_NEAR(doubled.Height, 2 * height, 2);
-    EXPECT_NEAR(doubled.Extent("0123456789").cx, 2 * width, 4);
-}
-
 // A frame with text in the default look: the text is drawn in the font colour only (no
 // anti-aliased fringe), and the picture is left in the test's folder to be looked at.
 TEST(GdiGlyphRasteriser, FrameTextHasNoFringe) {

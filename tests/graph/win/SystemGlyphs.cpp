@@ -8,4 +8,8 @@ IGlyphRasteriser& SystemGlyphs() {
     return glyphs;
 }
 
+SystemFace SystemFaceName() {
+    return {"Tahoma", 16};
+}
+
 } // namespace brennix::test

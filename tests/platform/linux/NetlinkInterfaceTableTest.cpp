@@ -1,6 +1,7 @@
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "NetlinkBuilder.h"
 #include "SystemCallFaults.h"
+#include "support/RequiredPart.h"
 #include "support/TempDir.h"
 
 #include <arpa/inet.h>
@@ -73,7 +74,7 @@ TEST(NetlinkInterfaceTable, ReadsIPv4AddressesInNetworkOrder) {
             return a.index == lo->index && a.address == htonl(0x7f000001);
         });
     if (!lo->connected) {
-        GTEST_SKIP() << "the loopback interface of this namespace is down";
+        SKIP_UNLESS_IN_CI("the loopback interface of this namespace is down");
     }
     EXPECT_TRUE(loopbackAddress);
 }

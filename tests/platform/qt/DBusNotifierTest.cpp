@@ -1,4 +1,5 @@
 #include "platform/qt/DBusNotifier.h"
+#include "support/RequiredPart.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -20,7 +21,7 @@ class PrivateBus : public ::testing::Test {
 protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
-            GTEST_SKIP() << "dbus-daemon is not installed";
+            SKIP_UNLESS_IN_CI("dbus-daemon is not installed");
         }
         ASSERT_TRUE(dir.isValid());
         const QString config = dir.filePath(QStringLiteral("bus.conf"));

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// The environment variable's value, or empty where it is not set.
+std::string EnvOrEmpty(const char* name);
+
+// $HOME, or the account's home folder where the environment has none (services, su -c).
+std::string HomeFolder();
