@@ -59,7 +59,7 @@ e2e_setup() {
     local geometry="${1:-1920x1080}" wm="${2:-icewm}"
     shift 2 || shift $#
     E2E_WM="$wm"
-    e2e_need Xvfb icewm xdotool xwininfo xprop
+    e2e_need Xvfb icewm xdotool xwininfo xprop import
     local n
     n=$(e2e_free_display)
     # -noreset: an X server resets when its last client leaves, and drops a client that
@@ -153,6 +153,46 @@ e2e_window() {
     done
     echo "window '$title' did not appear" >&2
     return 1
+}
+
+# e2e_wait_sampling ID: waits until the monitor shows its graph instead of the start-up
+# message: a tick has taken the counters' baselines and a later one has sampled, so traffic
+# from now on is counted. The start-up picture's outline is drawn in the label colour along
+# the top row; the graph's top row is the background (#303030 where the settings file, as
+# e2e_settings writes it, leaves the colours alone).
+e2e_wait_sampling() {
+    local id="$1" w i pixel=""
+    w=$(xwininfo -id "$id" | awk '/^  Width/ {print $NF}')
+    for i in $(seq 1 100); do
+        pixel=$(import -window "$id" -crop "1x1+$((w / 2))+0" -depth 8 txt:- 2>/dev/null |
+            awk 'NR == 2 {print $3}')
+        if [ "$pixel" = "#303030" ]; then
+            e2e_log "the monitor samples"
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_log "FAIL: the monitor showed no graph within 10 s (top-centre pixel '$pixel')"
+    E2E_FAILED=1
+}
+
+# e2e_wait_ticks ID N: waits until the window's picture has changed N times (at most 10 s).
+# A graph that shows traffic moves left at every tick, so two changes mean a whole tick has
+# sampled everything that was sent before the call.
+e2e_wait_ticks() {
+    local id="$1" n="$2" seen=0 last="" now i
+    last=$(import -window "$id" rgb:- 2>/dev/null | md5sum)
+    for i in $(seq 1 200); do
+        now=$(import -window "$id" rgb:- 2>/dev/null | md5sum)
+        if [ "$now" != "$last" ]; then
+            seen=$((seen + 1))
+            last="$now"
+            [ "$seen" -lt "$n" ] || return 0
+        fi
+        sleep 0.05
+    done
+    e2e_log "FAIL: the picture changed $seen times in 10 s, not $n"
+    E2E_FAILED=1
 }
 
 # e2e_outer_bounds ID: "left top width height" of the window including any frame.

@@ -40,8 +40,7 @@ sed -i 's/^Adapter=0/Adapter=1/' "$E2E_INI"
 
 read -r rx0 tx0 <<<"$(counters)"
 e2e_start_in "$NS_A"
-e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
-sleep 1.5 # the first ticks take the baselines
+e2e_wait_sampling "$(e2e_window "--- Brennix v1.5 --- 9. may 2017 ---")"
 
 e2e_udp_burst "$NS_B" 10.78.0.1 300 1200 # into the monitored namespace
 e2e_udp_burst "$NS_A" 10.78.0.2 120 900  # out of it
@@ -70,10 +69,10 @@ e2e_check "the text table names the adapter" yes \
 # normal exit commits what is pending.
 e2e_udp_burst "$NS_B" 10.78.0.1 200 1000
 e2e_start_in "$NS_A"
-e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
-sleep 1.5
+monitor=$(e2e_window "--- Brennix v1.5 --- 9. may 2017 ---")
+e2e_wait_sampling "$monitor"
 e2e_udp_burst "$NS_A" 10.78.0.2 50 700
-sleep 1.5
+e2e_wait_ticks "$monitor" 2
 read -r rx2 tx2 <<<"$(counters)"
 kill -TERM "$E2E_APP"
 e2e_wait_exit "$E2E_APP" 15

@@ -47,13 +47,13 @@ e2e_settings 500
 
 read -r rx0 tx0 <<<"$(counters)"
 e2e_start_in "$NS_A"
-e2e_window "--- Brennix v1.5 --- 9. may 2017 ---" >/dev/null
-sleep 1.5 # a few ticks: the baselines are taken
+monitor=$(e2e_window "--- Brennix v1.5 --- 9. may 2017 ---")
+e2e_wait_sampling "$monitor"
 
 e2e_udp_burst "$NS_B" 10.77.0.1 400 1200 # into the monitored namespace over the veth pair
 e2e_udp_burst "$NS_A" 10.77.0.2 150 800  # out of it
 e2e_udp_burst "$NS_A" 127.0.0.1 4000 1400 # loopback, far more than the rest
-sleep 1.5 # a few more ticks: everything has been sampled
+e2e_wait_ticks "$monitor" 2 # everything sent has been sampled
 read -r rx1 tx1 <<<"$(counters)"
 e2e_log "veth-a counted $((rx1 - rx0)) bytes in, $((tx1 - tx0)) out"
 

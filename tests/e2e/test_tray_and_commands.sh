@@ -49,7 +49,6 @@ ip netns exec "$NS_B" timeout 3 bash -c '
     payload=$(head -c 1200 /dev/zero | tr "\0" x)
     exec 3>/dev/udp/10.79.0.1/9
     while :; do printf "%s" "$payload" >&3 2>/dev/null || true; done' || true
-sleep 0.6
 
 tx=""
 for i in $(seq 1 200); do
@@ -60,10 +59,13 @@ done
 e2e_log "tray icon at $tx $ty"
 e2e_check "the tray holds the icon" yes "$([ -n "$tx" ] && echo yes || echo no)"
 mkdir -p "$E2E_ARTIFACTS"
-import -window root -crop "24x24+$((tx - 12))+$((ty - 12))" +repage "$E2E_ARTIFACTS/tray_icon.png"
-green=$(convert "$E2E_ARTIFACTS/tray_icon.png" -depth 8 txt:- |
-    awk -F'[,:() ]+' 'NR > 1 && $4 > 150 && $3 < 100 && $5 < 100 {n++} END {print n + 0}')
-e2e_check "the icon shows the download in the average colour" yes "$([ "$green" -gt 3 ] && echo yes || echo no)"
+# icon_shows_download: whether the icon has pixels of the download average's colour.
+icon_shows_download() {
+    import -window root -crop "24x24+$((tx - 12))+$((ty - 12))" +repage "$E2E_ARTIFACTS/tray_icon.png"
+    convert "$E2E_ARTIFACTS/tray_icon.png" -depth 8 txt:- |
+        awk -F'[,:() ]+' 'NR > 1 && $4 > 150 && $3 < 100 && $5 < 100 {n++} END {print (n > 3 ? "yes" : "no")}'
+}
+e2e_check "the icon shows the download in the average colour" yes "$(e2e_eventually 3 yes icon_shows_download)"
 
 # The tip: the pointer resting on the icon shows it, with the rates.
 xdotool mousemove --sync "$tx" "$ty"
@@ -74,17 +76,22 @@ if [ -n "$tip" ]; then
     e2e_log "screenshot: $E2E_ARTIFACTS/tray_tip.png"
 fi
 xdotool mousemove --sync 600 500
-sleep 0.5
+e2e_check "the tip goes when the pointer leaves" "" "$(e2e_eventually 3 "" popup_menu)"
 
 before=$(e2e_outer_bounds "$monitor")
 xdotool mousemove --sync "$tx" "$ty" click 1
 e2e_check "a click on the icon hides the monitor" no "$(wait_for monitor_visible no 2)"
-xdotool mousemove --sync "$tx" "$ty" click 1
+# The pointer rests on the icon: "mousemove --sync" there would wait for a move that never
+# comes. A click within the double-click time of the last one would make a double click.
+sleep 0.5
+xdotool click 1
 e2e_check "a second click shows it again" yes "$(wait_for monitor_visible yes 2)"
 e2e_check "with its bounds" "$before" "$(e2e_outer_bounds "$monitor")"
 
-xdotool mousemove --sync "$tx" "$ty" click --repeat 2 --delay 60 1
+sleep 0.5
+xdotool click --repeat 2 --delay 60 1
 e2e_check "a double click opens the options window" yes "$(wait_for options_visible yes 2)"
+# Its first click would hide the monitor once the click timer decides; give it that time.
 sleep 0.6
 e2e_check "and leaves the monitor shown" yes "$(monitor_visible)"
 options=$(visible "Brennix Options")
@@ -94,15 +101,22 @@ e2e_check "Escape hides the options window" no "$(wait_for options_visible no 2)
 # Keys on the monitor: arrows move and resize, Space toggles the border, X blinks.
 e2e_focus "$monitor"
 read -r l t w h <<<"$(e2e_outer_bounds "$monitor")"
-xdotool key Right; sleep 0.2
-e2e_check "Right moves 1 right" "$((l + 1)) $t $w $h" "$(e2e_outer_bounds "$monitor")"
-xdotool key ctrl+Down; sleep 0.2
-e2e_check "Ctrl+Down moves 24 down" "$((l + 1)) $((t + 24)) $w $h" "$(e2e_outer_bounds "$monitor")"
-xdotool key shift+Left; sleep 0.2
-e2e_check "Shift+Left narrows by 1" "$((l + 1)) $((t + 24)) $((w - 1)) $h" "$(e2e_outer_bounds "$monitor")"
-xdotool key shift+ctrl+Down; sleep 0.2
-e2e_check "Shift+Ctrl+Down heightens by 5" "$((l + 1)) $((t + 24)) $((w - 1)) $((h + 5))" "$(e2e_outer_bounds "$monitor")"
-xdotool key space; sleep 0.3
+# key_gives KEYS "L T W H": presses the keys and waits for the window to have those bounds.
+key_gives() {
+    xdotool key "$1"
+    e2e_eventually 2 "$2" e2e_outer_bounds "$monitor"
+}
+e2e_check "Right moves 1 right" "$((l + 1)) $t $w $h" "$(key_gives Right "$((l + 1)) $t $w $h")"
+e2e_check "Ctrl+Down moves 24 down" "$((l + 1)) $((t + 24)) $w $h" \
+    "$(key_gives ctrl+Down "$((l + 1)) $((t + 24)) $w $h")"
+e2e_check "Shift+Left narrows by 1" "$((l + 1)) $((t + 24)) $((w - 1)) $h" \
+    "$(key_gives shift+Left "$((l + 1)) $((t + 24)) $((w - 1)) $h")"
+e2e_check "Shift+Ctrl+Down heightens by 5" "$((l + 1)) $((t + 24)) $((w - 1)) $((h + 5))" \
+    "$(key_gives shift+ctrl+Down "$((l + 1)) $((t + 24)) $((w - 1)) $((h + 5))")"
+hints=$(xprop -id "$monitor" _MOTIF_WM_HINTS)
+xdotool key space
+border_toggled() { [ "$(xprop -id "$monitor" _MOTIF_WM_HINTS)" != "$hints" ] && echo yes || echo no; }
+e2e_check "Space changes the window's decoration hints" yes "$(e2e_eventually 2 yes border_toggled)"
 
 xdotool key x
 inverted=no
@@ -115,6 +129,7 @@ for i in 1 2 3; do
     fi
 done
 e2e_check "X blinks: the background shows inverted" yes "$inverted"
+# Alt+X and Ctrl+X close; a plain X must not, even once its key chord would have ended.
 sleep 1
 e2e_check "X does not close" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
 
@@ -136,8 +151,7 @@ e2e_check "the monitor takes its own clicks" no "$(click_passes)"
 
 # The context menu at the cursor: its accelerator I chooses "&Ignore Mouse".
 xdotool mousemove --sync "$tx" "$ty" click 3
-sleep 0.5
-menu=$(popup_menu)
+menu=$(e2e_first 3 popup_menu)
 e2e_check "a right click opens the menu" yes "$([ -n "$menu" ] && echo yes || echo no)"
 if [ -n "$menu" ]; then
     read -r mx my <<<"$(xwininfo -id "$menu" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')"
@@ -146,7 +160,6 @@ if [ -n "$menu" ]; then
     e2e_screenshot tray_menu
 fi
 xdotool key i
-sleep 0.5
 e2e_check "after Ignore Mouse a click on the monitor reaches the window below" yes \
     "$(e2e_eventually 3 yes click_passes)"
 
@@ -161,7 +174,7 @@ e2e_check "Space toggled the border" "HideBorder=FALSE" "$(grep '^HideBorder=' "
 e2e_settings 250
 e2e_start_in "$NS_A"
 monitor=$(e2e_window "$title")
-sleep 1
+e2e_wait_sampling "$monitor"
 ip netns exec "$NS_B" timeout 0.15 bash -c '
     payload=$(head -c 1400 /dev/zero | tr "\0" x)
     exec 3>/dev/udp/10.79.0.1/9
@@ -170,6 +183,7 @@ ip netns exec "$NS_B" timeout 15 bash -c '
     exec 3>/dev/udp/10.79.0.1/9
     while :; do printf "%1200s" x >&3 2>/dev/null || true; sleep 0.02; done' &
 E2E_PIDS+=($!)
+# Three seconds of the trickle beside the spike: enough columns to grow into view.
 sleep 3
 # graph_green: pixels of the download colour in the graph above the value band.
 graph_green() {
@@ -206,6 +220,7 @@ monitor=$(e2e_window "$title")
 read -r l t w h <<<"$(e2e_outer_bounds "$monitor")"
 xdotool mousemove --sync $((l + w / 2)) $((t + h / 2))
 e2e_check "the cursor on the window hides it" no "$(wait_for monitor_visible no 1)"
+# Longer than a tick of the mouse-over timer, which would show it again were it not held.
 sleep 0.8
 e2e_check "and it stays hidden while the cursor rests there" no "$(monitor_visible)"
 xdotool mousemove --sync 600 500
