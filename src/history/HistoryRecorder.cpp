@@ -164,8 +164,8 @@ bool THistoryRecorder::Commit() {
     if (!writer_.Commit(batch)) {
         if (!failing_) {
             failing_ = true;
-            log_.Log("brennix: the traffic history cannot be written (" + writer_.Problem() +
-                     "); what is counted is kept and written at the next commit that succeeds.");
+            log_.Log("brennix: " + writer_.Problem() +
+                     "; what is counted is kept and written at the next commit that succeeds.");
         }
         return false;
     }

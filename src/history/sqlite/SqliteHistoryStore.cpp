@@ -396,8 +396,12 @@ std::map<std::string, CounterReading> SqliteHistoryStore::Baselines() {
 }
 
 bool SqliteHistoryStore::Commit(const CommitBatch& batch) {
-    if (!Open() || !Execute("BEGIN IMMEDIATE")) {
+    constexpr const char* kWhat = "cannot write the traffic history";
+    if (!Open()) {
         return false;
+    }
+    if (!Execute("BEGIN IMMEDIATE")) {
+        return Fail(kWhat);
     }
     bool ok = true;
     for (const AdapterInfo& adapter : batch.adapters) {
@@ -437,12 +441,8 @@ bool SqliteHistoryStore::Commit(const CommitBatch& batch) {
                            .Step() == SQLITE_DONE;
     }
     ok = ok && Prepared(kDropHours).Bind(1, batch.dropHoursBefore).Step() == SQLITE_DONE;
-    if (!ok) {
-        Fail("cannot write the traffic history");
-        Execute("ROLLBACK");
-        return false;
-    }
-    if (!Execute("COMMIT")) {
+    if (!ok || !Execute("COMMIT")) {
+        Fail(kWhat);
         Execute("ROLLBACK");
         return false;
     }

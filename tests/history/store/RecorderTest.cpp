@@ -259,10 +259,8 @@ TEST_F(Recorder, KeepsPendingWhenTheCommitFails) {
     EXPECT_FALSE(run.recorder.Commit());
     EXPECT_EQ(run.recorder.Pending().down, 800u);
     ASSERT_EQ(run.log.messages.size(), 1u);
-    EXPECT_NE(run.log.messages[0].find("the traffic history cannot be written ("),
+    EXPECT_NE(run.log.messages[0].find("cannot write the traffic history: database is locked"),
               std::string::npos)
-        << run.log.messages[0];
-    EXPECT_NE(run.log.messages[0].find("database is locked"), std::string::npos)
         << run.log.messages[0];
     release();
     run.Advance(1000);
