@@ -12,6 +12,10 @@ class NoWriter final : public brennix::history::IHistoryWriter {
 public:
     std::map<std::string, brennix::history::CounterReading> Baselines() override { return {}; }
     bool Commit(const brennix::history::CommitBatch&) override { return true; }
+    const std::string& Problem() const override { return problem_; }
+
+private:
+    std::string problem_;
 };
 
 class NoLog final : public brennix::history::ILogSink {

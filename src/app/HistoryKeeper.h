@@ -2,6 +2,7 @@
 
 #include "history/HistoryRecorder.h"
 #include "history/LocalTime.h"
+#include "history/Quota.h"
 #include "history/posix/SystemClocks.h"
 #include "history/sqlite/SqliteHistoryStore.h"
 #include "platform/InterfaceTable.h"
@@ -13,15 +14,19 @@
 #include <string_view>
 #include <vector>
 
-// The running monitor's traffic history: the database beside the settings file, the
-// system's clocks and time zone, and the recorder that writes into it.
+// The running monitor's traffic history: the database beside the settings file, the clocks
+// (the system's, or a test's) and time zone, and the recorder that writes into it.
 class THistoryKeeper {
 public:
-    // Null when the database cannot be opened; that is said once on stderr and the monitor
-    // runs without a history.
-    static std::unique_ptr<THistoryKeeper> Open(const std::string& settingsPath);
+    // Null when the database cannot be opened for writing (another monitor writes it, it is
+    // read-only); that is said once on stderr and the monitor runs without a history.
+    // `clocks` are the system's where none are given.
+    static std::unique_ptr<THistoryKeeper>
+    Open(const std::string& settingsPath,
+         const brennix::history::IRecorderClocks* clocks = nullptr);
 
-    explicit THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store);
+    explicit THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store,
+                            const brennix::history::IRecorderClocks* clocks = nullptr);
 
     // The interface rows of one sampling tick, read just now. After each commit the data
     // limits are looked at again: the tip line is renewed and a threshold newly passed is
@@ -36,6 +41,8 @@ public:
 
 private:
     std::unique_ptr<brennix::history::SqliteHistoryStore> store_;
+    brennix::history::SystemClocks systemClocks_;
+    const brennix::history::IRecorderClocks& clocks_;
     brennix::history::SystemTimeZone zone_;
     brennix::history::StderrLog log_;
     std::string bootId_;
@@ -51,6 +58,8 @@ private:
         std::optional<brennix::DBusNotifier> bus_;
     };
     SessionNotifier notifier_;
+    brennix::history::AnnouncedThresholds announced_;
+    bool unrecordedSaid_ = false;
     std::size_t checkedCommits_ = static_cast<std::size_t>(-1);
     std::string quotaTip_;
 };

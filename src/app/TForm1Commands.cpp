@@ -48,7 +48,7 @@ void TForm1::OpenHistory() {
         return;
     }
     historyOpened_ = true;
-    history_ = THistoryKeeper::Open(platform_.settingsPath);
+    history_ = THistoryKeeper::Open(platform_.settingsPath, platform_.historyClocks);
     displaypopup->findChild<QAction*>(QStringLiteral("mHistory"))->setEnabled(history_ != nullptr);
 }
 

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace brennix::history {
+class IRecorderClocks;
+}
+
 // The operating-system services the monitor window is built on, handed in at construction
 // so that tests can put fakes in their place.
 struct TPlatform {
@@ -28,4 +32,6 @@ struct TPlatform {
     brennix::INativeWindows* windows = nullptr;
     // Keep the traffic history in the database beside the settings file.
     bool keepHistory = false;
+    // The clocks the history reads at each tick; without them, the system's.
+    const brennix::history::IRecorderClocks* historyClocks = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "history/CountingRules.h"
 
+#include "traffic/CounterMath.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -26,8 +28,10 @@ Increment CountIncrement(const CounterReading* before, const CounterReading& now
         return Increment{{}, IncrementKind::First};
     }
     const bool newBoot = before->bootId != now.bootId;
+    const int bits = now.counterBits;
     const bool restarted = newBoot || before->index != now.index ||
-                           now.received < before->received || now.sent < before->sent;
+                           CounterWasReset(before->received, now.received, bits) ||
+                           CounterWasReset(before->sent, now.sent, bits);
     Increment result;
     std::uint64_t elapsedMs = 0;
     if (restarted) {
@@ -36,7 +40,8 @@ Increment CountIncrement(const CounterReading* before, const CounterReading& now
         elapsedMs =
             newBoot || now.bootMs < before->bootMs ? now.bootMs : now.bootMs - before->bootMs;
     } else {
-        result = Increment{{now.received - before->received, now.sent - before->sent},
+        result = Increment{{CounterIncrement(before->received, now.received, bits),
+                            CounterIncrement(before->sent, now.sent, bits)},
                            IncrementKind::Normal};
         elapsedMs = now.bootMs >= before->bootMs ? now.bootMs - before->bootMs : 0;
     }

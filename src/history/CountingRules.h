@@ -18,13 +18,16 @@ struct CounterReading {
     std::uint32_t index = 0;
     std::uint64_t bootMs = 0;
     std::uint64_t speedBitsPerSecond = 0; // 0 when unknown
+    // Width of the counters as read now (32 where the system offers only those); not kept
+    // with the baseline.
+    int counterBits = 64;
     bool operator==(const CounterReading&) const = default;
 };
 
 enum class IncrementKind {
     First,  // no earlier reading: only the baseline is taken
     Normal, // the counters advanced from the earlier reading
-    Reset,  // the counters start anew (new boot, new index, or a counter went back)
+    Reset,  // the counters start anew (new boot, new index, or a 64-bit counter went back)
     Capped, // more than the link can carry in the time: not counted
 };
 
@@ -41,10 +44,11 @@ inline constexpr std::uint64_t kSpeedFloorBitsPerSecond = 10'000'000'000;
 // the floor's; saturates instead of overflowing.
 std::uint64_t MostBytesIn(std::uint64_t speedBitsPerSecond, std::uint64_t elapsedMs);
 
-// The bytes that crossed the adapter between two readings. A counter that went back, a new
-// interface index or a new boot means the counters restarted from zero: what they show now
-// is the increment (never read as a wrap). An increment above what the link can carry in
-// the elapsed time of the boot clock is not counted (kind Capped).
+// The bytes that crossed the adapter between two readings. A new boot, a new interface
+// index or a counter reset (CounterWasReset: a 64-bit counter that went back) means the
+// counters restarted from zero: what they show now is the increment. Otherwise each counter
+// advanced by CounterIncrement, which counts a 32-bit counter's wrap. An increment above
+// what the link can carry in the elapsed time of the boot clock is not counted (kind Capped).
 Increment CountIncrement(const CounterReading* before, const CounterReading& now);
 inline Increment CountIncrement(const std::optional<CounterReading>& before,
                                 const CounterReading& now) {

@@ -4,9 +4,10 @@
 
 namespace brennix::history {
 
-// The history database that belongs to a settings file: in the same folder, named after it
-// ("brennix.ini" → "brennix-history.sqlite"), so monitors with their own settings files keep
-// their own histories.
+// The history database that belongs to a settings file, in the same folder, named after the
+// whole file name so that no two settings files share one: "brennix.ini" →
+// "brennix-history.sqlite" (an ".ini" file gives its stem), "work.conf" →
+// "work.conf.history.sqlite", "settings" → "settings.history.sqlite".
 std::string HistoryPathFor(const std::string& settingsPath);
 
 } // namespace brennix::history

@@ -41,7 +41,7 @@ std::string HardwareAddressText(const InterfaceRow& row) {
     return any ? text : std::string();
 }
 
-THistoryRecorder::THistoryRecorder(IHistoryWriter& writer, const ITimeZone& zone, ILogSink& log,
+THistoryRecorder::THistoryRecorder(IHistoryWriter& writer, ITimeZone& zone, ILogSink& log,
                                    RecorderOptions options)
     : writer_(writer), zone_(zone), log_(log), options_(options) {}
 
@@ -82,6 +82,7 @@ void THistoryRecorder::Tick(const std::vector<InterfaceRow>& rows, const std::st
         reading_.index = row.index;
         reading_.bootMs = clocks.bootMs;
         reading_.speedBitsPerSecond = row.speedBitsPerSecond;
+        reading_.counterBits = row.counterBits;
         const auto known = baselines_.find(key);
         const CounterReading* before = known == baselines_.end() ? nullptr : &known->second;
         Increment increment = CountIncrement(before, reading_);
@@ -141,6 +142,8 @@ void THistoryRecorder::Tick(const std::vector<InterfaceRow>& rows, const std::st
 }
 
 bool THistoryRecorder::Commit() {
+    // What is pending is filed already; from here on, under the zone's present rules.
+    zone_.Refresh();
     if (lastClocks_) {
         lastCommitMs_ = lastClocks_->monotonicMs;
     }
@@ -159,8 +162,14 @@ bool THistoryRecorder::Commit() {
     const std::int64_t now = lastClocks_ ? lastClocks_->utc : 0;
     batch.dropHoursBefore = LocalHourStartUtc(zone_, now) - kHourRowsKeptSeconds;
     if (!writer_.Commit(batch)) {
+        if (!failing_) {
+            failing_ = true;
+            log_.Log("brennix: " + writer_.Problem() +
+                     "; what is counted is kept and written at the next commit that succeeds.");
+        }
         return false;
     }
+    failing_ = false;
     pending_.clear();
     baselinesChanged_ = false;
     ++commits_;

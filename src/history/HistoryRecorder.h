@@ -43,9 +43,12 @@ public:
     virtual std::map<std::string, CounterReading> Baselines() = 0;
     // All or nothing; false when nothing was written.
     virtual bool Commit(const CommitBatch& batch) = 0;
+    // Why the last commit wrote nothing.
+    virtual const std::string& Problem() const = 0;
 };
 
-// Takes the few messages the recorder has for a person (a dropped increment).
+// Takes the few messages the recorder has for a person (a dropped increment, a history that
+// cannot be written).
 class ILogSink {
 public:
     virtual ~ILogSink() = default;
@@ -59,6 +62,13 @@ struct RecorderClocks {
     std::int64_t utc = 0;
     std::uint64_t bootMs = 0;
     std::uint64_t monotonicMs = 0;
+};
+
+// Where a tick's clocks are read.
+class IRecorderClocks {
+public:
+    virtual ~IRecorderClocks() = default;
+    virtual RecorderClocks Now() const = 0;
 };
 
 struct RecorderOptions {
@@ -85,14 +95,17 @@ std::string HardwareAddressText(const InterfaceRow& row);
 // went down or disappeared, or the local date changed; Commit at exit.
 class THistoryRecorder {
 public:
-    THistoryRecorder(IHistoryWriter& writer, const ITimeZone& zone, ILogSink& log,
+    // The zone's rules are looked at again at each commit.
+    THistoryRecorder(IHistoryWriter& writer, ITimeZone& zone, ILogSink& log,
                      RecorderOptions options = {});
 
     // `rows` were read at `clocks`; `selectedDescription` names the adapter the user chose
     // (empty: all adapters), which is recorded even when its kind is transient.
     void Tick(const std::vector<InterfaceRow>& rows, const std::string& bootId,
               const RecorderClocks& clocks, std::string_view selectedDescription);
-    // Writes what is pending; true when there was nothing to write or it was written.
+    // Writes what is pending; true when there was nothing to write or it was written. What a
+    // failed commit did not write stays pending; the first failure after a success is said
+    // on the log.
     bool Commit();
 
     // Bytes counted and not yet committed.
@@ -103,7 +116,7 @@ private:
     void LoadBaselines();
 
     IHistoryWriter& writer_;
-    const ITimeZone& zone_;
+    ITimeZone& zone_;
     ILogSink& log_;
     RecorderOptions options_;
     bool loaded_ = false;
@@ -124,6 +137,8 @@ private:
     std::optional<LocalDate> lastDate_;
     std::uint64_t lastCommitMs_ = 0;
     std::size_t commits_ = 0;
+    // The last commit failed; said once until one succeeds.
+    bool failing_ = false;
 };
 
 } // namespace brennix::history

@@ -101,11 +101,13 @@ public:
     virtual std::vector<HourRow> Hours(const std::string& adapterKey, std::int64_t fromUtc,
                                        std::int64_t toUtc) = 0;
     virtual std::optional<QuotaSetting> Quota(const std::string& adapterKey) = 0;
-    virtual void SetQuota(const std::string& adapterKey, std::optional<QuotaSetting> quota) = 0;
+    // False when the quota could not be stored.
+    virtual bool SetQuota(const std::string& adapterKey, std::optional<QuotaSetting> quota) = 0;
     // Thresholds already announced in the period that began on `periodStart`, so a
     // restart does not announce them again.
     virtual unsigned FiredThresholds(const std::string& adapterKey, LocalDate periodStart) = 0;
-    virtual void MarkFired(const std::string& adapterKey, LocalDate periodStart,
+    // False when they could not be recorded.
+    virtual bool MarkFired(const std::string& adapterKey, LocalDate periodStart,
                            unsigned thresholds) = 0;
 };
 

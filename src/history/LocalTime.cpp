@@ -1,6 +1,11 @@
 #include "history/LocalTime.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <utility>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace brennix::history {
 
@@ -16,10 +21,69 @@ LocalTime Shifted(std::int64_t utc, std::int64_t offset) {
                      static_cast<int>(offset)};
 }
 
+#ifndef _WIN32
+// TZ and the zone file the C library reads now.
+SystemTimeZone::Source CurrentSource() {
+    SystemTimeZone::Source source;
+    const char* tz = std::getenv("TZ");
+    source.tzSet = tz != nullptr;
+    source.tz = tz != nullptr ? tz : "";
+    const char* folder = std::getenv("TZDIR");
+    const std::string file =
+        ZoneFilePath(tz, "/etc/localtime", folder != nullptr ? folder : "/usr/share/zoneinfo");
+    struct stat found {};
+    if (!file.empty() && stat(file.c_str(), &found) == 0) {
+        source.fileFound = true;
+        source.device = static_cast<std::uint64_t>(found.st_dev);
+        source.inode = static_cast<std::uint64_t>(found.st_ino);
+        source.modifiedNs =
+            static_cast<std::int64_t>(found.st_mtim.tv_sec) * 1'000'000'000 + found.st_mtim.tv_nsec;
+        source.size = static_cast<std::int64_t>(found.st_size);
+    }
+    return source;
+}
+#endif
+
 } // namespace
+
+std::string ZoneFilePath(const char* tz, const std::string& systemZone,
+                         const std::string& zoneFolder) {
+    if (tz == nullptr) {
+        return systemZone;
+    }
+    const std::string name(tz[0] == ':' ? tz + 1 : tz);
+    if (name.empty() || name[0] == '/') {
+        return name;
+    }
+    return zoneFolder + "/" + name;
+}
 
 SystemTimeZone::SystemTimeZone() {
     ReloadRules();
+#ifndef _WIN32
+    seen_ = CurrentSource();
+#endif
+}
+
+void SystemTimeZone::Refresh() {
+#ifdef _WIN32
+    ReloadRules();
+#else
+    Source now = CurrentSource();
+    if (now == seen_) {
+        return;
+    }
+    if (now.tzSet && seen_.tzSet && now.tz == seen_.tz) {
+        // The C library reads a zone file again only when TZ changed (without TZ, when the
+        // system's file did): another value for a moment makes it read the new file. The
+        // variable exists, so its value is replaced in place.
+        setenv("TZ", now.tz == "UTC0" ? "UTC" : "UTC0", 1);
+        tzset();
+        setenv("TZ", now.tz.c_str(), 1);
+    }
+    ReloadRules();
+    seen_ = std::move(now);
+#endif
 }
 
 void SystemTimeZone::ReloadRules() {

@@ -4,8 +4,15 @@
 #include "history/TimeZone.h"
 
 #include <cstdint>
+#include <string>
 
 namespace brennix::history {
+
+// The file the C library reads a zone from: the one TZ names (a path, or a name under
+// `zoneFolder`, with or without a leading ':'), `systemZone` without TZ; empty for an empty
+// TZ (UTC).
+std::string ZoneFilePath(const char* tz, const std::string& systemZone,
+                         const std::string& zoneFolder);
 
 // The zone the C library is set to (the TZ variable, else the system's zone). The rules are
 // read when the object is made; ReloadRules reads them again (a changed TZ or zone file).
@@ -13,7 +20,25 @@ class SystemTimeZone final : public ITimeZone {
 public:
     SystemTimeZone();
     LocalTime Local(std::int64_t utc) const override;
+    // Reads the rules again when TZ changed or the zone file it stands for was replaced or
+    // rewritten (one stat of that file).
+    void Refresh() override;
     static void ReloadRules();
+
+    // What tells that the zone changed: TZ and the identity of its file.
+    struct Source {
+        bool tzSet = false;
+        std::string tz;
+        bool fileFound = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t size = 0;
+        bool operator==(const Source&) const = default;
+    };
+
+private:
+    Source seen_;
 };
 
 // A zone without daylight saving, `offsetSeconds` east of UTC.

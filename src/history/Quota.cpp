@@ -131,19 +131,24 @@ std::string AdapterName(IHistorySource& source, const std::string& adapterKey) {
 } // namespace
 
 unsigned CheckQuota(IHistorySource& source, IDesktopNotifier& notifier,
-                    const std::string& adapterKey, LocalDate today) {
+                    const std::string& adapterKey, LocalDate today,
+                    AnnouncedThresholds& announced) {
     const std::optional<QuotaStatus> status = ReadQuotaStatus(source, adapterKey, today);
     if (!status) {
         return 0;
     }
     const unsigned reached = ThresholdsReached(status->used, status->limit);
-    const unsigned fired = source.FiredThresholds(adapterKey, status->period.first);
+    unsigned& thisRun = announced.thresholds[{adapterKey, status->period.first}];
+    const unsigned fired = source.FiredThresholds(adapterKey, status->period.first) | thisRun;
     const unsigned fresh = reached & ~fired;
     if (fresh == 0) {
         return 0;
     }
+    thisRun = fired | reached;
     // The whole set, so the store may either add these bits or replace its record.
-    source.MarkFired(adapterKey, status->period.first, fired | reached);
+    if (!source.MarkFired(adapterKey, status->period.first, fired | reached)) {
+        ++announced.unrecorded;
+    }
 
     std::uint64_t highest = 0;
     for (const Threshold& t : kThresholds) {
@@ -159,9 +164,10 @@ unsigned CheckQuota(IHistorySource& source, IDesktopNotifier& notifier,
     return fresh;
 }
 
-void CheckQuotas(IHistorySource& source, IDesktopNotifier& notifier, LocalDate today) {
+void CheckQuotas(IHistorySource& source, IDesktopNotifier& notifier, LocalDate today,
+                 AnnouncedThresholds& announced) {
     for (const AdapterInfo& adapter : source.Adapters()) {
-        CheckQuota(source, notifier, adapter.key, today);
+        CheckQuota(source, notifier, adapter.key, today, announced);
     }
 }
 

@@ -3,10 +3,13 @@
 #include "history/HistoryTypes.h"
 #include "history/Periods.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brennix {
@@ -51,14 +54,25 @@ std::string QuotaTipLine(IHistorySource& source, const std::string& adapterKey, 
 // shows all adapters at once; empty when none has a quota.
 std::string QuotaTipLines(IHistorySource& source, LocalDate today);
 
+// The thresholds one run has announced, by adapter and start of the billing period, beside
+// those the store records: a store that cannot record an announcement does not make it come
+// again at every check.
+struct AnnouncedThresholds {
+    std::map<std::pair<std::string, LocalDate>, unsigned> thresholds;
+    // Announcements the store failed to record.
+    std::size_t unrecorded = 0;
+};
+
 // Announces the highest threshold newly reached in the current period (one message, even
-// when several were passed at once) and records every reached one as announced, so neither
-// a later check nor a restart repeats it. Returns the thresholds recorded now
+// when several were passed at once) and records every reached one as announced, in the
+// store and in `announced`, so neither a later check nor a restart repeats it (a restart
+// may, where the store failed to record it). Returns the thresholds announced now
 // (0: no message).
 unsigned CheckQuota(IHistorySource& source, IDesktopNotifier& notifier,
-                    const std::string& adapterKey, LocalDate today);
+                    const std::string& adapterKey, LocalDate today, AnnouncedThresholds& announced);
 
 // CheckQuota for every adapter the history knows.
-void CheckQuotas(IHistorySource& source, IDesktopNotifier& notifier, LocalDate today);
+void CheckQuotas(IHistorySource& source, IDesktopNotifier& notifier, LocalDate today,
+                 AnnouncedThresholds& announced);
 
 } // namespace brennix::history

@@ -22,6 +22,9 @@ class ITimeZone {
 public:
     virtual ~ITimeZone() = default;
     virtual LocalTime Local(std::int64_t utc) const = 0;
+    // Reads the rules again where they changed since the last look (the user chose another
+    // zone); cheap enough for every commit of the history. Fixed zones never change.
+    virtual void Refresh() {}
 };
 
 // The UTC instant at which the local hour holding `utc` began. Where the offset changed

@@ -5,12 +5,19 @@
 
 namespace brennix {
 
+bool CounterWasReset(std::uint64_t previous, std::uint64_t current, int bits) {
+    return bits >= 64 && current < previous;
+}
+
 std::uint64_t CounterIncrement(std::uint64_t previous, std::uint64_t current, int bits) {
+    if (CounterWasReset(previous, current, bits)) {
+        return 0;
+    }
     if (bits < 64) {
         const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
         return (current - previous) & mask;
     }
-    return current >= previous ? current - previous : 0;
+    return current - previous;
 }
 
 std::uint64_t RateFromIncrement(std::uint64_t bytes, std::uint64_t elapsedMs) {

@@ -1,6 +1,7 @@
 // The monitor window and the options window wired to a fake interface table: catalogue
 // start-up, the adapter controls, the tick and the total panels.
 #include "app/TForm1.h"
+#include "history/fake/FakeRecorderClocks.h"
 #include "history/sqlite/SqliteHistoryStore.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/fake/FakeInterfaceTable.h"
@@ -22,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace brennix;
 
@@ -52,8 +52,15 @@ protected:
         if (!ini.empty()) {
             std::ofstream(dir.file("brennix.ini")) << ini;
         }
-        form1 = std::make_unique<TForm1>(TPlatform{
-            clock, screen, dir.file("brennix.ini"), {}, &table, tray, nullptr, keepHistory});
+        form1 = std::make_unique<TForm1>(TPlatform{clock,
+                                                   screen,
+                                                   dir.file("brennix.ini"),
+                                                   {},
+                                                   &table,
+                                                   tray,
+                                                   nullptr,
+                                                   keepHistory,
+                                                   &historyClocks});
         form1->OpenHistory(); // as the program does once the first frame is shown
         options = std::make_unique<TFormOptions>(*form1);
         form1->FormOptions = options.get();
@@ -74,6 +81,8 @@ protected:
 
     TempDir dir;
     FakeClock clock;
+    // Tuesday 2026-12-15, 10:00 UTC, when the test clock started.
+    history::FakeRecorderClocks historyClocks{clock, 1797328800 - 1000};
     FakeScreen screen{{1920, 1080}};
     FakeInterfaceTable table;
     std::unique_ptr<TForm1> form1;
@@ -245,9 +254,6 @@ TEST_F(TrafficWiring, TheHistoryKeepsTheTicksBytesWhenTheMonitorCloses) {
             table.Row(index).received += 1000 * index;
             table.Row(index).sent += 10 * index;
         }
-        // The history measures time by the system's boot clock, which must see time pass
-        // for the bytes to be believed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Tick();
     }
     form1->close();

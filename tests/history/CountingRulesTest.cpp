@@ -16,6 +16,14 @@ CounterReading Reading(std::uint64_t received, std::uint64_t sent, std::uint64_t
     return CounterReading{received, sent, boot, index, bootMs, speed};
 }
 
+// The same reading of counters that are 32 bits wide.
+CounterReading Narrow(CounterReading reading) {
+    reading.counterBits = 32;
+    return reading;
+}
+
+constexpr std::uint64_t kTop32 = 0xFFFF'FFFFull;
+
 struct Case {
     const char* name;
     std::optional<CounterReading> before;
@@ -70,6 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
              Reading(kTop - 1000, kTop - 5, 10'000),
              Reading(kTop, kTop - 1, 11'000),
              {{1000, 4}, IncrementKind::Normal}},
+        // 32-bit counters wrap every 4 GiB, seconds apart on a fast link: a counter that went
+        // back has wrapped, and the bytes across the wrap count.
+        Case{"ThirtyTwoBitWrapIsCounted",
+             Narrow(Reading(kTop32 - 999, 700, 10'000)),
+             Narrow(Reading(500, 900, 11'000)),
+             {{1500, 200}, IncrementKind::Normal}},
+        Case{"ThirtyTwoBitSentWrapIsCounted",
+             Narrow(Reading(5000, kTop32, 10'000)),
+             Narrow(Reading(6000, 99, 11'000)),
+             {{1000, 100}, IncrementKind::Normal}},
+        Case{"ThirtyTwoBitNewIndexIsStillAReset",
+             Narrow(Reading(kTop32 - 999, 700, 10'000)),
+             Narrow(Reading(500, 900, 11'000, 4)),
+             {{500, 900}, IncrementKind::Reset}},
+        // A wrap of nearly 4 GiB in a tenth of a second is more than 10 Gbit/s carry.
+        Case{"ThirtyTwoBitWrapAboveTheLinkIsCapped",
+             Narrow(Reading(1000, 700, 10'000)),
+             Narrow(Reading(999, 900, 10'100)),
+             {{0, 0}, IncrementKind::Capped}},
         Case{"FallFromTheTopIsAReset",
              Reading(kTop - 10, kTop - 10, 10'000),
              Reading(5, 7, 11'000),

@@ -93,6 +93,7 @@ protected:
 
     MemoryHistorySource source;
     RecordingNotifier notifier;
+    AnnouncedThresholds announced;
 };
 
 TEST_F(QuotaCheck, EachThresholdIsAnnouncedOncePerPeriod) {
@@ -116,7 +117,7 @@ TEST_F(QuotaCheck, EachThresholdIsAnnouncedOncePerPeriod) {
     for (const Step& step : steps) {
         Use(step.today, step.addBytes);
         const std::size_t before = notifier.messages.size();
-        EXPECT_EQ(CheckQuota(source, notifier, "eth0", step.today), step.announced)
+        EXPECT_EQ(CheckQuota(source, notifier, "eth0", step.today, announced), step.announced)
             << step.today.month << "-" << step.today.day;
         if (step.summary == nullptr) {
             EXPECT_EQ(notifier.messages.size(), before);
@@ -132,16 +133,35 @@ TEST_F(QuotaCheck, EachThresholdIsAnnouncedOncePerPeriod) {
 // nothing more for the same period.
 TEST_F(QuotaCheck, ARestartDoesNotRepeatAnAnnouncement) {
     Use({2024, 3, 5}, 91 * GB);
-    ASSERT_EQ(CheckQuota(source, notifier, "eth0", {2024, 3, 5}), kThreshold80 | kThreshold90);
+    ASSERT_EQ(CheckQuota(source, notifier, "eth0", {2024, 3, 5}, announced),
+              kThreshold80 | kThreshold90);
     RecordingNotifier afterRestart;
-    EXPECT_EQ(CheckQuota(source, afterRestart, "eth0", {2024, 3, 5}), 0u);
+    AnnouncedThresholds nothingYet;
+    EXPECT_EQ(CheckQuota(source, afterRestart, "eth0", {2024, 3, 5}, nothingYet), 0u);
     EXPECT_TRUE(afterRestart.messages.empty());
     EXPECT_EQ(source.FiredThresholds("eth0", {2024, 3, 1}), kThreshold80 | kThreshold90);
+    EXPECT_EQ(announced.unrecorded, 0u);
+}
+
+// A store that cannot record an announcement: it is made once in the run all the same, and
+// the failure is counted for the monitor to report, not repeated at every check.
+TEST_F(QuotaCheck, AnAnnouncementTheStoreCannotRecordIsMadeOnce) {
+    source.refuseWrites = true;
+    Use({2024, 3, 5}, 85 * GB);
+    EXPECT_EQ(CheckQuota(source, notifier, "eth0", {2024, 3, 5}, announced), kThreshold80);
+    EXPECT_EQ(CheckQuota(source, notifier, "eth0", {2024, 3, 5}, announced), 0u);
+    Use({2024, 3, 6}, 6 * GB);
+    EXPECT_EQ(CheckQuota(source, notifier, "eth0", {2024, 3, 6}, announced), kThreshold90);
+    EXPECT_EQ(CheckQuota(source, notifier, "eth0", {2024, 3, 6}, announced), 0u);
+    ASSERT_EQ(notifier.messages.size(), 2u);
+    EXPECT_EQ(notifier.messages[1].summary, "90 % of the data limit used on eth0");
+    EXPECT_EQ(announced.unrecorded, 2u);
+    EXPECT_EQ(source.FiredThresholds("eth0", {2024, 3, 1}), 0u);
 }
 
 TEST_F(QuotaCheck, AdaptersWithoutAQuotaAreNeverAnnouncedNorShown) {
     source.AddDay("wlan0", {2024, 3, 5}, {500 * GB, 0});
-    CheckQuotas(source, notifier, {2024, 3, 5});
+    CheckQuotas(source, notifier, {2024, 3, 5}, announced);
     EXPECT_TRUE(notifier.messages.empty());
     EXPECT_EQ(QuotaTipLine(source, "wlan0", {2024, 3, 5}), "");
     EXPECT_EQ(QuotaTipLine(source, "eth0", {2024, 3, 5}),

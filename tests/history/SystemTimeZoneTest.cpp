@@ -1,7 +1,9 @@
 #include "history/LocalTime.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -57,6 +59,54 @@ TEST(SystemTimeZone, FollowsTheZoneOfTheCLibraryAcrossClockChanges) {
         EXPECT_EQ(SystemTimeZone().Local(c.utc), c.local) << c.zone << " " << c.utc;
     }
 }
+
+// A zone chosen while running: a new TZ, or the file TZ names replaced, is read at the next
+// Refresh and not before.
+TEST(SystemTimeZone, RefreshReadsAChangedZone) {
+    TempDir dir;
+    const std::string file = dir.file("zone");
+    const auto useZone = [&file](const char* name) {
+        std::filesystem::copy_file(std::string("/usr/share/zoneinfo/") + name, file + ".new");
+        std::filesystem::rename(file + ".new", file);
+    };
+    useZone("Asia/Kolkata");
+    ZoneGuard guard("Europe/Berlin");
+    SystemTimeZone zone;
+    const std::int64_t winter = 1709148600;
+    EXPECT_EQ(zone.Local(winter).offsetSeconds, 3600);
+    zone.Refresh();
+    EXPECT_EQ(zone.Local(winter).offsetSeconds, 3600) << "nothing changed";
+
+    setenv("TZ", file.c_str(), 1);
+    zone.Refresh();
+    EXPECT_EQ(zone.Local(winter).offsetSeconds, 19800) << "a new TZ";
+    useZone("Asia/Tokyo");
+    EXPECT_EQ(zone.Local(winter).offsetSeconds, 19800) << "read only at Refresh";
+    zone.Refresh();
+    EXPECT_EQ(zone.Local(winter).offsetSeconds, 9 * 3600) << "the file TZ names replaced";
+    EXPECT_EQ(std::string(std::getenv("TZ")), file) << "TZ is left as it was";
+}
 #endif
+
+struct ZoneFileCase {
+    const char* tz; // nullptr: unset
+    const char* file;
+};
+
+TEST(ZoneFilePath, IsTheFileTheCLibraryReads) {
+    const ZoneFileCase cases[] = {
+        {nullptr, "/etc/localtime"},
+        {"", ""},
+        {":", ""},
+        {"Europe/Berlin", "/usr/share/zoneinfo/Europe/Berlin"},
+        {":Europe/Berlin", "/usr/share/zoneinfo/Europe/Berlin"},
+        {"/home/u/zone", "/home/u/zone"},
+        {":/home/u/zone", "/home/u/zone"},
+    };
+    for (const ZoneFileCase& c : cases) {
+        EXPECT_EQ(ZoneFilePath(c.tz, "/etc/localtime", "/usr/share/zoneinfo"), c.file)
+            << (c.tz == nullptr ? "(unset)" : c.tz);
+    }
+}
 
 } // namespace

@@ -45,13 +45,17 @@ std::optional<QuotaSetting> MemoryHistorySource::Quota(const std::string& adapte
     return it == quotas_.end() ? std::nullopt : std::optional<QuotaSetting>(it->second);
 }
 
-void MemoryHistorySource::SetQuota(const std::string& adapterKey,
+bool MemoryHistorySource::SetQuota(const std::string& adapterKey,
                                    std::optional<QuotaSetting> quota) {
+    if (refuseWrites) {
+        return false;
+    }
     if (quota) {
         quotas_[adapterKey] = *quota;
     } else {
         quotas_.erase(adapterKey);
     }
+    return true;
 }
 
 unsigned MemoryHistorySource::FiredThresholds(const std::string& adapterKey,
@@ -60,9 +64,13 @@ unsigned MemoryHistorySource::FiredThresholds(const std::string& adapterKey,
     return it == fired_.end() ? 0u : it->second;
 }
 
-void MemoryHistorySource::MarkFired(const std::string& adapterKey, LocalDate periodStart,
+bool MemoryHistorySource::MarkFired(const std::string& adapterKey, LocalDate periodStart,
                                     unsigned thresholds) {
+    if (refuseWrites) {
+        return false;
+    }
     fired_[{adapterKey, periodStart}] |= thresholds;
+    return true;
 }
 
 } // namespace brennix::history

@@ -21,12 +21,14 @@ public:
     std::vector<HourRow> Hours(const std::string& adapterKey, std::int64_t fromUtc,
                                std::int64_t toUtc) override;
     std::optional<QuotaSetting> Quota(const std::string& adapterKey) override;
-    void SetQuota(const std::string& adapterKey, std::optional<QuotaSetting> quota) override;
+    bool SetQuota(const std::string& adapterKey, std::optional<QuotaSetting> quota) override;
     unsigned FiredThresholds(const std::string& adapterKey, LocalDate periodStart) override;
-    void MarkFired(const std::string& adapterKey, LocalDate periodStart,
+    bool MarkFired(const std::string& adapterKey, LocalDate periodStart,
                    unsigned thresholds) override;
 
     int dayQueries = 0;
+    // Quotas and fired thresholds are refused, as by a store that cannot be written.
+    bool refuseWrites = false;
 
 private:
     std::vector<AdapterInfo> adapters_;

@@ -9,6 +9,11 @@ namespace brennix::history {
 // The wall, boot (CLOCK_BOOTTIME) and monotonic clocks, read together.
 RecorderClocks ReadSystemClocks();
 
+class SystemClocks final : public IRecorderClocks {
+public:
+    RecorderClocks Now() const override { return ReadSystemClocks(); }
+};
+
 // The kernel's identifier of this boot; empty where it cannot be read.
 std::string ReadBootId(const std::string& path = "/proc/sys/kernel/random/boot_id");
 

@@ -129,6 +129,10 @@ void THistoryWindow::BuildControls() {
     grid->addWidget(startLabel, 2, 3);
     grid->addWidget(quotaStartDay, 2, 4);
     grid->addWidget(quotaApply, 2, 5);
+    quotaProblem = new QLabel(QStringLiteral("The data limit could not be saved."), quotaBox);
+    quotaProblem->setObjectName(QStringLiteral("quotaProblem"));
+    quotaProblem->hide();
+    grid->addWidget(quotaProblem, 3, 0, 1, 6);
     grid->setColumnStretch(3, 1);
     layout->addWidget(quotaBox);
 
@@ -200,7 +204,8 @@ void THistoryWindow::ApplyQuota() {
                              static_cast<QuotaDirection>(quotaDirection->currentData().toInt()),
                              quotaStartDay->value()};
     }
-    source_.SetQuota(key, quota);
+    // A quota that was not stored stays in the editor, to be applied again.
+    quotaProblem->setVisible(!source_.SetQuota(key, quota));
     Refresh();
 }
 
@@ -208,6 +213,7 @@ void THistoryWindow::LoadQuotaEditor() {
     const std::string key = ShownAdapterKey();
     const std::optional<QuotaSetting> quota = key.empty() ? std::nullopt : source_.Quota(key);
     const bool on = quota && quota->limitBytes > 0;
+    quotaProblem->hide();
     quotaOn->setChecked(on);
     quotaOn->setEnabled(!key.empty());
     quotaApply->setEnabled(!key.empty());

@@ -63,6 +63,8 @@ public:
     QComboBox* quotaDirection = nullptr;
     QSpinBox* quotaStartDay = nullptr;
     QPushButton* quotaApply = nullptr;
+    // Shown while the last quota applied could not be stored.
+    QLabel* quotaProblem = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brennix::history {
 
@@ -119,6 +123,11 @@ LocalDate DateFromText(const unsigned char* text) {
     return date;
 }
 
+// The byte of the database file whose lock marks its writer. SQLite locks only bytes from
+// 1 GiB to 1 GiB + 512 of the file, so this one is left to us; a lock on a byte past the end
+// of the file is as good as any.
+constexpr off_t kWriterLockByte = off_t{1} << 62;
+
 // Unsigned 64-bit values kept bit for bit in SQLite's signed integers.
 sqlite3_int64 Signed(std::uint64_t value) {
     return static_cast<sqlite3_int64>(value);
@@ -179,15 +188,48 @@ struct SqliteHistoryStore::Finish {
 
 SqliteHistoryStore::SqliteHistoryStore(const std::string& path, Options options) {
     if (!OpenFile(path, options)) {
-        statements_.clear();
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        Close();
     }
 }
 
 SqliteHistoryStore::~SqliteHistoryStore() {
+    Close();
+}
+
+void SqliteHistoryStore::Close() {
     statements_.clear();
     sqlite3_close_v2(db_);
+    db_ = nullptr;
+    // Closing any descriptor of the file drops every POSIX lock this process holds on it,
+    // SQLite's among them: so only once SQLite is done with the file.
+    if (lockFd_ >= 0) {
+        close(lockFd_);
+        lockFd_ = -1;
+    }
+}
+
+bool SqliteHistoryStore::TakeWriterLock(const std::string& path) {
+    lockFd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (lockFd_ < 0) {
+        problem_ = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // An open-file-description lock: it belongs to this descriptor alone, so SQLite opening
+    // and closing the file leaves it in place, and it ends with the process however that ends.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWriterLockByte;
+    lock.l_len = 1;
+    if (fcntl(lockFd_, F_OFD_SETLK, &lock) == 0) {
+        return true;
+    }
+    if (errno == EAGAIN || errno == EACCES) {
+        problem_ = path + " is being written by another running brennix";
+        return false;
+    }
+    // A file system without such locks still holds the history.
+    return true;
 }
 
 bool SqliteHistoryStore::Fail(const std::string& what) {
@@ -214,8 +256,16 @@ bool SqliteHistoryStore::OpenFile(const std::string& path, const Options& option
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
-    if (!readOnly && !ChooseJournal(path, options)) {
-        return false;
+    if (!readOnly) {
+        // SQLite opens a file it may not write read-only and says nothing: every commit
+        // would fail.
+        if (sqlite3_db_readonly(db_, "main") != 0) {
+            problem_ = path + " cannot be written";
+            return false;
+        }
+        if (!TakeWriterLock(path) || !ChooseJournal(path, options)) {
+            return false;
+        }
     }
     Statement version(db_, "PRAGMA user_version");
     if (!version.Ready() || version.Step() != SQLITE_ROW) {
@@ -346,8 +396,12 @@ std::map<std::string, CounterReading> SqliteHistoryStore::Baselines() {
 }
 
 bool SqliteHistoryStore::Commit(const CommitBatch& batch) {
-    if (!Open() || !Execute("BEGIN IMMEDIATE")) {
+    constexpr const char* kWhat = "cannot write the traffic history";
+    if (!Open()) {
         return false;
+    }
+    if (!Execute("BEGIN IMMEDIATE")) {
+        return Fail(kWhat);
     }
     bool ok = true;
     for (const AdapterInfo& adapter : batch.adapters) {
@@ -387,12 +441,8 @@ bool SqliteHistoryStore::Commit(const CommitBatch& batch) {
                            .Step() == SQLITE_DONE;
     }
     ok = ok && Prepared(kDropHours).Bind(1, batch.dropHoursBefore).Step() == SQLITE_DONE;
-    if (!ok) {
-        Fail("cannot write the traffic history");
-        Execute("ROLLBACK");
-        return false;
-    }
-    if (!Execute("COMMIT")) {
+    if (!ok || !Execute("COMMIT")) {
+        Fail(kWhat);
         Execute("ROLLBACK");
         return false;
     }
@@ -460,26 +510,32 @@ std::optional<QuotaSetting> SqliteHistoryStore::Quota(const std::string& adapter
     return quota;
 }
 
-void SqliteHistoryStore::SetQuota(const std::string& adapterKey,
+bool SqliteHistoryStore::Run(Statement& statement, const char* what) {
+    const bool done = statement.Step() == SQLITE_DONE || Fail(what);
+    statement.Start();
+    return done;
+}
+
+bool SqliteHistoryStore::SetQuota(const std::string& adapterKey,
                                   std::optional<QuotaSetting> quota) {
+    constexpr const char* kWhat = "cannot store the data limit";
     if (!Open()) {
-        return;
+        return false;
     }
     if (!quota) {
-        Prepared(kClearQuota).Bind(1, adapterKey).Step();
-        return;
+        return Run(Prepared(kClearQuota).Bind(1, adapterKey), kWhat);
     }
     // A quota may be set for an adapter the history has not recorded yet.
-    Prepared(kEnsureAdapter).Bind(1, adapterKey).Step();
     const int direction = quota->direction == QuotaDirection::Down ? 0
                           : quota->direction == QuotaDirection::Up ? 1
                                                                    : 2;
-    Prepared(kSetQuota)
-        .Bind(1, adapterKey)
-        .Bind(2, Signed(quota->limitBytes))
-        .Bind(3, direction)
-        .Bind(4, quota->periodStartDay)
-        .Step();
+    return Run(Prepared(kEnsureAdapter).Bind(1, adapterKey), kWhat) &&
+           Run(Prepared(kSetQuota)
+                   .Bind(1, adapterKey)
+                   .Bind(2, Signed(quota->limitBytes))
+                   .Bind(3, direction)
+                   .Bind(4, quota->periodStartDay),
+               kWhat);
 }
 
 unsigned SqliteHistoryStore::FiredThresholds(const std::string& adapterKey, LocalDate periodStart) {
@@ -491,16 +547,13 @@ unsigned SqliteHistoryStore::FiredThresholds(const std::string& adapterKey, Loca
     return select.Step() == SQLITE_ROW ? static_cast<unsigned>(select.Integer(0)) : 0;
 }
 
-void SqliteHistoryStore::MarkFired(const std::string& adapterKey, LocalDate periodStart,
+bool SqliteHistoryStore::MarkFired(const std::string& adapterKey, LocalDate periodStart,
                                    unsigned thresholds) {
-    if (!Open()) {
-        return;
-    }
-    Prepared(kMarkFired)
-        .Bind(1, adapterKey)
-        .Bind(2, DateText(periodStart))
-        .Bind(3, static_cast<sqlite3_int64>(thresholds))
-        .Step();
+    return Open() && Run(Prepared(kMarkFired)
+                             .Bind(1, adapterKey)
+                             .Bind(2, DateText(periodStart))
+                             .Bind(3, static_cast<sqlite3_int64>(thresholds)),
+                         "cannot record the data-limit notification");
 }
 
 } // namespace brennix::history

@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 namespace brennix::history {
 
 // The traffic history in one SQLite database file. Written by one monitor at a time, read
-// by any number of readers (the command line) meanwhile.
+// by any number of readers (the command line) meanwhile: a store opened for writing holds a
+// lock on the file for its lifetime, and a second one is refused.
 //
 // Tables: adapters (a stable key; name and hardware address for display), hours (bytes per
 // adapter and local hour, keyed by the UTC second the hour began; kept 14 days), days (bytes
@@ -22,7 +23,7 @@ namespace brennix::history {
 class SqliteHistoryStore final : public IHistoryWriter, public IHistorySource {
 public:
     enum class Mode {
-        ReadWrite, // makes the file and its tables when missing
+        ReadWrite, // makes the file and its tables when missing; one writer at a time
         ReadOnly,  // waits up to the busy time-out for a writer to finish
     };
     struct Options {
@@ -40,7 +41,8 @@ public:
     SqliteHistoryStore& operator=(const SqliteHistoryStore&) = delete;
 
     bool Open() const { return db_ != nullptr; }
-    const std::string& Problem() const { return problem_; }
+    // Why the store did not open, or why the last write failed.
+    const std::string& Problem() const override { return problem_; }
     // "wal", or "delete" where the file system offers no shared memory for WAL.
     std::string JournalMode();
     // PRAGMA integrity_check's answer: "ok" for a sound file.
@@ -57,9 +59,9 @@ public:
     std::vector<HourRow> Hours(const std::string& adapterKey, std::int64_t fromUtc,
                                std::int64_t toUtc) override;
     std::optional<QuotaSetting> Quota(const std::string& adapterKey) override;
-    void SetQuota(const std::string& adapterKey, std::optional<QuotaSetting> quota) override;
+    bool SetQuota(const std::string& adapterKey, std::optional<QuotaSetting> quota) override;
     unsigned FiredThresholds(const std::string& adapterKey, LocalDate periodStart) override;
-    void MarkFired(const std::string& adapterKey, LocalDate periodStart,
+    bool MarkFired(const std::string& adapterKey, LocalDate periodStart,
                    unsigned thresholds) override;
 
     static constexpr int kSchemaVersion = 1;
@@ -67,14 +69,19 @@ public:
 private:
     class Statement;
     struct Finish;
+    void Close();
+    bool TakeWriterLock(const std::string& path);
     bool Fail(const std::string& what);
     bool Execute(const char* sql);
     bool OpenFile(const std::string& path, const Options& options);
     bool ChooseJournal(const std::string& path, const Options& options);
     bool MakeSchema();
     Statement& Prepared(int which);
+    // Steps a statement that returns no rows; false (with the problem kept) when it failed.
+    bool Run(Statement& statement, const char* what);
 
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
     std::string problem_;
     std::vector<std::unique_ptr<Statement>> statements_;
 };

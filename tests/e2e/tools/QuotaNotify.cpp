@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     const LocalDate today = LocalToday();
     source.AddDay("eth0", today, ByteCounts{91000000000ull, 0});
     DBusNotifier notifier;
-    const unsigned fired = CheckQuota(source, notifier, "eth0", today);
+    AnnouncedThresholds announced;
+    const unsigned fired = CheckQuota(source, notifier, "eth0", today, announced);
     // Messages leave a connection in order: once this blocking call is answered, the
     // notification has gone out.
     QDBusConnection::sessionBus().interface()->serviceOwner(

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -161,6 +162,27 @@ TEST_F(HistoryWindowFixture, TheQuotaEditorWritesTheQuotaAndTheBarFollows) {
     EXPECT_EQ(source.Quota("eth0"), std::nullopt);
     EXPECT_FALSE(window->quotaBar->isVisible());
     EXPECT_EQ(window->tabs->tabText(window->tabs->currentIndex()), "Months");
+}
+
+// A quota the store refuses is not taken for stored: the window says so and the editor
+// keeps it to be applied again.
+TEST_F(HistoryWindowFixture, AQuotaThatCannotBeStoredIsSaidSo) {
+    EXPECT_FALSE(window->quotaProblem->isVisible());
+    source.refuseWrites = true;
+    window->quotaOn->setChecked(true);
+    window->quotaLimitGB->setValue(10.0);
+    QTest::mouseClick(window->quotaApply, Qt::LeftButton);
+    EXPECT_EQ(source.Quota("eth0"), std::nullopt);
+    EXPECT_TRUE(window->quotaProblem->isVisible());
+    EXPECT_FALSE(window->quotaBar->isVisible());
+    EXPECT_TRUE(window->quotaOn->isChecked());
+    EXPECT_EQ(window->quotaLimitGB->value(), 10.0);
+
+    source.refuseWrites = false;
+    QTest::mouseClick(window->quotaApply, Qt::LeftButton);
+    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{10 * GB, QuotaDirection::Total, 1}));
+    EXPECT_FALSE(window->quotaProblem->isVisible());
+    EXPECT_TRUE(window->quotaBar->isVisible());
 }
 
 // Tenths of a gigabyte typed in the editor are stored as exact byte counts, although

@@ -13,7 +13,7 @@ namespace {
 // adapter whose counters advance by `down`/`up` bytes a tick.
 class MonitorRun {
 public:
-    MonitorRun(SqliteHistoryStore& store, const ITimeZone& zone, std::int64_t utc,
+    MonitorRun(SqliteHistoryStore& store, ITimeZone& zone, std::int64_t utc,
                std::uint64_t bootMs = 1'000'000, RecorderOptions options = {})
         : recorder(store, zone, log, options), clocks{utc, bootMs, bootMs} {}
 
@@ -235,27 +235,98 @@ TEST_F(Recorder, SpikeIsDroppedAndLoggedOnce) {
     EXPECT_EQ(run.log.messages.size(), 1u);
 }
 
+// A commit that cannot go through keeps what it held for the next one, and the first of a
+// run of failures is said once on the log.
 TEST_F(Recorder, KeepsPendingWhenTheCommitFails) {
     SqliteHistoryStore::Options quick;
     quick.busyTimeoutMs = 0;
-    SqliteHistoryStore impatient(folder.File("brennix-history.sqlite"), quick);
+    const std::string path = folder.File("impatient.sqlite");
+    SqliteHistoryStore impatient(path, quick);
     ASSERT_TRUE(impatient.Open());
     MonitorRun run(impatient, zone, kTuesday10Utc);
     run.Tick({Adapter("eth0", 0, 0)});
     run.Advance(1000);
     run.Tick({Adapter("eth0", 800, 0)});
-    // Another writer holds the file: this commit cannot go through now, the next one can.
+    // Something else holds a write on the file: these commits cannot go through now.
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(folder.File("brennix-history.sqlite").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    const auto block = [other] {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    const auto release = [other] { sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr); };
+    block();
+    EXPECT_FALSE(run.recorder.Commit());
     EXPECT_FALSE(run.recorder.Commit());
     EXPECT_EQ(run.recorder.Pending().down, 800u);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    ASSERT_EQ(run.log.messages.size(), 1u);
+    EXPECT_NE(run.log.messages[0].find("cannot write the traffic history: database is locked"),
+              std::string::npos)
+        << run.log.messages[0];
+    release();
     run.Advance(1000);
     run.Tick({Adapter("eth0", 900, 0)});
     ASSERT_TRUE(run.recorder.Commit());
     EXPECT_EQ(DaySum(impatient, "eth0").down, 900u);
+    // A later failure is news again.
+    block();
+    run.Advance(1000);
+    run.Tick({Adapter("eth0", 950, 0)});
+    EXPECT_FALSE(run.recorder.Commit());
+    EXPECT_EQ(run.log.messages.size(), 2u);
+    release();
+    sqlite3_close(other);
+}
+
+// Counters that are 32 bits wide wrap every 4 GiB; the bytes across a wrap are counted.
+TEST_F(Recorder, ThirtyTwoBitCountersWrapWithoutLoss) {
+    MonitorRun run(store, zone, kTuesday10Utc);
+    InterfaceRow row = Adapter("eth0", 0xFFFF'FFFFull - 999, 0xFFFF'FFFFull);
+    row.counterBits = 32;
+    run.Tick({row});
+    for (const std::uint64_t step : {600'000'000ull, 3'000'000'000ull, 2'000'000'000ull}) {
+        run.Advance(10'000);
+        row.received = (row.received + step) & 0xFFFF'FFFFull;
+        row.sent = (row.sent + step / 100) & 0xFFFF'FFFFull;
+        run.Tick({row});
+    }
+    ASSERT_TRUE(run.recorder.Commit());
+    EXPECT_EQ(DaySum(store, "eth0"), (ByteCounts{5'600'000'000, 56'000'000}));
+}
+
+// The user chooses another zone while the monitor runs (the zone file is replaced, as the
+// system's tools do): from the next commit on, bytes are filed under the new zone's hours
+// and days.
+TEST(RecorderZone, AZoneFileReplacedWhileRunningIsReadAtTheNextCommit) {
+    TempFolder folder;
+    const std::string zoneFile = folder.File("localtime");
+    const auto useZone = [&zoneFile](const char* name) {
+        const std::string fresh = zoneFile + ".new";
+        std::filesystem::copy_file("/usr/share/zoneinfo/" + std::string(name), fresh);
+        std::filesystem::rename(fresh, zoneFile);
+    };
+    useZone("Europe/Berlin");
+    ScopedZone scoped((":" + zoneFile).c_str());
+    SystemTimeZone zone;
+    SqliteHistoryStore store(folder.File("brennix-history.sqlite"));
+    // 20:00 UTC: 21:00 on the 15th in Berlin, 05:00 on the 16th in Tokyo.
+    MonitorRun run(store, zone, kTuesday10Utc + 10 * 3600);
+    run.Tick({Adapter("eth0", 0, 0)});
+    run.Advance(1000);
+    run.Tick({Adapter("eth0", 100, 0)});
+    useZone("Asia/Tokyo");
+    run.Advance(60'000);
+    run.Tick({Adapter("eth0", 300, 0)}); // a minute: commits, then looks at the zone
+    EXPECT_EQ(run.recorder.Commits(), 1u);
+    run.Advance(1000);
+    run.Tick({Adapter("eth0", 1300, 0)});
+    ASSERT_TRUE(run.recorder.Commit());
+    const auto days = store.Days("eth0", kFirstDate, kLastDate);
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].date, (LocalDate{2026, 12, 15}));
+    EXPECT_EQ(days[0].bytes.down, 300u);
+    EXPECT_EQ(days[1].date, (LocalDate{2026, 12, 16}));
+    EXPECT_EQ(days[1].bytes.down, 1000u);
+    EXPECT_EQ(zone.Local(kTuesday10Utc + 10 * 3600).offsetSeconds, 9 * 3600);
 }
 
 struct RecordedDay {

@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <grp.h>
 #include <limits>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brennix::history::test {
 namespace {
@@ -114,6 +118,69 @@ TEST_F(Store, ReadOnlyReaderBesideAWriter) {
     // The reader writes nothing.
     reader.SetQuota("eth0", QuotaSetting{});
     EXPECT_EQ(writer.Quota("eth0"), std::nullopt);
+}
+
+// One monitor writes a history at a time: a second writer is refused for as long as the
+// first one lives, while readers (the command line) keep reading beside it.
+TEST_F(Store, ASecondWriterIsRefusedWhileReadersRead) {
+    {
+        SqliteHistoryStore first(path);
+        ASSERT_TRUE(first.Open()) << first.Problem();
+        SqliteHistoryStore second(path);
+        EXPECT_FALSE(second.Open());
+        EXPECT_EQ(second.Problem(), path + " is being written by another running brennix");
+        EXPECT_FALSE(second.Commit(OneRow("eth0", kTuesday10Utc, {2026, 12, 15}, {5, 5})));
+        ASSERT_TRUE(first.Commit(OneRow("eth0", kTuesday10Utc, {2026, 12, 15}, {10, 20})));
+        SqliteHistoryStore reader(path, {SqliteHistoryStore::Mode::ReadOnly, 1000, {}});
+        ASSERT_TRUE(reader.Open()) << reader.Problem();
+        EXPECT_EQ(DaySum(reader, "eth0"), (ByteCounts{10, 20}));
+        ASSERT_TRUE(first.Commit(OneRow("eth0", kTuesday10Utc, {2026, 12, 15}, {1, 2})));
+        EXPECT_EQ(DaySum(reader, "eth0"), (ByteCounts{11, 22}));
+    }
+    SqliteHistoryStore next(path);
+    ASSERT_TRUE(next.Open()) << next.Problem();
+    EXPECT_EQ(DaySum(next, "eth0"), (ByteCounts{11, 22}));
+}
+
+// SQLite opens a file it may not write read-only without a word; a store for writing takes
+// that for a failure. Checked as a user other than the file's owner (root writes any file).
+TEST_F(Store, AFileThatCannotBeWrittenIsNotOpenedForWriting) {
+    {
+        SqliteHistoryStore made(path);
+        ASSERT_TRUE(made.Commit(OneRow("eth0", kTuesday10Utc, {2026, 12, 15}, {10, 20})));
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(std::filesystem::path(path).parent_path().c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                 setresuid(65534, 65534, 65534) != 0)) {
+                std::_Exit(2);
+            }
+            SqliteHistoryStore store(path);
+            std::fprintf(stderr, "open %d: %s\n", store.Open(), store.Problem().c_str());
+            std::_Exit(!store.Open() && store.Problem() == path + " cannot be written" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// What the monitor writes besides the rows: a failure is reported, not taken for success.
+TEST_F(Store, QuotaAndFiredWritesReportFailure) {
+    SqliteHistoryStore writer(path);
+    ASSERT_TRUE(writer.SetQuota("eth0", QuotaSetting{5, QuotaDirection::Up, 1}));
+    ASSERT_TRUE(writer.MarkFired("eth0", {2026, 12, 1}, kThreshold80));
+    ASSERT_TRUE(writer.SetQuota("eth0", std::nullopt));
+    SqliteHistoryStore reader(path, {SqliteHistoryStore::Mode::ReadOnly, 1000, {}});
+    EXPECT_FALSE(reader.SetQuota("eth0", QuotaSetting{7, QuotaDirection::Up, 1}));
+    EXPECT_NE(reader.Problem().find("cannot store the data limit"), std::string::npos)
+        << reader.Problem();
+    EXPECT_FALSE(reader.SetQuota("eth0", std::nullopt));
+    EXPECT_FALSE(reader.MarkFired("eth0", {2026, 12, 1}, kThreshold90));
+    EXPECT_NE(reader.Problem().find("cannot record the data-limit notification"), std::string::npos)
+        << reader.Problem();
+    EXPECT_EQ(writer.Quota("eth0"), std::nullopt);
+    EXPECT_EQ(writer.FiredThresholds("eth0", {2026, 12, 1}), kThreshold80);
 }
 
 struct Unopenable {
@@ -263,8 +330,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PathCase{"/home/u/.config/brennix/brennix.ini",
                                "/home/u/.config/brennix/brennix-history.sqlite"},
                       PathCase{"/opt/b/work.ini", "/opt/b/work-history.sqlite"},
-                      PathCase{"/opt/b/settings", "/opt/b/settings-history.sqlite"},
-                      PathCase{"/opt/b.d/my.settings.ini", "/opt/b.d/my.settings-history.sqlite"}));
+                      PathCase{"/opt/b/work.conf", "/opt/b/work.conf.history.sqlite"},
+                      PathCase{"/opt/b/settings", "/opt/b/settings.history.sqlite"},
+                      PathCase{"/opt/b/work.ini.bak", "/opt/b/work.ini.bak.history.sqlite"},
+                      PathCase{"/opt/b/.ini", "/opt/b/.ini.history.sqlite"},
+                      PathCase{"/opt/b.d/my.settings.ini", "/opt/b.d/my.settings-history.sqlite"},
+                      PathCase{"/opt/b.d/my.settings", "/opt/b.d/my.settings.history.sqlite"}));
+
+// Settings files side by side never share a history, whatever their names.
+TEST(HistoryPathsOfNeighbours, AreAllDifferent) {
+    const char* names[] = {
+        "a.ini",     "a.conf", "a",     "a.ini.ini", "a.ini-history.sqlite", "a-history.sqlite",
+        "a.history", "A.ini",  "a.INI", ".ini"};
+    std::set<std::string> histories;
+    for (const char* name : names) {
+        const std::string history = HistoryPathFor(std::string("/opt/b/") + name);
+        EXPECT_TRUE(histories.insert(history).second) << name << " shares " << history;
+    }
+}
 
 } // namespace
 } // namespace brennix::history::test

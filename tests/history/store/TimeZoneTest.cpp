@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
+#include <sys/wait.h>
 
 namespace brennix::history::test {
 namespace {
@@ -92,6 +95,47 @@ INSTANTIATE_TEST_SUITE_P(
                       // Lord Howe steps from 01:59:59 to 02:30 at 15:30 UTC: that hour
                       // began at the step.
                       HourStart{"Australia/Lord_Howe", 1791041400 + 600, 1791041400}));
+
+// The system's zone replaced while the monitor runs, as the system's tools do, without TZ:
+// in a mount namespace of its own, a copy of another zone is mounted over /etc/localtime.
+TEST(SystemZoneFile, IsReadAgainWhenReplaced) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting over /etc/localtime takes root";
+    }
+    TempFolder folder;
+    const std::string berlin = folder.File("berlin");
+    const std::string tokyo = folder.File("tokyo");
+    std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Berlin", berlin);
+    std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Tokyo", tokyo);
+    constexpr int kCannotMount = 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto mountOver = [](const std::string& file) {
+            return mount(file.c_str(), "/etc/localtime", nullptr, MS_BIND, nullptr) == 0;
+        };
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mountOver(berlin)) {
+            std::_Exit(kCannotMount);
+        }
+        unsetenv("TZ");
+        SystemTimeZone zone;
+        const bool wasBerlin = zone.Local(kTuesday10Utc).offsetSeconds == 3600;
+        if (!mountOver(tokyo)) {
+            std::_Exit(kCannotMount);
+        }
+        zone.Refresh();
+        const bool isTokyo = zone.Local(kTuesday10Utc).offsetSeconds == 9 * 3600;
+        std::_Exit(wasBerlin && isTokyo ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotMount) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 } // namespace
 } // namespace brennix::history::test
