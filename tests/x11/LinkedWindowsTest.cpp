@@ -1,6 +1,7 @@
 // Runs on a real X server with a window manager (see tests/e2e/test_x11_native_windows.sh):
 // other programs' windows named as linked windows come and go, and the layer holds state
 // only for those that are there.
+#include "OtherClient.h"
 #include "platform/x11/X11NativeWindows.h"
 
 #include <QCoreApplication>
@@ -20,22 +21,6 @@ namespace {
 
 constexpr std::uint32_t kLayered = 0x80000;
 constexpr std::uint32_t kTransparent = 0x20;
-
-xcb_window_t OpenWindow(xcb_connection_t* c, const std::string& title) {
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 60, 40, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(title.size()), title.data());
-    xcb_map_window(c, window);
-    xcb_flush(c);
-    return window;
-}
-
-void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
 
 // Waits until the window manager lists a window of that title; `events`: the program's
 // events are handled meanwhile, as its event loop would.
@@ -69,18 +54,9 @@ void Link(INativeWindows& windows, WindowHandle window) {
     windows.SetTopmost(window, true);
 }
 
-bool OnX11() {
-    return qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("xcb");
-}
+using X11LinkedWindows = OtherClient;
 
-TEST(X11LinkedWindows, TheStateOfLinkedWindowsGoesWithThem) {
-    if (!OnX11()) {
-        GTEST_SKIP() << "needs an X server";
-    }
-    const auto windows = MakeX11NativeWindows();
-    ASSERT_NE(windows, nullptr);
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(other), 0);
+TEST_F(X11LinkedWindows, TheStateOfLinkedWindowsGoesWithThem) {
     constexpr int kRounds = 10;
     constexpr int kPerRound = 20;
     for (int round = 0; round < kRounds; ++round) {
@@ -117,49 +93,38 @@ TEST(X11LinkedWindows, TheStateOfLinkedWindowsGoesWithThem) {
         }
         EXPECT_EQ(X11TrackedWindows(*windows), 0u);
     }
-    xcb_disconnect(other);
 }
 
-TEST(X11LinkedWindows, AWindowUnderAReusedIdIsReadAfresh) {
-    if (!OnX11()) {
-        GTEST_SKIP() << "needs an X server";
-    }
-    const auto windows = MakeX11NativeWindows();
-    ASSERT_NE(windows, nullptr);
-    xcb_connection_t* first = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(first), 0);
-    const xcb_window_t old = OpenWindow(first, "Reused");
+TEST_F(X11LinkedWindows, AWindowUnderAReusedIdIsReadAfresh) {
+    const xcb_window_t old = OpenWindow(other, "Reused");
     ASSERT_EQ(Listed(*windows, "Reused"), old);
     Link(*windows, old);
     EXPECT_EQ(windows->ExStyle(old), kLayered | kTransparent);
-    xcb_disconnect(first);
+    xcb_disconnect(other);
+    other = nullptr;
     // The X server gives a new client the lowest free client number: once the old client is
     // gone, the next one makes its windows under the same ids.
     QElapsedTimer waited;
     waited.start();
-    xcb_connection_t* second = nullptr;
-    xcb_window_t reused = 0;
-    while (waited.elapsed() < 5000) {
-        second = xcb_connect(nullptr, nullptr);
-        ASSERT_EQ(xcb_connection_has_error(second), 0);
-        if (xcb_get_setup(second)->resource_id_base ==
-            (old & ~xcb_get_setup(second)->resource_id_mask)) {
-            reused = OpenWindow(second, "Reused");
-            break;
+    while (other == nullptr && waited.elapsed() < 5000) {
+        other = xcb_connect(nullptr, nullptr);
+        ASSERT_EQ(xcb_connection_has_error(other), 0);
+        const xcb_setup_t* setup = xcb_get_setup(other);
+        if (setup->resource_id_base != (old & ~setup->resource_id_mask)) {
+            xcb_disconnect(other);
+            other = nullptr;
+            QThread::msleep(20);
         }
-        xcb_disconnect(second);
-        second = nullptr;
-        QThread::msleep(20);
     }
-    if (second == nullptr) {
+    if (other == nullptr) {
         GTEST_SKIP() << "the X server gave the next client other ids";
     }
+    const xcb_window_t reused = OpenWindow(other, "Reused");
     ASSERT_EQ(reused, old);
     // The old window's end has not been handled: only the lookup can tell.
     ASSERT_EQ(Listed(*windows, "Reused", false), reused);
     EXPECT_EQ(windows->ExStyle(reused), 0u) << "the new window's own style, not the old one's";
     HandleEvents(200);
-    xcb_disconnect(second);
 }
 
 } // namespace
