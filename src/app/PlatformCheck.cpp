@@ -8,3 +8,37 @@ std::string PlatformLossNotice(std::string_view platformName) {
            "\" platform, not X11: always on top, click-through, the see-through background "
            "and linked windows do not work. Start it with DISPLAY set (XWayland) to have them.";
 }
+
+bool WindowSystemNamed(const WindowSystemEnvironment& environment) {
+    // A platform name may carry options after a colon ("xcb:nograb").
+    const auto named = [&](std::string_view name) {
+        name = name.substr(0, name.find(':'));
+        if (name == "xcb") {
+            return !environment.display.empty();
+        }
+        if (name.starts_with("wayland")) {
+            return !environment.waylandDisplay.empty();
+        }
+        return !name.empty();
+    };
+    std::string_view list = environment.platform;
+    if (list.find_first_not_of("; ") == std::string_view::npos) {
+        return named("xcb") || named("wayland");
+    }
+    while (!list.empty()) {
+        const auto end = list.find(';');
+        if (named(list.substr(0, end))) {
+            return true;
+        }
+        list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+    }
+    return false;
+}
+
+std::string NoDisplayNotice(std::string_view display) {
+    const std::string why = display.empty()
+                                ? std::string("DISPLAY is not set")
+                                : "the display \"" + std::string(display) + "\" cannot be opened";
+    return "brennix: no X display was found (" + why +
+           "); the monitor needs a desktop, while --totals and --history need none.";
+}

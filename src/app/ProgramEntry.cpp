@@ -5,10 +5,10 @@
 #include "app/PlatformCheck.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
+#include "app/TerminationNotifier.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
-#include "platform/linux/TerminationSignals.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtTray.h"
 #include "platform/x11/X11NativeWindows.h"
@@ -18,6 +18,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 TProgram::~TProgram() {
@@ -89,17 +90,68 @@ void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
     QTimer::singleShot(kFirstFrameWaitMs, form1, finish);
 }
 
+namespace {
+
+// Qt ends the process when no platform can be opened (a DISPLAY whose server is gone); that
+// is said in the program's own line and ends with status 1 rather than an abort. Nothing has
+// been written by then.
+QtMessageHandler g_qtMessages = nullptr;
+
+void EndWithoutPlatform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        std::fprintf(stderr, "%s\n",
+                     NoDisplayNotice(qEnvironmentVariable("DISPLAY").toStdString()).c_str());
+        std::_Exit(1);
+    }
+    if (g_qtMessages != nullptr) {
+        g_qtMessages(type, context, text);
+    }
+}
+
+// The whole of a later start while a monitor runs with the same settings file. True when
+// this process is to run the monitor after all (the other one ended meanwhile).
+bool HandOverToRunning(SingleInstance& instance, const std::string& settingsPath, int& status) {
+    // The running monitor may still be starting; it listens once its windows exist.
+    switch (instance.AskRunningToShowOptions(10000)) {
+    case SingleInstance::Asked::Answered:
+        status = 0;
+        return false;
+    case SingleInstance::Asked::LockTaken:
+        return true;
+    case SingleInstance::Asked::NoAnswer:
+        break;
+    }
+    std::fprintf(stderr, "brennix: another Brennix uses %s but does not answer.\n",
+                 settingsPath.c_str());
+    status = 1;
+    return false;
+}
+
+} // namespace
+
 int RunProgram(int argc, char** argv) {
     std::string settingsPath;
     if (int status = 0; !ReadStartCommand(argc, argv, settingsPath, status)) {
         return status;
     }
-    SingleInstance instance(settingsPath);
-    if (instance.TakeLock() == SingleInstance::Start::Running) {
-        return instance.HandOverToRunning(argc, argv);
+    SingleInstance instance(settingsPath, std::getenv("XDG_RUNTIME_DIR"));
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                   ? qgetenv("WAYLAND_SOCKET")
+                                   : qgetenv("WAYLAND_DISPLAY");
+    if (!WindowSystemNamed({qgetenv("QT_QPA_PLATFORM").toStdString(), display.toStdString(),
+                            wayland.toStdString()})) {
+        // A monitor that runs with this settings file shows its options window on its own
+        // display; anything else needs one.
+        const QCoreApplication core(argc, argv);
+        if (instance.AskRunningOnce(1000)) {
+            return 0;
+        }
+        std::fprintf(stderr, "%s\n", NoDisplayNotice(display.toStdString()).c_str());
+        return 1;
     }
     // The overlay hints need X11; on a Wayland desktop the program runs on XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !display.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     // Qt's own event loop instead of GLib's: the monitor wakes a few times a second all day,
@@ -110,9 +162,18 @@ int RunProgram(int argc, char** argv) {
     if (ownEventLoop) {
         qputenv("QT_NO_GLIB", "1");
     }
+    g_qtMessages = qInstallMessageHandler(EndWithoutPlatform);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_qtMessages);
     if (ownEventLoop) {
         qunsetenv("QT_NO_GLIB");
+    }
+    // The lock is taken once the window system is open: a start that cannot show a window
+    // leaves no trace.
+    if (instance.TakeLock() == SingleInstance::Start::Running) {
+        if (int status = 0; !HandOverToRunning(instance, settingsPath, status)) {
+            return status;
+        }
     }
     QApplication::setApplicationName(QStringLiteral("brennix"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -131,7 +192,7 @@ int RunProgram(int argc, char** argv) {
     const auto windows = brennix::MakeX11NativeWindows();
     // Caught from before the first window shows: a signal that arrives while the windows are
     // made waits in the handler's pipe and closes the program, with saving, once it runs.
-    brennix::TerminationSignals termination;
+    TerminationNotifier termination;
     TProgram program;
     // What the first frame does not need waits until it is on the screen.
     StartProgramAroundFirstFrame(
@@ -148,7 +209,7 @@ int RunProgram(int argc, char** argv) {
         FinishStart(program);
         form1->ShowOptions();
     });
-    QObject::connect(&termination, &brennix::TerminationSignals::terminationRequested, form1,
+    QObject::connect(&termination, &TerminationNotifier::terminationRequested, form1,
                      [form1](int) { form1->close(); });
     // The desktop session is ending: save and close now, exactly like a normal exit. Should
     // the application be told to quit without asking first, the close still runs.
@@ -159,5 +220,8 @@ int RunProgram(int argc, char** argv) {
             form1->WMEndSession();
         }
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Not answered from here on: a start meanwhile waits for the lock instead.
+    instance.StopListening();
+    return status;
 }

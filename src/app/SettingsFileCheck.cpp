@@ -1,52 +1,14 @@
 #include "app/SettingsFileCheck.h"
 
 #include "platform/FileStore.h"
+#include "platform/ProfileFile.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 bool HasSettingsSection(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
-            SameIgnoringCase(Trim(line.substr(1, line.size() - 2)), "Brennix")) {
-            return true;
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 1);
-    }
-    return false;
+    // The settings reader's own judgement, so that the two never disagree.
+    return brennix::ProfileFile(text).HasSection("Brennix");
 }
 
 SettingsFileProblem JudgeSettingsFile(const SettingsFileFacts& facts) {

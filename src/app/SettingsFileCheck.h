@@ -21,7 +21,8 @@ struct SettingsFileFacts {
     std::string text; // the file's contents, when it was read
 };
 
-// Whether `text` has a "[Brennix]" section header (any letter case, blanks around).
+// Whether `text` has a "[Brennix]" section header as the settings reader sees one (any letter
+// case, blanks around, a comment after it).
 bool HasSettingsSection(std::string_view text);
 
 // A missing or empty file is fine when its folder can be written; an existing one must be

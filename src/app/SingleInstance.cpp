@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
-#include <QCoreApplication>
+#include "platform/linux/RuntimeFolder.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,30 +25,48 @@ std::string SameFileKey(const std::string& path) {
     return error ? path : canonical.string();
 }
 
+bool Ask(const QString& name, int waitMs) {
+    if (name.isEmpty()) {
+        return false;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(std::min(waitMs, 500))) {
+        return false;
+    }
+    const QDeadlineTimer deadline(waitMs);
+    socket.write(kShowOptions);
+    socket.waitForBytesWritten(1000);
+    while (socket.bytesAvailable() < static_cast<qint64>(sizeof kDone - 1) &&
+           socket.waitForReadyRead(
+               static_cast<int>(std::max<qint64>(deadline.remainingTime(), 100)))) {
+    }
+    return socket.readAll() == kDone;
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(const std::string& settingsPath)
-    : settingsPath_(settingsPath),
-      lock_(QString::fromStdString(SameFileKey(settingsPath) + ".lock")) {
+SingleInstance::SingleInstance(const std::string& settingsPath, const char* runtimeDir,
+                               std::string tmp)
+    : settingsPath_(settingsPath), runtimeDir_(runtimeDir != nullptr ? runtimeDir : ""),
+      tmp_(std::move(tmp)), lock_(QString::fromStdString(SameFileKey(settingsPath) + ".lock")) {
     // Only a lock whose process has ended is stale; a monitor runs for days.
     lock_.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() {
-    if (server_) {
-        server_->close();
-    }
+    // Later starts find no socket first, then the lock free.
+    StopListening();
     if (lock_.isLocked()) {
         lock_.unlock();
     }
 }
 
-QString SingleInstance::ServerName(const std::string& settingsPath) {
+QString SingleInstance::ServerName(const std::string& settingsPath, const std::string& folder) {
     const QByteArray hash = QCryptographicHash::hash(
         QByteArray::fromStdString(SameFileKey(settingsPath)), QCryptographicHash::Sha256);
-    return QStringLiteral("brennix-%1-%2")
-        .arg(::getuid())
-        .arg(QString::fromLatin1(hash.toHex().left(24)));
+    return QString::fromStdString(folder) + QStringLiteral("/brennix-") +
+           QString::fromLatin1(hash.toHex().left(24));
 }
 
 SingleInstance::Start SingleInstance::TakeLock() {
@@ -59,53 +79,80 @@ SingleInstance::Start SingleInstance::TakeLock() {
     return lock_.error() == QLockFile::LockFailedError ? Start::Running : Start::Unguarded;
 }
 
-bool SingleInstance::AskRunningToShowOptions(int waitMs) {
+QString SingleInstance::ExistingServerName() const {
+    // Only looked up: the running monitor made the folder, and a start that finds none has
+    // no one to ask.
+    const auto folder = brennix::RuntimeFolder(runtimeDir_.c_str(), ::getuid(), tmp_, false);
+    return folder.problem == brennix::PrivateFolderProblem::None
+               ? ServerName(settingsPath_, folder.path)
+               : QString();
+}
+
+bool SingleInstance::AskRunningOnce(int waitMs) {
+    return Ask(ExistingServerName(), waitMs);
+}
+
+SingleInstance::Asked SingleInstance::AskRunningToShowOptions(int waitMs) {
     const QDeadlineTimer deadline(waitMs);
-    const QString name = ServerName(settingsPath_);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(500)) {
-            socket.write(kShowOptions);
-            socket.waitForBytesWritten(1000);
-            while (socket.bytesAvailable() < static_cast<qint64>(sizeof kDone - 1) &&
-                   socket.waitForReadyRead(
-                       static_cast<int>(std::max<qint64>(deadline.remainingTime(), 100)))) {
-            }
-            if (socket.readAll() == kDone) {
-                return true;
-            }
+    for (;;) {
+        // Looked up each time: a monitor that is starting makes its folder.
+        if (Ask(ExistingServerName(),
+                static_cast<int>(std::max<qint64>(deadline.remainingTime(), 100)))) {
+            return Asked::Answered;
+        }
+        // A monitor that is ending stops answering before it lets the lock go.
+        if (lock_.tryLock(0)) {
+            return Asked::LockTaken;
+        }
+        if (deadline.hasExpired()) {
+            return Asked::NoAnswer;
         }
         QThread::msleep(100);
     }
-    return false;
-}
-
-int SingleInstance::HandOverToRunning(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    // The running monitor may still be starting; it listens once its windows exist.
-    if (AskRunningToShowOptions(10000)) {
-        return 0;
-    }
-    std::fprintf(stderr, "brennix: another Brennix uses %s but does not answer.\n",
-                 settingsPath_.c_str());
-    return 1;
 }
 
 void SingleInstance::Listen(std::function<void()> showOptions) {
     showOptions_ = std::move(showOptions);
+    const auto folder = brennix::RuntimeFolder(runtimeDir_.c_str(), ::getuid(), tmp_, true);
+    if (folder.problem != brennix::PrivateFolderProblem::None) {
+        std::fprintf(stderr,
+                     "brennix: %s, so no socket is made there; a later start with this settings "
+                     "file cannot reach this monitor.\n",
+                     brennix::DescribeFolderProblem(folder).c_str());
+        return;
+    }
+    const QString name = ServerName(settingsPath_, folder.path);
+    // This process holds the lock, so a socket of that name was left by a killed monitor;
+    // the folder is this user's alone, so it is ours.
+    struct stat st {};
+    if (::lstat(name.toLocal8Bit().constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+        st.st_uid == ::getuid()) {
+        QLocalServer::removeServer(name);
+    }
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = ServerName(settingsPath_);
-    // This process holds the lock, so a socket of that name was left by a killed monitor.
-    QLocalServer::removeServer(name);
-    server_->listen(name);
+    if (!server_->listen(name)) {
+        std::fprintf(stderr,
+                     "brennix: cannot listen on %s (%s); a later start with this settings file "
+                     "cannot reach this monitor.\n",
+                     name.toLocal8Bit().constData(),
+                     server_->errorString().toLocal8Bit().constData());
+        server_.reset();
+        return;
+    }
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
         }
     });
+}
+
+void SingleInstance::StopListening() {
+    if (server_) {
+        server_->close();
+        server_.reset();
+    }
 }
 
 void SingleInstance::Answer(QLocalSocket* socket) {

@@ -10,8 +10,9 @@
 
 // One monitor per settings file: two writers of one file would lose totals. The first
 // start takes a lock file beside the settings file and listens on a local socket named
-// after the file; a later start with the same file asks it to show its options window and
-// ends. A lock left by a killed monitor is taken over.
+// after the file, in a folder only this user can reach (see RuntimeFolder); a later start
+// with the same file asks it to show its options window and ends. A lock left by a killed
+// monitor is taken over.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -21,29 +22,46 @@ public:
         Unguarded, // no lock can be made there (read-only folder); runs all the same
     };
 
-    explicit SingleInstance(const std::string& settingsPath);
+    enum class Asked {
+        Answered,  // the running monitor shows its options window
+        LockTaken, // it ended meanwhile, and this process holds the lock now
+        NoAnswer,
+    };
+
+    // `runtimeDir` is $XDG_RUNTIME_DIR (null or empty when unset), `tmp` the folder for the
+    // fallback.
+    SingleInstance(const std::string& settingsPath, const char* runtimeDir,
+                   std::string tmp = "/tmp");
     ~SingleInstance() override;
 
     Start TakeLock();
 
-    // The running monitor is asked to show its options window; true once it answered.
-    // Tries for `waitMs`, since that monitor may still be starting.
-    bool AskRunningToShowOptions(int waitMs);
+    // The running monitor is asked to show its options window. Tries for `waitMs`, since
+    // that monitor may still be starting, or be ending and about to let the lock go: each
+    // time it cannot be reached the lock is tried again.
+    Asked AskRunningToShowOptions(int waitMs);
 
-    // The whole of a later start: asks the running monitor, says on stderr when it does not
-    // answer, and gives the exit status (0 once it answered, else 1).
-    int HandOverToRunning(int argc, char** argv);
+    // One try to reach a running monitor, which neither makes nor takes anything: true once
+    // it answered.
+    bool AskRunningOnce(int waitMs);
 
-    // Answers later starts by calling `showOptions`. Only after TakeLock gave First.
+    // Answers later starts by calling `showOptions`. Only after TakeLock gave First. A socket
+    // that cannot be made is said on stderr; the monitor runs all the same.
     void Listen(std::function<void()> showOptions);
 
-    // The socket's name for a settings path: stable, private to the user.
-    static QString ServerName(const std::string& settingsPath);
+    // Later starts are no longer answered (they take the lock once it is let go).
+    void StopListening();
+
+    // The socket's path for a settings path in `folder`: stable, one per settings file.
+    static QString ServerName(const std::string& settingsPath, const std::string& folder);
 
 private:
     void Answer(class QLocalSocket* socket);
+    QString ExistingServerName() const;
 
     std::string settingsPath_;
+    std::string runtimeDir_;
+    std::string tmp_;
     QLockFile lock_;
     std::unique_ptr<QLocalServer> server_;
     std::function<void()> showOptions_;

@@ -62,6 +62,49 @@ std::string UniqueDescription(std::string_view name, std::string_view model,
     return candidate;
 }
 
+std::size_t IssuedDescriptions::Find(const std::string& description) const {
+    return static_cast<std::size_t>(std::find(texts_.begin(), texts_.end(), description) -
+                                    texts_.begin());
+}
+
+void IssuedDescriptions::Drop(std::size_t at) {
+    texts_[at] = std::move(texts_.back());
+    texts_.pop_back();
+    uses_[at] = uses_.back();
+    uses_.pop_back();
+}
+
+std::string IssuedDescriptions::Issue(std::string_view name, std::string_view model) {
+    std::string description = UniqueDescription(name, model, texts_);
+    const std::size_t at = Find(description);
+    if (at == texts_.size()) {
+        texts_.push_back(description);
+        uses_.push_back({1, false});
+    } else {
+        ++uses_[at].present;
+    }
+    return description;
+}
+
+void IssuedDescriptions::Release(const std::string& description) {
+    const std::size_t at = Find(description);
+    if (at == texts_.size()) {
+        return;
+    }
+    Use& use = uses_[at];
+    use.present = std::max(use.present - 1, 0);
+    if (use.present == 0 && !use.kept) {
+        Drop(at);
+    }
+}
+
+void IssuedDescriptions::Keep(const std::string& description) {
+    const std::size_t at = Find(description);
+    if (at != texts_.size()) {
+        uses_[at].kept = true;
+    }
+}
+
 std::string ModelFromUdevRecord(std::string_view record) {
     const auto model = RecordValue(record, "ID_MODEL_FROM_DATABASE");
     if (model.empty()) {

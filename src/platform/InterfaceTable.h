@@ -11,8 +11,9 @@ namespace brennix {
 // raw: rates, wraps and resets are worked out by the sampling code, once.
 struct InterfaceRow {
     std::string name;
-    // Unique among all descriptions this table ever hands out, and never contained in
-    // another one: the catalogue matches rows to entries by it.
+    // Never equal to, inside or around the description of another interface that is there
+    // now or that an address read showed with an IPv4 address (the catalogue lists those for
+    // good): the catalogue matches rows to entries by it.
     std::string description;
     std::uint32_t index = 0;
     // The link kind the system names ("veth", "bridge", …); empty for hardware.

@@ -2,6 +2,7 @@
 
 #include "platform/AsciiText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace brennix {
@@ -175,6 +176,13 @@ ProfileFile::Found ProfileFile::FindKey(std::string_view section, std::string_vi
 
 bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
     return FindKey(section, key).line >= 0;
+}
+
+bool ProfileFile::HasSection(std::string_view section) const {
+    std::string_view name;
+    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+        return SectionName(line, name) && EqualNoCase(name, section);
+    });
 }
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,

@@ -30,6 +30,9 @@ public:
 
     bool HasKey(std::string_view section, std::string_view key) const;
 
+    // Whether a header of the section is there (keys or not).
+    bool HasSection(std::string_view section) const;
+
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     std::string Text() const;

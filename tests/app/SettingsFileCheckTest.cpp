@@ -1,5 +1,6 @@
 #include "app/SettingsFileCheck.h"
 #include "platform/FileStore.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -41,6 +42,29 @@ TEST(SettingsFileCheck, JudgesTheNamedFile) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JudgeSettingsFile(c.facts), c.expected) << c.what;
+    }
+}
+
+// The check and the settings reader agree on what a "[Brennix]" header is: a file the check
+// lets through is read by the reader, and one it refuses holds nothing the reader would read.
+TEST(SettingsFileCheck, AgreesWithTheSettingsReaderOnTheHeader) {
+    struct Case {
+        const char* header;
+        bool section;
+    };
+    const Case cases[] = {
+        {"[Brennix]", true},   {"[Brennix] ; note", true}, {"[Brennix]; note", true},
+        {"[ brennix ]", true}, {"  [BRENNIX]\t", true},    {"\xEF\xBB\xBF[Brennix]", true},
+        {"[Brennix]\r", true}, {"[Brennix]x", true},       {"[Brennix", false},
+        {"Brennix]", false},   {"x[Brennix]", false},      {"; [Brennix]", false},
+        {"[Bren nix]", false}, {"[[Brennix]]", false},     {"[Brennixx]", false},
+        {"[]", false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.header) + "\nScreenX=7\n";
+        const bool read = brennix::ProfileFile(text).ReadString("Brennix", "ScreenX", "") == "7";
+        EXPECT_EQ(read, c.section) << "the reader: " << c.header;
+        EXPECT_EQ(HasSettingsSection(text), c.section) << "the check: " << c.header;
     }
 }
 

@@ -2,7 +2,7 @@
 # One monitor per settings file. A second start with the same file shows the running
 # monitor's options window and ends with status 0; a monitor with another settings file
 # runs beside it; after the first monitor is killed (its lock file stays behind) the next
-# start takes the lock over and runs.
+# start takes the lock over and runs, also when it came while that monitor was ending.
 source "$(dirname "$0")/lib.sh"
 e2e_setup 1280x720
 title="--- Brennix v1.5 --- 9. may 2017 ---"
@@ -63,4 +63,26 @@ kill -TERM "$third"
 e2e_wait_exit "$third" 10
 e2e_check "the monitor ends normally" "0" "$E2E_STATUS"
 e2e_check "its lock file is gone" "no" "$([ -e "$E2E_INI.lock" ] && echo yes || echo no)"
+
+# A start that comes while the running monitor ends: the monitor is held still while the start
+# asks it, then killed. The start takes the lock over once it is free and runs the monitor.
+e2e_start
+ending=$E2E_APP
+e2e_window "$title" >/dev/null
+sleep 1
+kill -STOP "$ending"
+"$E2E_BIN" >"$E2E_DIR/during-exit.log" 2>&1 &
+during=$!
+E2E_PIDS+=("$during")
+sleep 1
+kill -KILL "$ending"
+e2e_wait_exit "$ending" 10
+e2e_window "$title" >/dev/null || true
+e2e_check "a start while the monitor ended runs the monitor" "yes" \
+    "$(kill -0 "$during" 2>/dev/null && echo yes || echo no)"
+e2e_check "with its window" "1" "$(visible_count "$title")"
+e2e_check "and holds the lock" "$during" "$(head -n1 "$E2E_INI.lock" 2>/dev/null)"
+kill -TERM "$during"
+e2e_wait_exit "$during" 10
+e2e_check "it ends normally" "0" "$E2E_STATUS"
 e2e_finish

@@ -11,8 +11,16 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +138,63 @@ TEST_F(EchoLookup, FailuresShowTheErrorAndKeepTheField) {
         EXPECT_EQ(options->lblExtIP->text(), "192.0.2.1");
         options.reset();
     }
+}
+
+// The error text holds what the server sent (the reason phrase of its status line): it is
+// shown as it is, never read as markup.
+TEST_F(EchoLookup, TheErrorIsShownAsPlainText) {
+    const QByteArray markup = "<b>x</b><img src=\"http://127.0.0.1:9/\">";
+    EchoServer server("HTTP/1.1 404 " + markup + "\r\nContent-Length: 0\r\n\r\n");
+    Open(server.Url());
+    LookUp();
+    ASSERT_NE(ErrorBox(), nullptr);
+    EXPECT_TRUE(ErrorBox()->text().contains(markup)) << ErrorBox()->text().toStdString();
+    EXPECT_EQ(ErrorBox()->textFormat(), Qt::PlainText);
+}
+
+// A server that sends far more than the answer needs, while the program is busy elsewhere:
+// only about the answer's limit is taken in, the rest stays with the sender.
+TEST_F(EchoLookup, NoMoreThanTheAnswerIsTakenInWhileTheProgramIsBusy) {
+    constexpr std::int64_t kBody = std::int64_t{256} << 20;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::atomic<std::int64_t> sent{0};
+    // Writes until the body is out or the reader hangs up.
+    std::thread sender([listener, &sent] {
+        const int peer = ::accept(listener, nullptr, nullptr);
+        char request[4096];
+        [[maybe_unused]] const auto got = ::recv(peer, request, sizeof request, 0);
+        const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBody) +
+                                   "\r\n\r\n198.51.100.4\n";
+        ::send(peer, header.data(), header.size(), MSG_NOSIGNAL);
+        const std::string chunk(64 << 10, 'x');
+        while (sent < kBody) {
+            const auto n = ::send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0) {
+                break;
+            }
+            sent += n;
+        }
+        ::close(peer);
+    });
+    Open("http://127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)) + "/");
+    QTest::mouseClick(options->Button9, Qt::LeftButton);
+    // Busy: no event is handled for a second.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::int64_t takenWhileBusy = sent;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return options->Button9->isEnabled(); }, 5000));
+    EXPECT_EQ(options->lblExtIP->text(), "198.51.100.4");
+    sender.join();
+    ::close(listener);
+    // What the kernel's socket buffers hold comes on top of what the program reads.
+    EXPECT_LT(takenWhileBusy, std::int64_t{32} << 20);
 }
 
 TEST_F(EchoLookup, AServerThatNeverAnswersTimesOutWhileTheProgramRuns) {

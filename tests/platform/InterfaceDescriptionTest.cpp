@@ -51,6 +51,39 @@ TEST(InterfaceDescription, TheSameInterfaceKeepsItsDescription) {
     EXPECT_EQ(UniqueDescription("eth0", "ethernet", issued), "eth0 (ethernet)");
 }
 
+TEST(IssuedDescriptions, OnlyThosePresentOrKeptAreHeld) {
+    IssuedDescriptions issued;
+    const std::string eth0 = issued.Issue("eth0", "ethernet");
+    const std::string kept = issued.Issue("usb0", "ethernet");
+    issued.Keep(kept);
+    for (int i = 0; i < 10000; ++i) {
+        const std::string name = "veth" + std::to_string(i);
+        const std::string text = issued.Issue(name, "veth");
+        ASSERT_EQ(text, name + " (veth)");
+        ASSERT_EQ(issued.Held(), 3u) << i;
+        issued.Release(text);
+    }
+    EXPECT_EQ(issued.Held(), 2u);
+    issued.Release(kept);
+    EXPECT_EQ(issued.Held(), 2u) << "a kept description stays after its interface is gone";
+    EXPECT_EQ(issued.Issue("xusb0", "ethernet"), "xusb0 (ethernet #2)");
+    EXPECT_EQ(issued.Issue("usb0", "ethernet"), kept) << "back under its name";
+    issued.Release(eth0);
+    EXPECT_EQ(issued.Issue("veth0", "ethernet"), "veth0 (ethernet)");
+}
+
+TEST(IssuedDescriptions, ADescriptionTwoInterfacesShareIsHeldUntilBothAreGone) {
+    // A renamed interface and a new one under its old name, in one dump.
+    IssuedDescriptions issued;
+    const std::string first = issued.Issue("eth0", "ethernet");
+    EXPECT_EQ(issued.Issue("eth0", "ethernet"), first);
+    issued.Release(first);
+    EXPECT_EQ(issued.Issue("xeth0", "ethernet"), "xeth0 (ethernet #2)");
+    issued.Release(first);
+    issued.Release(first); // more releases than issues change nothing
+    EXPECT_EQ(issued.Held(), 1u);
+}
+
 TEST(InterfaceDescription, ModelFromTheUdevRecord) {
     struct Case {
         const char* record;

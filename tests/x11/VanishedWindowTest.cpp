@@ -1,4 +1,5 @@
 // Runs on a real X server with a window manager (see tests/e2e/test_x11_native_windows.sh).
+#include "OtherClient.h"
 #include "platform/x11/X11NativeWindows.h"
 
 #include <QCoreApplication>
@@ -22,30 +23,9 @@ void Record(QtMsgType, const QMessageLogContext&, const QString& text) {
     messages.push_back(text.toStdString());
 }
 
-// A top-level window of another client, with a title.
-xcb_window_t OpenWindow(xcb_connection_t* c, const std::string& title) {
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 100, 50, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(title.size()), title.data());
-    xcb_map_window(c, window);
-    xcb_flush(c);
-    return window;
-}
+using X11NativeWindows = OtherClient;
 
-void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-TEST(X11NativeWindows, AWindowGoneBetweenLookupAndChangeIsPassedOverSilently) {
-    ASSERT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("xcb"))
-        << "runs on an X server";
-    const auto windows = MakeX11NativeWindows();
-    ASSERT_NE(windows, nullptr);
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(other), 0);
+TEST_F(X11NativeWindows, AWindowGoneBetweenLookupAndChangeIsPassedOverSilently) {
     const xcb_window_t window = OpenWindow(other, "Vanishing");
 
     WindowHandle found = 0;
@@ -79,7 +59,6 @@ TEST(X11NativeWindows, AWindowGoneBetweenLookupAndChangeIsPassedOverSilently) {
     }
     qInstallMessageHandler(nullptr);
     EXPECT_TRUE(messages.empty()) << messages.front();
-    xcb_disconnect(other);
 }
 
 } // namespace

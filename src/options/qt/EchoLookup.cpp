@@ -36,6 +36,9 @@ void TEchoLookup::Start(const QUrl& url) {
     full_ = false;
     QNetworkRequest request(url);
     reply_ = manager_.get(request);
+    // Qt would otherwise take in whatever the server sends while the program is busy, and
+    // only the start of the answer is wanted.
+    reply_->setReadBufferSize(static_cast<qint64>(kEchoAnswerLimit));
     connect(reply_, &QNetworkReply::readyRead, this, &TEchoLookup::Read);
     connect(reply_, &QNetworkReply::finished, this, &TEchoLookup::Finish);
     timeout_.start();

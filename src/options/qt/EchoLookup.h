@@ -23,6 +23,7 @@ public:
 
 signals:
     void Answered(const QByteArray& body);
+    // `error` may hold text from the server: show it as plain text.
     void Failed(const QString& error);
 
 private:

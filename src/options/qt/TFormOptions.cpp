@@ -38,6 +38,8 @@ TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
         LookupEnded();
         auto* box =
             new QMessageBox(QMessageBox::Critical, windowTitle(), error, QMessageBox::Ok, this);
+        // The text carries what the server sent.
+        box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     });

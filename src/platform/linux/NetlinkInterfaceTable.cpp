@@ -1,7 +1,6 @@
 #include "platform/linux/NetlinkInterfaceTable.h"
 
 #include "platform/FileStore.h"
-#include "platform/InterfaceDescription.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -139,11 +138,12 @@ NetlinkInterfaceTable::Known& NetlinkInterfaceTable::Remember(const LinkRecord& 
     next_ = static_cast<std::size_t>(it - known_.begin()) + 1;
     it->lastDump = dumps_;
     if (it->name != link.name) {
-        it->name = link.name;
-        it->description = UniqueDescription(link.name, DescribeModel(link), issued_);
-        if (std::find(issued_.begin(), issued_.end(), it->description) == issued_.end()) {
-            issued_.push_back(it->description);
+        if (!it->name.empty()) {
+            issued_.Release(it->description);
         }
+        it->name = link.name;
+        it->description = issued_.Issue(link.name, DescribeModel(link));
+        it->kept = false;
         it->connected = !connected; // a renamed interface may be another device: look again
     }
     // The link speed is negotiated when the carrier comes up; read it only then.
@@ -155,7 +155,28 @@ NetlinkInterfaceTable::Known& NetlinkInterfaceTable::Remember(const LinkRecord& 
 }
 
 void NetlinkInterfaceTable::ForgetVanished() {
-    std::erase_if(known_, [&](const Known& k) { return k.lastDump != dumps_; });
+    std::erase_if(known_, [&](const Known& k) {
+        if (k.lastDump == dumps_) {
+            return false;
+        }
+        issued_.Release(k.description);
+        return true;
+    });
+}
+
+void NetlinkInterfaceTable::KeepAddressed(const std::vector<AddressRow>& addresses) {
+    std::vector<std::uint32_t> indexes;
+    indexes.reserve(addresses.size());
+    for (const AddressRow& address : addresses) {
+        indexes.push_back(address.index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    for (Known& known : known_) {
+        if (!known.kept && std::binary_search(indexes.begin(), indexes.end(), known.index)) {
+            issued_.Keep(known.description);
+            known.kept = true;
+        }
+    }
 }
 
 std::string NetlinkInterfaceTable::DescribeModel(const LinkRecord& link) const {
@@ -219,6 +240,7 @@ bool NetlinkInterfaceTable::ReadAddresses(std::vector<AddressRow>& rows) {
         });
         if (end == DumpWalker::Step::Done) {
             rows.resize(used);
+            KeepAddressed(rows);
             std::stable_sort(rows.begin(), rows.end(),
                              [](const AddressRow& a, const AddressRow& b) {
                                  return ntohl(a.address) < ntohl(b.address);

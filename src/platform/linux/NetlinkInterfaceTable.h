@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InterfaceDescription.h"
 #include "platform/InterfaceTable.h"
 #include "platform/linux/NetlinkMessages.h"
 #include "platform/linux/RouteSocket.h"
@@ -15,7 +16,9 @@ namespace brennix {
 // per read gives names, flags, operational state, hardware address and 64-bit counters in
 // one round trip. What changes rarely (description, nominal speed) is looked up in sysfs
 // and the udev database only when an interface is new, renamed or changes state, and is
-// forgotten when the interface is gone. A dump that the kernel marks as interrupted by a
+// forgotten when the interface is gone. Descriptions are unique among the interfaces there
+// now and those an address read showed with an IPv4 address (the only ones the adapter
+// catalogue lists, for good). A dump that the kernel marks as interrupted by a
 // change is taken again once; a second interrupted one fails the read.
 class NetlinkInterfaceTable final : public IInterfaceTable {
 public:
@@ -35,6 +38,8 @@ public:
 
     // How many interfaces the description and speed cache holds.
     std::size_t CachedInterfaces() const { return known_.size(); }
+    // How many descriptions a new one is kept clear of.
+    std::size_t HeldDescriptions() const { return issued_.Held(); }
 
 private:
     struct Known {
@@ -44,6 +49,7 @@ private:
         bool connected = false;
         std::uint64_t speed = 0;
         std::uint64_t lastDump = 0; // the dump that last reported the interface
+        bool kept = false;          // had an IPv4 address: its description is kept
     };
 
     // Sends a dump request and hands every message of the answer to `onMessage`, which
@@ -53,6 +59,7 @@ private:
     void FillRow(const LinkRecord& link, InterfaceRow& row);
     Known& Remember(const LinkRecord& link);
     void ForgetVanished();
+    void KeepAddressed(const std::vector<AddressRow>& addresses);
     std::string DescribeModel(const LinkRecord& link) const;
     std::uint64_t ReadSpeed(const std::string& name) const;
 
@@ -63,9 +70,8 @@ private:
     LinkRecord link_;
     std::vector<Known> known_;
     std::size_t next_ = 0; // where the next interface of a dump is looked for first
-    // Every description handed out, so that a new one never equals or lies inside an old
-    // one the catalogue may still list.
-    std::vector<std::string> issued_;
+    // So that a new description never equals or lies inside one the catalogue may list.
+    IssuedDescriptions issued_;
     std::string sysRoot_;
     std::string udevRoot_;
 };

@@ -1,6 +1,5 @@
 #include "platform/linux/TerminationSignals.h"
 
-#include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +10,8 @@
 namespace brennix {
 namespace {
 
+// Made once and kept for the life of the process: a handler may still run while an object
+// ends.
 int g_pipe[2] = {-1, -1};
 
 struct Named {
@@ -28,14 +29,12 @@ void OnSignal(int number) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+TerminationSignals::TerminationSignals() {
     std::string missing;
     if (g_pipe[0] < 0 &&
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
         missing = "SIGTERM SIGINT SIGHUP";
     } else {
-        notifier_ = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::onReadable);
         struct sigaction action {};
         action.sa_handler = OnSignal;
         sigemptyset(&action.sa_mask);
@@ -60,11 +59,13 @@ TerminationSignals::~TerminationSignals() {
     }
 }
 
-void TerminationSignals::onReadable() {
+int TerminationSignals::Descriptor() const {
+    return g_pipe[1];
+}
+
+int TerminationSignals::TakeSignal() {
     unsigned char byte = 0;
-    while (::read(g_pipe[1], &byte, 1) == 1) {
-        emit terminationRequested(byte);
-    }
+    return g_pipe[1] >= 0 && ::read(g_pipe[1], &byte, 1) == 1 ? byte : 0;
 }
 
 } // namespace brennix

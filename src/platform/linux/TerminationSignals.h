@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QObject>
 #include <vector>
-
-class QSocketNotifier;
 
 namespace brennix {
 
-// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the user-interface thread, so that
-// a kill or a logout ends the program through its normal, saving close path. A handler
-// that cannot be installed is reported on the standard error stream.
-class TerminationSignals : public QObject {
-    Q_OBJECT
+// Catches SIGTERM, SIGINT and SIGHUP and queues their numbers in a pipe, so that a kill or a
+// logout ends the program through its normal, saving close path: the event loop watches
+// Descriptor() for reading and takes the numbers with TakeSignal(). A handler that cannot be
+// installed is reported on the standard error stream. The handlers are put back to the
+// default when the object ends; one object at a time.
+class TerminationSignals {
 public:
-    explicit TerminationSignals(QObject* parent = nullptr);
-    ~TerminationSignals() override;
+    TerminationSignals();
+    ~TerminationSignals();
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-signals:
-    void terminationRequested(int signalNumber);
+    // Readable while a caught signal waits; -1 when no pipe could be made.
+    int Descriptor() const;
+
+    // The number of the next caught signal, or 0 when none waits. Never blocks.
+    int TakeSignal();
 
 private:
-    void onReadable();
-    QSocketNotifier* notifier_ = nullptr;
     std::vector<int> installed_;
 };
 

@@ -93,7 +93,10 @@ template <typename T> struct Reply {
 class X11NativeWindows final : public INativeWindows, public QAbstractNativeEventFilter {
 public:
     explicit X11NativeWindows(xcb_connection_t* connection) : c_(connection) {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        root_ = xcb_setup_roots_iterator(setup).data->root;
+        idBase_ = setup->resource_id_base;
+        idMask_ = setup->resource_id_mask;
         const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c_, &xcb_shape_id);
         shape_ = shape != nullptr && shape->present;
         xcb_intern_atom_cookie_t cookies[AtomCount];
@@ -119,7 +122,7 @@ public:
     // the new frame around it, the window is resized into the old rectangle.
     void SetStyle(WindowHandle window, std::uint32_t style) override {
         const xcb_window_t w = Id(window);
-        Known& known = known_[w];
+        Known& known = Entry(w);
         const bool decorationsChange =
             known.hasStyle && Decorations(known.style) != Decorations(style);
         known.style = style;
@@ -136,7 +139,7 @@ public:
 
     void SetExStyle(WindowHandle window, std::uint32_t exStyle) override {
         const xcb_window_t w = Id(window);
-        Known& known = known_[w];
+        Known& known = Entry(w);
         const bool toolChanged = !known.hasExStyle || ((known.exStyle ^ exStyle) & kExToolWindow);
         known.exStyle = exStyle;
         known.hasExStyle = true;
@@ -146,6 +149,7 @@ public:
             Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, atoms_[WindowType],
                                              XCB_ATOM_ATOM, 32, 1, &type));
             SetNetWmState(w, StateSkipPager, tool);
+            known.typeSet = true;
         }
         ApplyInput(w, known);
         ApplyOpacity(w, known);
@@ -171,15 +175,16 @@ public:
                 exStyle = kExToolWindow;
             }
         }
-        Known& known = known_[w];
+        Known& known = Entry(w);
         known.exStyle = exStyle;
         known.hasExStyle = true;
+        Settle();
         return exStyle;
     }
 
     void SetLayeredAttributes(WindowHandle window, const LayeredAttributes& layered) override {
         const xcb_window_t w = Id(window);
-        Known& known = known_[w];
+        Known& known = Entry(w);
         if (known.layered.colorKey != layered.colorKey) {
             known.keyShape.clear(); // the next picture is shaped anew
             known.keyShapeSet = false;
@@ -194,7 +199,7 @@ public:
     // window above the others, only the raise is sent, and nothing is waited for.
     void SetTopmost(WindowHandle window, bool topmost) override {
         const xcb_window_t w = Id(window);
-        Known& known = known_[w];
+        Known& known = Entry(w);
         if (!topmost || known.topmost != 1 || !known.aboveHeld) {
             known.aboveHeld = false;
             SetNetWmState(w, StateAbove, topmost);
@@ -222,7 +227,7 @@ public:
 
     void SetTaskbarButton(WindowHandle window, bool shown) override {
         const xcb_window_t w = Id(window);
-        known_[w].taskbar = shown ? 1 : 0;
+        Entry(w).taskbar = shown ? 1 : 0;
         SetNetWmState(w, StateSkipTaskbar, !shown);
         Settle();
     }
@@ -252,6 +257,7 @@ public:
         }
         const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.p));
         const int count = xcb_get_property_value_length(list.p) / 4;
+        ForgetUnlisted(windows, count);
         // Ask for every title at once, then read the answers in list order.
         std::vector<xcb_get_property_cookie_t> netNames(static_cast<std::size_t>(count));
         std::vector<xcb_get_property_cookie_t> names(static_cast<std::size_t>(count));
@@ -290,6 +296,8 @@ public:
         }
         return found;
     }
+
+    std::size_t Tracked() const { return known_.size(); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") {
@@ -356,7 +364,50 @@ private:
         std::vector<ShapeRect> keyShape;
         bool keyShapeSet = false;
         std::optional<xcb_rectangle_t> keepOuter; // until the new frame is there
+        bool typeSet = false; // the window type was set here: set again on a new frame
+        bool foreign = false; // another program's window (a linked one)
     };
+
+    // Windows this connection made carry its resource id base.
+    bool Own(xcb_window_t window) const { return (window & ~idMask_) == idBase_; }
+
+    // The entry of a window, made when it is first met. Another program's window is watched
+    // for its end (DestroyNotify), so that its entry goes with it; its state is read afresh
+    // should its id come back on a new window.
+    Known& Entry(xcb_window_t window) {
+        const auto [it, made] = known_.try_emplace(window);
+        if (made && !Own(window)) {
+            it->second.foreign = true;
+            const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            Done(xcb_change_window_attributes_checked(c_, window, XCB_CW_EVENT_MASK, &mask));
+        }
+        return it->second;
+    }
+
+    // Drops the entries of other programs' windows that the window manager no longer lists
+    // (gone, or withdrawn), and of those whose id now names a window this connection never
+    // watched: one made since under a reused id. `windows` is the window manager's list.
+    void ForgetUnlisted(const xcb_window_t* windows, int count) {
+        std::vector<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>> listed;
+        for (auto it = known_.begin(); it != known_.end();) {
+            if (!it->second.foreign) {
+                ++it;
+            } else if (std::find(windows, windows + count, it->first) == windows + count) {
+                it = known_.erase(it);
+            } else {
+                listed.emplace_back(it->first, xcb_get_window_attributes(c_, it->first));
+                ++it;
+            }
+        }
+        for (const auto& [window, cookie] : listed) {
+            Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c_, cookie, nullptr));
+            if (!attributes ||
+                (attributes->your_event_mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY) == 0) {
+                known_.erase(window);
+            }
+        }
+    }
 
     static std::uint32_t Decorations(std::uint32_t style) {
         return style & (kCaption | kSizingFrame | kSystemMenu | kMinimizeBox | kMaximizeBox);
@@ -643,8 +694,10 @@ private:
         if (known.hasStyle) {
             WriteMotifHints(window, known.style);
         }
-        if (known.hasExStyle) {
+        if (known.typeSet) {
             SetNetWmState(window, StateSkipPager, (known.exStyle & kExToolWindow) != 0);
+        }
+        if (known.hasExStyle) {
             ApplyInput(window, known);
             ApplyOpacity(window, known);
         }
@@ -662,11 +715,17 @@ private:
     bool stackingRead_ = false;
     xcb_window_t stackingTop_ = XCB_WINDOW_NONE;
     xcb_atom_t atoms_[AtomCount] = {};
+    std::uint32_t idBase_ = 0;
+    std::uint32_t idMask_ = 0;
     std::map<xcb_window_t, Known> known_;
     std::vector<xcb_void_cookie_t> pending_;
 };
 
 } // namespace
+
+std::size_t X11TrackedWindows(const INativeWindows& windows) {
+    return static_cast<const X11NativeWindows&>(windows).Tracked();
+}
 
 std::unique_ptr<INativeWindows> MakeX11NativeWindows() {
     auto* app = qGuiApp;

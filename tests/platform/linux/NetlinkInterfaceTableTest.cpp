@@ -266,6 +266,54 @@ TEST_F(ScriptedTable, AnInterfaceThatComesBackUnderItsNameKeepsItsDescription) {
     EXPECT_EQ(rows[1].description, first);
 }
 
+TEST_F(ScriptedTable, DescriptionsHeldStayFewWhileInterfacesComeAndGo) {
+    // A container host: thousands of links, each there for one dump, next to two that stay.
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "cali" + std::to_string(i);
+        answers.push_back(LinkDump({{1, "lo"}, {2, "eth0"}, {100 + i, name.c_str()}}));
+        ASSERT_TRUE(table.ReadInterfaces(rows));
+        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows[2].description, name + " (virtual ethernet)");
+        ASSERT_LE(table.HeldDescriptions(), rows.size()) << "after dump " << i;
+    }
+}
+
+TEST_F(ScriptedTable, AnInterfaceWithAnAddressKeepsItsDescriptionOutOfReach) {
+    // The catalogue lists only interfaces with an IPv4 address and keeps them after they are
+    // gone; it takes a description that contains a listed one for that adapter. A later
+    // "veth0" must not look like a listed, vanished "eth0".
+    struct Case {
+        const char* what;
+        bool addressed;
+        const char* later;
+    };
+    const Case cases[] = {
+        {"eth0 had an address", true, "veth0 (virtual ethernet #2)"},
+        {"eth0 had none", false, "veth0 (virtual ethernet)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.clear();
+        NetlinkInterfaceTable fresh{std::make_unique<ScriptedChannel>(answers), sys.path(),
+                                    sys.path()};
+        answers.push_back(LinkDump({{1, "lo"}, {5, "eth0"}}));
+        ASSERT_TRUE(fresh.ReadInterfaces(rows));
+        EXPECT_EQ(rows[1].description, "eth0 (virtual ethernet)");
+        const std::uint32_t address = htonl(0x0a000005);
+        answers.push_back([&](std::uint32_t seq) {
+            return std::vector<std::string>{
+                (c.addressed ? Message(RTM_NEWADDR, seq, Address(5, address)) : "") + Done(seq)};
+        });
+        std::vector<AddressRow> addresses;
+        ASSERT_TRUE(fresh.ReadAddresses(addresses));
+        answers.push_back(LinkDump({{1, "lo"}}));
+        ASSERT_TRUE(fresh.ReadInterfaces(rows));
+        answers.push_back(LinkDump({{1, "lo"}, {6, "veth0"}}));
+        ASSERT_TRUE(fresh.ReadInterfaces(rows));
+        EXPECT_EQ(rows[1].description, c.later);
+    }
+}
+
 // The traffic history leaves container links out by their kind.
 TEST_F(ScriptedTable, RowsCarryTheLinkKind) {
     answers.push_back([](std::uint32_t seq) {

@@ -1,24 +1,30 @@
 #include "platform/linux/TerminationSignals.h"
 #include "SystemCallFaults.h"
 
-#include <QCoreApplication>
-#include <QSignalSpy>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 using namespace brennix;
 
-TEST(TerminationSignals, EachSignalReachesTheNormalClosePath) {
+TEST(TerminationSignals, EachSignalWaitsInThePipeUntilTaken) {
     TerminationSignals handlers;
-    QSignalSpy spy(&handlers, &TerminationSignals::terminationRequested);
+    ASSERT_GE(handlers.Descriptor(), 0);
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-        spy.clear();
         ASSERT_EQ(::raise(number), 0);
-        ASSERT_TRUE(spy.wait(5000)) << number;
-        ASSERT_EQ(spy.count(), 1);
-        EXPECT_EQ(spy.at(0).at(0).toInt(), number);
+        pollfd readable{handlers.Descriptor(), POLLIN, 0};
+        ASSERT_EQ(::poll(&readable, 1, 5000), 1) << number;
+        EXPECT_EQ(handlers.TakeSignal(), number);
+        EXPECT_EQ(handlers.TakeSignal(), 0) << "one signal, one number";
     }
+    // Several before the loop runs: all of them, in order.
+    ASSERT_EQ(::raise(SIGHUP), 0);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_EQ(handlers.TakeSignal(), SIGHUP);
+    EXPECT_EQ(handlers.TakeSignal(), SIGTERM);
+    EXPECT_EQ(handlers.TakeSignal(), 0);
 }
 
 TEST(TerminationSignals, AHandlerThatCannotBeInstalledIsReportedOnce) {
