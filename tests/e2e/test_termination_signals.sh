@@ -12,6 +12,7 @@ if ip netns add "$NS_A" 2>/dev/null; then
     ip netns del "$NS_A"
     e2e_netns "$NS_A" "$NS_B"
     e2e_veth_pair "$NS_A" "$NS_B" 10.80.0
+    e2e_veth_quiet "$NS_A" "$NS_B" 10.80.0
     in_netns=yes
 else
     e2e_log "no network namespaces here: the totals are checked against the earlier ones only"
@@ -19,8 +20,7 @@ else
 fi
 counters() {
     if [ "$in_netns" = yes ]; then
-        ip netns exec "$NS_A" cat /sys/class/net/veth-a/statistics/rx_bytes \
-            /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '
+        e2e_veth_counters "$NS_A"
     else
         echo "0 0"
     fi
@@ -46,15 +46,12 @@ check_totals() {
     e2e_log "$what: stored totals $dl $ul; the link counted $((rx1 - rx0)) $((tx1 - tx0))"
     if [ "$in_netns" = yes ]; then
         e2e_check "$what saved the totals" "yes yes" \
-            "$(within "${dl:-0}" $((earlier_dl + rx1 - rx0)) $((earlier_dl + rx2 - rx0))) $(
-                within "${ul:-0}" $((earlier_ul + tx1 - tx0)) $((earlier_ul + tx2 - tx0)))"
+            "$(e2e_within "${dl:-0}" $((earlier_dl + rx1 - rx0)) $((earlier_dl + rx2 - rx0))) $(
+                e2e_within "${ul:-0}" $((earlier_ul + tx1 - tx0)) $((earlier_ul + tx2 - tx0)))"
     else
         e2e_check "$what kept the earlier totals" "yes yes" \
-            "$(within "${dl:-0}" "$earlier_dl" "$largest") $(within "${ul:-0}" "$earlier_ul" "$largest")"
+            "$(e2e_within "${dl:-0}" "$earlier_dl" "$largest") $(e2e_within "${ul:-0}" "$earlier_ul" "$largest")"
     fi
-}
-within() { # within VALUE LOW HIGH
-    if [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; then echo yes; else echo "no ($1 not in $2..$3)"; fi
 }
 
 e2e_setup 1366x768

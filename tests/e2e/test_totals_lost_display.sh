@@ -12,17 +12,13 @@ NS_B="brennix-xb-$$"
 e2e_netns "$NS_A" "$NS_B"
 e2e_veth_pair "$NS_A" "$NS_B" 10.79.0
 
-in_a() { ip netns exec "$NS_A" "$@"; }
-counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
+counters() { e2e_veth_counters "$NS_A"; }
 # "DOWN UP" as the settings file holds them ("- -" for a missing key).
 stored() {
     local dl ul
     dl=$(sed -n 's/^TotalBytesDL=//p' "$E2E_INI" | tr -d '\r')
     ul=$(sed -n 's/^TotalBytesUL=//p' "$E2E_INI" | tr -d '\r')
     echo "${dl:--} ${ul:--}"
-}
-within() { # within VALUE LOW HIGH
-    if [ "$1" != - ] && [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; then echo yes; else echo "no ($1 not in $2..$3)"; fi
 }
 # flow NS ADDRESS SECONDS: about 100 kB/s of datagrams from the namespace to the address.
 flow() {
@@ -59,9 +55,9 @@ read -r rx64 tx64 <<<"$(counters)"
 read -r dl64 ul64 <<<"$(stored)"
 e2e_log "a minute in: stored $dl64 $ul64; veth-a counted $((rx64 - rx0)) $((tx64 - tx0))"
 e2e_check "a minute in, the running program has written the download total" yes \
-    "$(within "$dl64" $((rx5 - rx0)) $((rx64 - rx0)))"
+    "$(e2e_within "$dl64" $((rx5 - rx0)) $((rx64 - rx0)))"
 e2e_check "a minute in, the running program has written the upload total" yes \
-    "$(within "$ul64" $((tx5 - tx0)) $((tx64 - tx0)))"
+    "$(e2e_within "$ul64" $((tx5 - tx0)) $((tx64 - tx0)))"
 
 until_second 67
 read -r rx67 tx67 <<<"$(counters)"
@@ -77,11 +73,11 @@ read -r rx_end tx_end <<<"$(counters)"
 read -r dl ul <<<"$(stored)"
 e2e_log "after the lost display: stored $dl $ul; veth-a counted $((rx70 - rx0)) $((tx70 - tx0)) at the kill"
 # At most a minute missing: at least what the link had carried ten seconds in.
-e2e_check "at most a minute of download is missing" yes "$(within "$dl" $((rx10 - rx0)) $((rx_end - rx0)))"
-e2e_check "at most a minute of upload is missing" yes "$(within "$ul" $((tx10 - tx0)) $((tx_end - tx0)))"
+e2e_check "at most a minute of download is missing" yes "$(e2e_within "$dl" $((rx10 - rx0)) $((rx_end - rx0)))"
+e2e_check "at most a minute of upload is missing" yes "$(e2e_within "$ul" $((tx10 - tx0)) $((tx_end - tx0)))"
 # Written as the program ended: all but the last few ticks before the kill.
 e2e_check "the download total is that of the moment the display was lost" yes \
-    "$(within "$dl" $((rx67 - rx0)) $((rx_end - rx0)))"
+    "$(e2e_within "$dl" $((rx67 - rx0)) $((rx_end - rx0)))"
 e2e_check "the upload total is that of the moment the display was lost" yes \
-    "$(within "$ul" $((tx67 - tx0)) $((tx_end - tx0)))"
+    "$(e2e_within "$ul" $((tx67 - tx0)) $((tx_end - tx0)))"
 e2e_finish
