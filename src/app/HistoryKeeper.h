@@ -33,6 +33,8 @@ public:
     // announced on the desktop, once per billing period.
     void Tick(const std::vector<brennix::InterfaceRow>& rows, std::string_view selectedDescription);
     void Commit();
+    // How many commits have written to the store so far.
+    std::size_t Commits() const { return recorder_.Commits(); }
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
     // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited

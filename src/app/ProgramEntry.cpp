@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 #include "app/TerminationNotifier.h"
 #include "options/qt/TFormOptions.h"
+#include "platform/ExitHook.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/qt/QtScreen.h"
@@ -205,6 +206,10 @@ int RunProgram(int argc, char** argv) {
         });
 
     TForm1* form1 = program.Form1.get();
+    // Qt ends the program with exit(1) when its connection to the X server breaks (a crashed
+    // server, or one that died at logout before the session's SIGTERM came): no close event,
+    // no aboutToQuit. The totals are then saved from exit() itself.
+    const brennix::TExitHook saveOnExit([form1] { form1->SaveTotalsAtExit(); });
     instance.Listen([&program, form1] {
         FinishStart(program);
         form1->ShowOptions();

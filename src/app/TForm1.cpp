@@ -108,6 +108,7 @@ void TForm1::config_read() {
     SetOuterBounds(stored.bounds);
     TotDL = stored.totalDL;
     TotUL = stored.totalUL;
+    totalsSaving_.emplace(platform_.clock, brennix::ByteTotals{TotDL, TotUL});
     Timer1.setInterval(static_cast<int>(stored.interval));
     AlphaBlendValue = AlphaFromTransparency(tpCount);
     AlphaBlend = AlphaBlendValue < 255;
@@ -147,19 +148,11 @@ std::string TForm1::HideCommandCaption() const {
 
 void TForm1::config_write() {
     Trace("config_write");
-    auto bounds = OuterBounds();
-    if (bounds.left < 0 || bounds.top < 0) {
-        bounds.left = std::max(bounds.left, 0);
-        bounds.top = std::max(bounds.top, 0);
+    const WindowBounds bounds = StoredBounds();
+    if (bounds != OuterBounds()) {
         SetOuterBounds(bounds);
     }
-    std::string text;
-    ReadWholeFile(IniFileName, text);
-    ProfileFile file(text);
-    const StoredValues stored{bounds, static_cast<std::uint32_t>(Timer1.interval()),
-                              TotDL + WSessDLCurr, TotUL + WSessULCurr};
-    brennix::WriteSettings(file, *this, stored);
-    WriteFileAtomically(IniFileName, file.Text()); // a failed write is not reported
+    WriteSettingsFile(bounds);
 }
 
 WindowBounds TForm1::OuterBounds() const {

@@ -7,9 +7,11 @@
 #include "graph/PixelImage.h"
 #include "graph/qt/QtGlyphRasteriser.h"
 #include "options/MonitorLink.h"
+#include "platform/FileStore.h"
 #include "platform/Tray.h"
 #include "settings/Placement.h"
 #include "settings/SettingsFields.h"
+#include "settings/TotalsSaving.h"
 #include "traffic/IfObj.h"
 #include "traffic/SamplingState.h"
 #include "traffic/TrafficSampler.h"
@@ -47,6 +49,12 @@ public:
     // Settings file.
     void config_read();
     void config_write();
+    // The all-time totals as they are to be stored: those of earlier runs and this run's.
+    brennix::ByteTotals CountedTotals() const { return {TotDL + WSessDLCurr, TotUL + WSessULCurr}; }
+    // For a program that ends without closing its window (exit() called by the toolkit):
+    // writes the totals, if they changed, into the file as it is, touching nothing of the
+    // window system.
+    void SaveTotalsAtExit();
 
     // Hooks of the tick, the drawing and the window style.
     void Timer1Timer();
@@ -179,6 +187,16 @@ protected:
 
 private:
     brennix::TFrameInput FrameInput();
+    // Writes the settings file with the window at `bounds`; says a failed write.
+    void WriteSettingsFile(const brennix::WindowBounds& bounds);
+    // The window's bounds as the file keeps them: never beyond the top left corner.
+    brennix::WindowBounds StoredBounds() const;
+    // Writes the totals while the program runs, once they are due (see TTotalsSaving).
+    void SaveTotalsWhenDue(bool historyCommitted);
+    // Keeps the record of written totals, and says the first failure of a run of failed
+    // writes on standard error and, with `inTray`, beside the tray icon.
+    void NoteSettingsWrite(const brennix::FileWriteResult& result, brennix::ByteTotals totals,
+                           bool inTray);
     void MakeContextMenu();
     // Clicks a check box of the options window, as the user would.
     void ClickOptionsBox(const char* name);
@@ -196,6 +214,8 @@ private:
     // Null when no history is kept.
     std::unique_ptr<THistoryKeeper> history_;
     bool historyOpened_ = false;
+    // Made once the file's totals are read.
+    std::optional<brennix::TTotalsSaving> totalsSaving_;
     bool firstFramePainted_ = false;
     std::string trayTipWithQuota_;
     // Bounds asked for before the window manager told us the frame's size; applied again

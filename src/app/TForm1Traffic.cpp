@@ -16,14 +16,18 @@ void TForm1::UpdateInterfaces() {
         sampler_->Tick(*this, FormOptions->Catalogue().Entries, platform_.clock.NowMs(),
                        static_cast<std::uint32_t>(std::max(Timer1.interval(), 0)),
                        platform_.screen.PrimaryPixelSize().width);
+    bool historyCommitted = false;
     if (history_ &&
         (outcome == brennix::TickOutcome::Sampled || outcome == brennix::TickOutcome::Baseline)) {
         const auto& entries = FormOptions->Catalogue().Entries;
         const auto chosen = static_cast<std::size_t>(std::max(AdapterItemIndex, 0));
+        const std::size_t commits = history_->Commits();
         // Position 0 is all adapters: no single one is chosen then.
         history_->Tick(sampler_->Rows(),
                        chosen > 0 && chosen < entries.size() ? entries[chosen]->Descr : "");
+        historyCommitted = history_->Commits() != commits;
     }
+    SaveTotalsWhenDue(historyCommitted);
     if (outcome == brennix::TickOutcome::Sampled && FormOptions->isVisible()) {
         FormOptions->ShowTotals(brennix::MakeTotalTexts(*this));
     }

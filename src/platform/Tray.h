@@ -25,6 +25,9 @@ public:
     virtual void Update(const std::uint32_t* pixels, std::string_view tip) = 0;
     // Called with each event and the screen point of the cursor.
     virtual void OnEvent(std::function<void(TrayEvent, int x, int y)> handler) = 0;
+    // A warning the user should see even with no window open: a balloon at the icon, or a
+    // desktop notification where the tray host shows messages that way. UTF-8.
+    virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
 };
 
 } // namespace brennix

@@ -248,6 +248,11 @@ void WriteSettings(ProfileFile& file, const TSettingsFields& fields, const Store
     }
 }
 
+void WriteTotals(ProfileFile& file, std::uint64_t totalDL, std::uint64_t totalUL) {
+    file.WriteString(kSettingsSection, "TotalBytesDL", std::to_string(totalDL));
+    file.WriteString(kSettingsSection, "TotalBytesUL", std::to_string(totalUL));
+}
+
 bool IsFirstRun(const ProfileFile& file) {
     return file.ReadInt(kSettingsSection, "ScreenX", 50000) == 50000;
 }

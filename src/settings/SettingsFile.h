@@ -43,6 +43,9 @@ void ReadSettings(const ProfileFile& file, ScreenSize screen, TSettingsFields& f
 // Writes all keys, in their fixed order, into section "Brennix" of `file`.
 void WriteSettings(ProfileFile& file, const TSettingsFields& fields, const StoredValues& stored);
 
+// Writes only the two total keys, leaving every other line of `file` as it is.
+void WriteTotals(ProfileFile& file, std::uint64_t totalDL, std::uint64_t totalUL);
+
 // The key names in the order they are written.
 std::vector<std::string_view> SettingsKeyOrder();
 

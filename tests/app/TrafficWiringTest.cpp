@@ -4,6 +4,8 @@
 #include "history/fake/FakeRecorderClocks.h"
 #include "history/sqlite/SqliteHistoryStore.h"
 #include "options/qt/TFormOptions.h"
+#include "platform/FileStore.h"
+#include "platform/ProfileFile.h"
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeTray.h"
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -69,6 +73,41 @@ protected:
     void Tick(std::uint64_t ms = 1000) {
         clock.Advance(ms);
         form1->Timer1Timer();
+    }
+
+    // Ticks every second for `ms`: a tick long after the last one is not counted.
+    void TickFor(std::uint64_t ms) {
+        for (std::uint64_t done = 0; done < ms; done += 1000) {
+            Tick(1000);
+        }
+    }
+
+    // The program's own lines on standard error; the toolkit's warnings are left out.
+    static std::string Said(const std::string& stderrText) {
+        std::string said;
+        std::size_t at = 0;
+        while (at < stderrText.size()) {
+            const std::size_t end = stderrText.find('\n', at);
+            const std::string line = stderrText.substr(at, end - at);
+            if (line.starts_with("brennix:")) {
+                said += line + "\n";
+            }
+            at = end == std::string::npos ? stderrText.size() : end + 1;
+        }
+        return said;
+    }
+
+    std::string IniText() const {
+        std::string text;
+        ReadWholeFile(dir.file("brennix.ini"), text);
+        return text;
+    }
+
+    // "download upload" as the settings file holds them.
+    std::string IniTotals() const {
+        const ProfileFile file(IniText());
+        return file.ReadString("Brennix", "TotalBytesDL", "-") + " " +
+               file.ReadString("Brennix", "TotalBytesUL", "-");
     }
 
     void TearDown() override {
@@ -218,6 +257,117 @@ TEST_F(TrafficWiring, ClearRestartsTheSessionAndTheStoredTotalsKeepEveryByte) {
     const std::string text((std::istreambuf_iterator<char>(file)), {});
     EXPECT_NE(text.find("TotalBytesDL=9000"), std::string::npos) << text;
     EXPECT_NE(text.find("TotalBytesUL=60"), std::string::npos) << text;
+}
+
+// Whatever ends the program, at most a minute of counting is missing from the file: the
+// totals are written once a minute while they change, and not while they stand still.
+TEST_F(TrafficWiring, TheTotalsReachTheFileOnceAMinuteWhileTheyChange) {
+    Start("[Brennix]\nScreenX=10\nTotalBytesDL=1000\nTotalBytesUL=10\n");
+    form1->SetOuterBounds({-40, 50, 160, 67});
+    Tick();
+    table.Row(2).received += 5000;
+    table.Row(3).sent += 50;
+    TickFor(58'000);
+    EXPECT_EQ(IniTotals(), "1000 10") << "not before a minute has passed";
+    Tick(); // 60 s after the start
+    EXPECT_EQ(IniTotals(), "6000 60");
+    EXPECT_NE(IniText().find("ScreenX=0\n"), std::string::npos)
+        << "bounds as the close writes them";
+    EXPECT_EQ(form1->OuterBounds().left, -40) << "the window stays where the user put it";
+
+    table.Row(2).received += 700;
+    TickFor(30'000);
+    EXPECT_EQ(IniTotals(), "6000 60") << "half a minute after the last write";
+    TickFor(30'000);
+    EXPECT_EQ(IniTotals(), "6700 60");
+
+    // Totals that stand still are not written again, however long.
+    std::filesystem::remove(dir.file("brennix.ini"));
+    TickFor(300'000);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("brennix.ini")));
+}
+
+// With a history the totals are written together with its commit, which comes at once when
+// an adapter goes down.
+TEST_F(TrafficWiring, TheTotalsAreWrittenWithTheHistorysCommit) {
+    Start("[Brennix]\nScreenX=10\nTotalBytesDL=1000\nTotalBytesUL=10\n", true);
+    Tick();
+    Tick();
+    table.Row(2).received += 5000;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the history's boot clock
+    Tick();
+    EXPECT_EQ(IniTotals(), "1000 10");
+    table.Row(3).connected = false;
+    Tick();
+    EXPECT_EQ(IniTotals(), "6000 10") << "with the commit, well before a minute";
+}
+
+// A write that fails (full disk, read-only folder) is said once, on standard error and
+// beside the tray icon, and tried again at the next save; a failure after a write that
+// worked is said again.
+TEST_F(TrafficWiring, AFailedWriteIsSaidOnceAndTriedAgain) {
+    // A file where the settings folder should be refuses the write, even to root.
+    const std::string blocked = dir.file("config");
+    const std::string ini = blocked + "/brennix.ini";
+    const auto block = [&] {
+        std::filesystem::remove_all(blocked);
+        std::ofstream(blocked) << "not a folder";
+    };
+    block();
+    FakeTray tray;
+    form1 =
+        std::make_unique<TForm1>(TPlatform{clock, screen, ini, {}, &table, &tray, nullptr, false});
+    options = std::make_unique<TFormOptions>(*form1);
+    form1->FormOptions = options.get();
+    Tick();
+    const auto minuteOfTraffic = [&] {
+        table.Row(2).received += 1000;
+        TickFor(60'000);
+    };
+
+    testing::internal::CaptureStderr();
+    minuteOfTraffic();
+    minuteOfTraffic();
+    options->show();
+    options->hide(); // the options window hiding writes the file too
+    const std::string said = Said(testing::internal::GetCapturedStderr());
+    const std::string line = "brennix: could not save the settings and byte totals to " + ini +
+                             ": " + std::strerror(ENOTDIR) + "; tried again at the next save\n";
+    EXPECT_EQ(said, line) << "said once";
+    ASSERT_EQ(tray.messages.size(), 1u);
+    EXPECT_EQ(tray.messages[0], "Brennix: Could not save the settings and byte totals to " + ini +
+                                    ": " + std::strerror(ENOTDIR) +
+                                    "; tried again at the next save");
+
+    std::filesystem::remove(blocked); // the folder can be made again
+    testing::internal::CaptureStderr();
+    minuteOfTraffic();
+    EXPECT_EQ(Said(testing::internal::GetCapturedStderr()), "");
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(ini, text)) << "tried again a minute later";
+    EXPECT_EQ(ProfileFile(text).ReadString("Brennix", "TotalBytesDL", ""), "3000");
+
+    block();
+    testing::internal::CaptureStderr();
+    minuteOfTraffic();
+    form1->close();
+    EXPECT_EQ(Said(testing::internal::GetCapturedStderr()), line) << "said again, once";
+    EXPECT_EQ(tray.messages.size(), 2u);
+}
+
+// When the toolkit ends the program without closing (its display is gone), the totals are
+// written into the file as it is, if they changed.
+TEST_F(TrafficWiring, AtExitTheTotalsAloneAreWritten) {
+    Start("; kept\n[Brennix]\nScreenX=10\nColorBG=junk\nTotalBytesDL=1000\n");
+    form1->SaveTotalsAtExit();
+    EXPECT_EQ(IniText(), "; kept\n[Brennix]\nScreenX=10\nColorBG=junk\nTotalBytesDL=1000\n")
+        << "unchanged totals: nothing written";
+    Tick();
+    table.Row(2).received += 5000;
+    Tick();
+    form1->SaveTotalsAtExit();
+    EXPECT_EQ(IniText(), "; kept\n[Brennix]\nScreenX=10\nColorBG=junk\nTotalBytesDL=6000\n"
+                         "TotalBytesUL=0\n");
 }
 
 TEST_F(TrafficWiring, SmoothPeaksChangesTheShownHistoryAndRedraws) {

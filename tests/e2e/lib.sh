@@ -469,3 +469,27 @@ e2e_udp_burst() {
         for ((i = 0; i < $2; i++)); do printf "%s" "$payload" >&3 2>/dev/null || true; done
     ' _ "$2" "$3" "$4"
 }
+
+# e2e_veth_quiet NS_A NS_B PREFIX: fixed neighbour entries on both ends of the pair that
+# e2e_veth_pair made, so that no address resolution crosses the link at a moment of its own.
+e2e_veth_quiet() {
+    ip -n "$1" neigh replace "$3.2" dev veth-a nud permanent \
+        lladdr "$(ip netns exec "$2" cat /sys/class/net/veth-b/address)"
+    ip -n "$2" neigh replace "$3.1" dev veth-b nud permanent \
+        lladdr "$(ip netns exec "$1" cat /sys/class/net/veth-a/address)"
+}
+
+# e2e_veth_counters NS: "RX TX", the bytes veth-a in the namespace NS has received and sent.
+e2e_veth_counters() {
+    ip netns exec "$1" cat /sys/class/net/veth-a/statistics/rx_bytes \
+        /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '
+}
+
+# e2e_within VALUE LOW HIGH: "yes" when LOW <= VALUE <= HIGH, else why not ("-" is no value).
+e2e_within() {
+    if [ "$1" != - ] && [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; then
+        echo yes
+    else
+        echo "no ($1 not in $2..$3)"
+    fi
+}

@@ -207,6 +207,19 @@ TEST(SettingsFile, TotalsAre64Bit) {
     EXPECT_NE(text.find("TotalBytesDL=4294968000\n"), std::string::npos);
 }
 
+// The totals alone, as the program saves them when it is ended without closing: every
+// other line stays as the file had it, and the totals read back.
+TEST(SettingsFile, TotalsAloneLeaveTheRestOfTheFile) {
+    const std::string before = "; mine\n[Brennix]\nScreenX=5\ntotalbytesdl=1\nColorBG=junk\n";
+    ProfileFile file(before);
+    WriteTotals(file, 6'000'000'000ull, 70);
+    EXPECT_EQ(file.Text(), "; mine\n[Brennix]\nScreenX=5\nTotalBytesDL=6000000000\nColorBG=junk\n"
+                           "TotalBytesUL=70\n");
+    const auto loaded = Load(file.Text().substr(file.Text().find("ScreenX")));
+    EXPECT_EQ(loaded.stored.totalDL, 6'000'000'000ull);
+    EXPECT_EQ(loaded.stored.totalUL, 70u);
+}
+
 TEST(SettingsFile, FreshFileHasAll52KeysInOrderWithDefaultTexts) {
     StoredValues stored{{1728, 981, 160, 67}, 1000, 0, 0};
     const auto text = Written(TSettingsFields{}, stored);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace brennix {
 
@@ -21,6 +22,9 @@ public:
         ++updates;
     }
     void OnEvent(std::function<void(TrayEvent, int, int)> h) override { handler = std::move(h); }
+    void ShowMessage(std::string_view title, std::string_view text) override {
+        messages.push_back(std::string(title) + ": " + std::string(text));
+    }
     void Send(TrayEvent event, int x = 0, int y = 0) {
         if (handler) {
             handler(event, x, y);
@@ -32,6 +36,7 @@ public:
     int updates = 0;
     std::array<std::uint32_t, kSize * kSize> picture{};
     std::string tip;
+    std::vector<std::string> messages; // "title: text"
     std::function<void(TrayEvent, int, int)> handler;
 };
 

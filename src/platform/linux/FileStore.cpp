@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -54,6 +55,27 @@ int CreateTemporary(const std::filesystem::path& base, std::string& name) {
     return -1;
 }
 
+// The file a write of `path` replaces: symbolic links followed to where they end, a relative
+// one read from its own folder. That file need not exist yet. ELOOP in `error` for a chain
+// of links that does not end.
+std::filesystem::path FinalTarget(std::filesystem::path path, int& error) {
+    constexpr int kMostLinks = 40; // the kernel's own limit when it follows a path
+    for (int followed = 0; followed < kMostLinks; ++followed) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(path, ec)) {
+            return path;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) {
+            error = ec.value();
+            return path;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    error = ELOOP;
+    return path;
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
@@ -82,8 +104,14 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-    const std::filesystem::path target(path);
+FileWriteResult WriteFileAtomically(const std::string& path, const std::string& contents) {
+    // A settings file kept elsewhere through a link stays a link: the file it leads to is
+    // the one replaced, in its own folder, where the rename is atomic.
+    int linkError = 0;
+    const std::filesystem::path target = FinalTarget(path, linkError);
+    if (linkError != 0) {
+        return {linkError};
+    }
     const auto folder = target.has_parent_path() ? target.parent_path() : ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -91,19 +119,35 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     std::string name;
     const int fd = CreateTemporary(folder / ("." + target.filename().string()), name);
     if (fd < 0) {
-        return false;
+        return {errno};
     }
+    // The first step that fails tells why; the steps after it are left out.
+    int error = 0;
+    const auto fail = [&error] {
+        if (error == 0) {
+            error = errno != 0 ? errno : EIO;
+        }
+    };
     // A replaced file keeps its permissions; a new one has those the creation gave it.
     struct stat old {};
-    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(name.c_str(), path.c_str()) != 0) {
-        ok = false;
+    if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        fail();
     }
-    if (!ok) {
+    if (error == 0 && !WriteAll(fd, contents)) {
+        fail();
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        fail();
+    }
+    if (::close(fd) != 0) {
+        fail();
+    }
+    if (error == 0 && ::rename(name.c_str(), target.c_str()) != 0) {
+        fail();
+    }
+    if (error != 0) {
         ::unlink(name.c_str());
-        return false;
+        return {error};
     }
     // The new file is in place and complete. Flushing the folder makes the rename itself
     // survive a power cut; should that flush fail, a power cut can only bring back the old
@@ -114,7 +158,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
         [[maybe_unused]] const int flushed = ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
+    return {};
+}
+
+std::string FileErrorText(int error) {
+    return std::strerror(error);
 }
 
 bool IsFolderWritable(const std::string& folder) {

@@ -102,6 +102,13 @@ void QtTray::OnEvent(std::function<void(TrayEvent, int, int)> handler) {
     handler_ = std::move(handler);
 }
 
+void QtTray::ShowMessage(std::string_view title, std::string_view text) {
+    const auto qt = [](std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    };
+    icon_.showMessage(qt(title), qt(text), QSystemTrayIcon::Warning, kMessageShownMs);
+}
+
 void QtTray::Activated(QSystemTrayIcon::ActivationReason reason) {
     const QPoint cursor = QCursor::pos();
     // Answered from the event loop, not inside the tray's own mouse handling: the answer may

@@ -22,11 +22,15 @@ public:
     void Remove() override;
     void Update(const std::uint32_t* pixels, std::string_view tip) override;
     void OnEvent(std::function<void(TrayEvent, int, int)> handler) override;
+    void ShowMessage(std::string_view title, std::string_view text) override;
     // What the tray shows now.
     QIcon Icon() const { return icon_.icon(); }
     bool Shown() const { return icon_.isVisible(); }
 
 private:
+    // Long enough to be read by someone who looks up a little later.
+    static constexpr int kMessageShownMs = 20000;
+
     void Activated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon icon_;

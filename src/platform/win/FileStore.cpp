@@ -87,7 +87,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+FileWriteResult WriteFileAtomically(const std::string& path, const std::string& contents) {
     const std::wstring target = NativePath(path);
     const std::wstring folder = FolderOf(target);
     if (!folder.empty()) {
@@ -97,22 +97,51 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     std::wstring name;
     Handle file(CreateTemporary(target, name));
     if (!file.Valid()) {
-        return false;
+        return {static_cast<int>(::GetLastError())};
     }
-    bool ok = WriteAll(file.Get(), contents) && ::FlushFileBuffers(file.Get()) != 0;
-    ok = file.Close() && ok;
-    if (ok) {
-        // ReplaceFileW keeps the old file's attributes and security; it needs an existing
-        // file, and some file systems refuse it, so a write-through move is the fallback.
-        ok = ::ReplaceFileW(target.c_str(), name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr) != 0 ||
-             ::MoveFileExW(name.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // The first step that fails tells why; the steps after it are left out.
+    DWORD error = 0;
+    const auto fail = [&error] {
+        const DWORD code = ::GetLastError();
+        if (error == 0) {
+            error = code != 0 ? code : ERROR_WRITE_FAULT;
+        }
+    };
+    if (!WriteAll(file.Get(), contents) || !::FlushFileBuffers(file.Get())) {
+        fail();
     }
-    if (!ok) {
+    if (!file.Close()) {
+        fail();
+    }
+    // ReplaceFileW keeps the old file's attributes and security; it needs an existing file,
+    // and some file systems refuse it, so a write-through move is the fallback.
+    if (error == 0 &&
+        !::ReplaceFileW(target.c_str(), name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                        nullptr, nullptr) &&
+        !::MoveFileExW(name.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        fail();
+    }
+    if (error != 0) {
         ::DeleteFileW(name.c_str());
     }
-    return ok;
+    return {static_cast<int>(error)};
+}
+
+std::string FileErrorText(int error) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words =
+        length == 0 ? L"error " + std::to_wstring(error) : std::wstring(text, length);
+    ::LocalFree(text);
+    // The system's text ends with a line break (and often a full stop): one line is wanted.
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' ||
+                              words.back() == L' ' || words.back() == L'.')) {
+        words.pop_back();
+    }
+    return WideToUtf8(words);
 }
 
 bool IsFolderWritable(const std::string& folder) {

@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 using namespace brennix;
 
@@ -85,7 +88,7 @@ TEST(FileStore, AFailureBeforeTheRenameLeavesTheOldFile) {
         const char* call;
         int error;
     };
-    const Case cases[] = {{"fchmod", EPERM}, {"fsync", EIO}};
+    const Case cases[] = {{"fchmod", EPERM}, {"fsync", EIO}, {"fsync", ENOSPC}};
     for (const auto& c : cases) {
         TempDir dir;
         const auto path = dir.file("brennix.ini");
@@ -93,7 +96,9 @@ TEST(FileStore, AFailureBeforeTheRenameLeavesTheOldFile) {
         ::chmod(path.c_str(), 0640);
         {
             SystemCallFault fault(c.call, c.error);
-            EXPECT_FALSE(WriteFileAtomically(path, "new\n")) << c.call;
+            const FileWriteResult result = WriteFileAtomically(path, "new\n");
+            EXPECT_FALSE(result) << c.call;
+            EXPECT_EQ(result.error, c.error) << c.call << ": the cause is told";
             EXPECT_EQ(fault.Failed(), 1) << c.call;
         }
         std::string read;
@@ -129,10 +134,77 @@ TEST(FileStore, AtomicWriteMakesMissingFolders) {
 
 TEST(FileStore, FailuresAreReportedNotThrown) {
     // /proc refuses new files even to root.
-    EXPECT_FALSE(WriteFileAtomically("/proc/brennix-test.ini", "x"));
+    const FileWriteResult refused = WriteFileAtomically("/proc/brennix-test.ini", "x");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error, 0);
+    EXPECT_FALSE(FileErrorText(refused.error).empty());
+    EXPECT_EQ(FileErrorText(ENOSPC), std::strerror(ENOSPC));
+    // A folder on the way that is a file: root cannot write there either.
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.file("plain"), "x"));
+    EXPECT_EQ(WriteFileAtomically(dir.file("plain/brennix.ini"), "x").error, ENOTDIR);
     EXPECT_FALSE(IsFolderWritable("/proc"));
     std::string read = "kept";
     EXPECT_FALSE(ReadWholeFile("/nonexistent/brennix.ini", read));
+}
+
+// A settings file kept elsewhere through a symbolic link (dotfiles) stays a link: the write
+// lands in the file the link leads to, through any chain of links, relative or absolute,
+// and replaces that file in its own folder.
+TEST(FileStore, AWriteThroughASymbolicLinkReplacesItsTarget) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links; // name -> where it points
+        const char* target;                                     // relative to the folder
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative link", {{"brennix.ini", "dotfiles/real.ini"}}, "dotfiles/real.ini", true},
+        {"absolute link", {{"brennix.ini", "@/dotfiles/real.ini"}}, "dotfiles/real.ini", true},
+        {"chain of links",
+         {{"brennix.ini", "dotfiles/step.ini"}, {"dotfiles/step.ini", "../store/real.ini"}},
+         "store/real.ini",
+         true},
+        {"dangling link", {{"brennix.ini", "dotfiles/real.ini"}}, "dotfiles/real.ini", false},
+        {"dangling link into a missing folder",
+         {{"brennix.ini", "new/folder/real.ini"}},
+         "new/folder/real.ini",
+         false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directories(dir.file("dotfiles"));
+        std::filesystem::create_directories(dir.file("store"));
+        if (c.targetExists) {
+            ASSERT_TRUE(WriteFileAtomically(dir.file(c.target), "old\n")) << c.what;
+            ::chmod(dir.file(c.target).c_str(), 0600);
+        }
+        for (const auto& [name, to] : c.links) {
+            const std::string pointsTo = to[0] == '@' ? dir.path() + (to + 1) : std::string(to);
+            std::filesystem::create_symlink(pointsTo, dir.file(name));
+        }
+        const auto path = dir.file("brennix.ini");
+        ASSERT_TRUE(WriteFileAtomically(path, "new\n")) << c.what;
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.what << ": the link stays";
+        std::string read;
+        ASSERT_TRUE(ReadWholeFile(dir.file(c.target), read)) << c.what;
+        EXPECT_EQ(read, "new\n") << c.what;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.file(c.target))) << c.what;
+        if (c.targetExists) {
+            EXPECT_EQ(ModeOf(dir.file(c.target)), "0600") << c.what;
+        }
+        const auto targetFolder = std::filesystem::path(dir.file(c.target)).parent_path();
+        EXPECT_EQ(EntriesIn(targetFolder.string()), 1)
+            << c.what << ": no temporary file left beside the target";
+    }
+}
+
+TEST(FileStore, ALoopOfLinksIsAFailure) {
+    TempDir dir;
+    std::filesystem::create_symlink("b.ini", dir.file("a.ini"));
+    std::filesystem::create_symlink("a.ini", dir.file("b.ini"));
+    EXPECT_EQ(WriteFileAtomically(dir.file("a.ini"), "x").error, ELOOP);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a.ini")));
 }
 
 TEST(FileStore, ExecutablePathIsAbsolute) {

@@ -69,7 +69,7 @@ TEST(WindowsFileStore, AReaderHoldingTheFileSeesTheOldOrTheNewFile) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    const bool replaced = WriteFileAtomically(path, "new contents");
+    const bool replaced = static_cast<bool>(WriteFileAtomically(path, "new contents"));
     char buffer[64] = {};
     DWORD read = 0;
     ASSERT_TRUE(::ReadFile(reader, buffer, sizeof buffer, &read, nullptr));
@@ -83,6 +83,18 @@ TEST(WindowsFileStore, AReaderHoldingTheFileSeesTheOldOrTheNewFile) {
 
 TEST(WindowsFileStore, MissingFolderIsNotWritable) {
     EXPECT_FALSE(IsFolderWritable(R"(C:\no such folder\below)"));
+}
+
+// A failed write says why, in one line of the system's words.
+TEST(WindowsFileStore, AFailedWriteTellsWhy) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.file("plain"), "x"));
+    const FileWriteResult result = WriteFileAtomically(dir.file("plain/brennix.ini"), "x");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error, 0);
+    const std::string words = FileErrorText(result.error);
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(words.find('\n'), std::string::npos) << words;
 }
 
 // The settings of a whole program run: written in one piece to a folder with a wide name
