@@ -18,6 +18,14 @@ file(MAKE_DIRECTORY ${generated})
 configure_file(${data}/brennix.metainfo.xml.in ${generated}/${BRENNIX_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS brennix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program in a Debian package carries no .comment section (the compilers' version
+# strings), which strip itself leaves.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/brennix\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 install(FILES ${data}/brennix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${BRENNIX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${data}/icons/brennix.svg
@@ -48,14 +56,37 @@ add_custom_command(OUTPUT ${generated}/brennix.1.gz
 add_custom_target(brennix_manual ALL DEPENDS ${generated}/brennix.1.gz)
 install(FILES ${generated}/brennix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# Debian's copyright file (machine-readable format) and the package's changelog, kept
+# compressed without a time stamp like the manual page. The changelog's latest entry names the
+# version being built, so a new version cannot be packed without its entry.
+set(debian ${CMAKE_SOURCE_DIR}/cmake/debian)
+file(STRINGS ${debian}/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^brennix \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "cmake/debian/changelog has no entry for version ${PROJECT_VERSION} "
+                        "at its top: ${changelog_head}")
+endif()
+add_custom_command(OUTPUT ${generated}/changelog.gz
+    COMMAND gzip -9nc ${debian}/changelog > ${generated}/changelog.gz
+    DEPENDS ${debian}/changelog VERBATIM)
+add_custom_target(brennix_changelog ALL DEPENDS ${generated}/changelog.gz)
+install(FILES ${debian}/copyright ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_PACKAGE_NAME brennix)
 set(CPACK_PACKAGE_VENDOR "Brennix")
 set(CPACK_PACKAGE_CONTACT "Brennix maintainers <brennix@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small monitor of network-adapter throughput")
+# Debian shows the description as it is broken here: lines of at most 80 characters, an empty
+# line between paragraphs.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Brennix keeps one small window with a scrolling graph of the download and upload rate "
-    "of one network adapter, or of all of them summed, with average lines, a level meter, "
-    "grid lines and value labels. The byte totals survive restarts.")
+    "Brennix keeps one small window with a graph of the download and upload rate of\n"
+    "one network adapter, or of all of them summed, scrolling from right to left,\n"
+    "with average lines, a level meter, grid lines and value labels. The byte totals\n"
+    "survive restarts, and a traffic history keeps what each adapter carried per\n"
+    "hour and per day, with a data limit per adapter.\n"
+    "\n"
+    "The window can sit on the desktop like an overlay: always on top, without a\n"
+    "frame, see-through and click-through. A tray icon shows the traffic in\n"
+    "miniature with the rates in its tip.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY brennix)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -68,6 +68,8 @@ public:
     void MakeShadedPalettes();
     void CreateTrayIcon();
     void UpdateTrayIcon();
+    // Gives the tray the context menu's items as they stand.
+    void UpdateTrayMenu();
     void RemoveTrayIcon();
     void DeletePeaks();
     void mPeakClick();

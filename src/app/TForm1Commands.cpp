@@ -30,6 +30,8 @@ void TForm1::MakeContextMenu() {
             connect(action, &QAction::triggered, this,
                     [this, command] { MenuCommandChosen(command); });
         }
+        // A caption, check mark or greying changes the tray's copy too.
+        connect(action, &QAction::changed, this, &TForm1::UpdateTrayMenu);
         MenuActions.push_back(action);
     }
     const auto named = [this](std::string_view name) {

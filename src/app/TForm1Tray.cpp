@@ -22,10 +22,29 @@ void TForm1::CreateTrayIcon() {
         return;
     }
     platform_.tray->OnEvent([this](TrayEvent event, int x, int y) { WMTrayIcon(event, x, y); });
+    platform_.tray->OnMenuChosen([this](std::size_t index) {
+        if (index < MenuItems().size()) {
+            MenuCommandChosen(MenuItems()[index].command);
+        }
+    });
     TrayBitmap.Fill(0xFF000000u); // black
     TrayTip = "--- " + std::string(kApplicationTitle) + " ---";
     UpdateTrayIcon(); // the picture first: a tray icon is shown with one
+    UpdateTrayMenu();
     platform_.tray->Add();
+}
+
+void TForm1::UpdateTrayMenu() {
+    if (platform_.tray == nullptr) {
+        return;
+    }
+    std::vector<TrayMenuEntry> entries;
+    entries.reserve(MenuActions.size());
+    for (const QAction* action : MenuActions) {
+        entries.push_back({action->isSeparator() ? std::string() : action->text().toStdString(),
+                           action->isCheckable(), action->isChecked(), action->isEnabled()});
+    }
+    platform_.tray->SetMenu(entries);
 }
 
 void TForm1::UpdateTrayIcon() {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -109,6 +112,91 @@ TEST(QtTray, TakenAwayOnlyWhenNotAddedAgainInTheSameTurn) {
         QCoreApplication::processEvents();
         EXPECT_EQ(tray.Shown(), c.shown) << c.steps;
     }
+}
+
+// The core breaks the tip's lines with CR LF, as the Windows shell wants them; a Linux host
+// shows a carriage return as a box or a blank, so it is handed plain line feeds.
+TEST(QtTray, TheTipReachesTheHostWithPlainLineFeeds) {
+    struct Case {
+        const char* tip;
+        const char* host;
+    };
+    const Case cases[] = {{"DL: 1.0 kB/s\r\nUL: 2.0 kB/s", "DL: 1.0 kB/s\nUL: 2.0 kB/s"},
+                          {"a\r\nb\r\nc", "a\nb\nc"},
+                          {"a\rb", "a\nb"},
+                          {"a\nb", "a\nb"},
+                          {"41 / 100 GB \u00b7 12 days left", "41 / 100 GB \u00b7 12 days left"}};
+    std::array<std::uint32_t, 32 * 32> pixels{};
+    brennix::QtTray tray;
+    for (const Case& c : cases) {
+        tray.Update(pixels.data(), c.tip);
+        EXPECT_EQ(tray.ToolTip(), QString::fromUtf8(c.host)) << c.tip;
+    }
+}
+
+std::vector<brennix::TrayMenuEntry> SomeMenu() {
+    return {{"Title"},
+            {""},
+            {"&Hide"},
+            {"&Always on Top", true, true},
+            {"&History", false, false, false}};
+}
+
+// The desktop's copy of the menu: captions, separators, check marks and greying as given, and
+// changed in place (the host keeps its items) while the separators stay where they were.
+TEST(QtTray, TheMenuFollowsTheEntries) {
+    brennix::QtTray tray;
+    tray.SetMenu(SomeMenu());
+    const auto shown = [&tray] {
+        std::vector<brennix::TrayMenuEntry> entries;
+        for (const QAction* action : tray.Menu().actions()) {
+            entries.push_back({action->isSeparator() ? "" : action->text().toStdString(),
+                               action->isCheckable(), action->isChecked(), action->isEnabled()});
+        }
+        return entries;
+    };
+    EXPECT_EQ(shown(), SomeMenu());
+    const QList<QAction*> before = tray.Menu().actions();
+
+    auto changed = SomeMenu();
+    changed[2].caption = "S&how";
+    changed[3].checked = false;
+    changed[4].enabled = true;
+    tray.SetMenu(changed);
+    EXPECT_EQ(shown(), changed);
+    EXPECT_EQ(tray.Menu().actions(), before) << "the same items, changed";
+
+    changed.insert(changed.begin() + 1, brennix::TrayMenuEntry{"&Options"});
+    tray.SetMenu(changed);
+    EXPECT_EQ(shown(), changed);
+}
+
+// A choice reaches the program once the event loop runs, not inside the host's call; the
+// check mark stays as the program last said until it says otherwise.
+TEST(QtTray, AChoiceNamesTheEntryAndLeavesTheCheckMarkToTheProgram) {
+    brennix::QtTray tray;
+    tray.SetMenu(SomeMenu());
+    std::optional<std::size_t> chosen;
+    tray.OnMenuChosen([&chosen](std::size_t index) { chosen = index; });
+    QAction* onTop = tray.Menu().actions()[3];
+    onTop->trigger();
+    EXPECT_FALSE(chosen.has_value());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, 3u);
+    EXPECT_TRUE(onTop->isChecked());
+
+    auto changed = SomeMenu();
+    changed[3].checked = false;
+    tray.SetMenu(changed);
+    EXPECT_FALSE(onTop->isChecked());
+}
+
+// Without a StatusNotifier host the icon is an XEmbed one, which would pop up a menu it was
+// given itself, beside the program's own: it gets none.
+TEST(QtTray, AnXEmbedIconIsGivenNoMenu) {
+    brennix::QtTray tray;
+    tray.SetMenu(SomeMenu());
+    EXPECT_FALSE(tray.ExportsMenu());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -490,6 +491,41 @@ TEST_F(TrafficWiring, TheHistoryWindowIsReachedFromTheMenuAndTheOptionsWindow) {
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(historyWindow(), shown) << "the one window shown again";
+    form1->close();
+}
+
+// The tray is given the context menu as it stands, and kept current: a command chosen in the
+// desktop's copy runs like one chosen in the monitor's menu, and its check mark or caption
+// comes back changed.
+TEST_F(TrafficWiring, TheTrayHasTheContextMenuAndKeepsItCurrent) {
+    FakeTray tray;
+    Start("[Brennix]\nAlwaysOnTop=FALSE\n", false, &tray);
+    const auto& items = MenuItems();
+    ASSERT_EQ(tray.menu.size(), items.size());
+    const auto at = [&items](std::string_view name) {
+        std::size_t i = 0;
+        while (i < items.size() && items[i].name != name) {
+            ++i;
+        }
+        return i;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view caption = i == at("mHide") ? kHideCaption : items[i].caption;
+        EXPECT_EQ(tray.menu[i].caption, caption) << items[i].name;
+        EXPECT_EQ(tray.menu[i].checkable, items[i].checkable) << items[i].name;
+    }
+    EXPECT_FALSE(tray.menu[at("mHistory")].enabled) << "no history is kept";
+    EXPECT_FALSE(tray.menu[at("mAlwaysonTop")].checked);
+
+    tray.Choose(at("mAlwaysonTop"));
+    EXPECT_TRUE(form1->bOnTop);
+    EXPECT_TRUE(tray.menu[at("mAlwaysonTop")].checked);
+    options->findChild<QCheckBox*>("AlwaysOnTop")->click();
+    EXPECT_FALSE(tray.menu[at("mAlwaysonTop")].checked) << "the options window's change too";
+
+    tray.Choose(at("mHide"));
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_EQ(tray.menu[at("mHide")].caption, kShowCaption);
     form1->close();
 }
 

@@ -445,9 +445,10 @@ e2e_first() {
     echo "$out"
 }
 
-# e2e_popup EXCEPT: the program's visible override-redirect window on the desktop (an open
-# menu or tip), other than the window EXCEPT; a window inside a tray does not count.
-e2e_popup() {
+# e2e_popups EXCEPT: the program's visible override-redirect windows on the desktop (open
+# menus or tips), other than the window EXCEPT, one a line; a window inside a tray does not
+# count.
+e2e_popups() {
     local w root
     root=$(xwininfo -root | awk '/Window id/ {print $4}')
     for w in $(xdotool search --onlyvisible --class brennix 2>/dev/null || true); do
@@ -455,10 +456,12 @@ e2e_popup() {
         [ "$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id/ {print $4}')" = "$root" ] || continue
         if xwininfo -id "$w" 2>/dev/null | grep -c 'Override Redirect State: yes' >/dev/null; then
             echo "$w"
-            return
         fi
     done
 }
+
+# e2e_popup EXCEPT: the first of them.
+e2e_popup() { e2e_popups "$1" | awk 'NR == 1'; }
 
 # e2e_udp_burst NS ADDRESS COUNT SIZE: COUNT datagrams of SIZE bytes to port 9 of ADDRESS,
 # sent from the network namespace NS.

@@ -158,6 +158,8 @@ if [ -n "$menu" ]; then
     near=$(( (mx - tx) * (mx - tx) + (my - ty) * (my - ty) < 600 * 600 ))
     e2e_check "at the cursor" 1 "$near"
     e2e_screenshot tray_menu
+    # Qt's XEmbed icon pops up the menu it is given itself: the program's own must be the only one.
+    e2e_check "one menu" 1 "$(e2e_popups "$monitor" | wc -l)"
 fi
 xdotool key i
 e2e_check "after Ignore Mouse a click on the monitor reaches the window below" yes \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tray icon where a StatusNotifier host listens on the session bus, as on KDE and most
 # current panels: a private bus, a real host (gtk-sni-tray-standalone, which also runs the
-# watcher), and the real program. The item's picture and tip are read over D-Bus the way the
-# host reads them, and the host's calls (Activate, ContextMenu) drive the monitor.
+# watcher), and the real program. The item's picture, tip and exported menu are read over
+# D-Bus the way a host reads them, and the host's calls (Activate, ContextMenu, the menu's
+# Event) drive the monitor.
 if [ -z "${BRENNIX_PRIVATE_BUS:-}" ]; then
     source "$(dirname "$0")/../support/skip.sh"
     command -v dbus-run-session >/dev/null || skip_test "dbus-run-session is missing"
@@ -32,6 +33,8 @@ host_registered() { watcher IsStatusNotifierHostRegistered | grep -c 'boolean tr
 e2e_check "the host is on the bus" yes "$(e2e_eventually 10 yes host_registered)"
 
 e2e_settings 250
+# Off at the start: icewm keeps a window on top that was mapped on top, whatever it is told later.
+echo AlwaysOnTop=FALSE >>"$E2E_INI"
 e2e_start_in "$NS_A" DBUS_SESSION_BUS_ADDRESS="$bus"
 monitor=$(e2e_window "$title")
 
@@ -74,6 +77,7 @@ e2e_check "the picture shows the download in the average colour" yes "$([ "$gree
 tip=$(item_property ToolTip)
 e2e_check "the tip has the download rate" yes "$(grep -c 'DL: ' <<<"$tip" >/dev/null && echo yes || echo no)"
 e2e_check "and the upload rate" yes "$(grep -c 'UL: ' <<<"$tip" >/dev/null && echo yes || echo no)"
+e2e_check "its lines end in plain line feeds" 0 "$(tr -cd '\r' <<<"$tip" | wc -c)"
 
 visible() { [ -n "$(xdotool search --onlyvisible --name "^$(sed 's/[.[\*^$]/\\&/g' <<<"$title")\$" 2>/dev/null || true)" ] && echo yes || echo no; }
 before=$(e2e_outer_bounds "$monitor")
@@ -90,7 +94,67 @@ e2e_screenshot tray_statusnotifier_menu
 xdotool key Escape
 e2e_check "the program still runs" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
 
+# The menu the item exports (com.canonical.dbusmenu), which hosts such as GNOME's
+# AppIndicator extension and waybar show on a right click instead of calling ContextMenu.
+menu_path=$(item_property Menu | awk '/object path/ {gsub(/"/, "", $NF); print $NF}')
+e2e_check "the item names its exported menu" yes \
+    "$([ -n "$menu_path" ] && [ "$menu_path" != /NO_DBUSMENU ] && echo yes || echo no)"
+[ -n "$menu_path" ] && [ "$menu_path" != /NO_DBUSMENU ] || e2e_finish
+# menu_layout: the exported menu's items, one a line: id|label|type|toggle-type|toggle-state|enabled
+menu_layout() {
+    dbus-send --session --print-reply --dest="$item" "$menu_path" com.canonical.dbusmenu.GetLayout \
+        int32:0 int32:-1 array:string:label,type,toggle-type,toggle-state,enabled 2>/dev/null |
+        awk '/struct \{/ {want_id = 1; next}
+             want_id && /^ *int32 / {want_id = 0; id = $2; if (id != 0) order[n++] = id; next}
+             /^ *string "/ {key = $0; sub(/^ *string "/, "", key); sub(/"$/, "", key); next}
+             /^ *variant +[a-z0-9]+ / {v = $0; sub(/^ *variant +[a-z0-9]+ /, "", v); gsub(/^"|"$/, "", v); p[id, key] = v}
+             END {for (i = 0; i < n; i++) {id = order[i]
+                      printf "%s|%s|%s|%s|%s|%s\n", id, p[id, "label"], p[id, "type"], p[id, "toggle-type"],
+                          p[id, "toggle-state"], p[id, "enabled"]}}'
+}
+# without_ids: the layout lines without their ids, the way a user sees the menu.
+without_ids() { menu_layout | cut -d'|' -f2- ; }
+# menu_id LABEL: the id of the exported item with that label.
+menu_id() { menu_layout | awk -F'|' -v l="$1" '$2 == l {print $1; exit}'; }
+menu_click() {
+    dbus-send --session --print-reply --dest="$item" "$menu_path" com.canonical.dbusmenu.Event \
+        int32:"$(menu_id "$1")" string:clicked variant:int32:0 uint32:0 >/dev/null ||
+        e2e_log "the menu did not take a click on $1"
+}
+expected_menu="$title||||true
+_Options (O / DoubleClick)||||true
+_Traffic History...||||true
+|separator|||
+_Reset Graph||||true
+_Smooth Peaks      Ctrl+P||||true
+|separator|||
+_Hide||||true
+Toggle _Border      Space||||true
+|separator|||
+_Always on Top||checkmark|0|true
+Hide on _MouseOver||checkmark|0|true
+_Ignore Mouse||checkmark|0|true
+|separator|||
+E_xit            Alt / Ctrl + X||||true"
+e2e_check "the exported menu has the captions, separators and check marks" "$expected_menu" "$(without_ids)"
+
+e2e_check "the monitor starts not on top" no "$(e2e_has_state "$monitor" _NET_WM_STATE_ABOVE)"
+menu_click "_Always on Top"
+e2e_check "Always on Top chosen in the exported menu puts the monitor on top" yes \
+    "$(e2e_eventually 3 yes e2e_has_state "$monitor" _NET_WM_STATE_ABOVE)"
+always_on_top_line() { without_ids | grep '^_Always on Top|'; }
+e2e_check "and its check mark shows in the exported menu" "_Always on Top||checkmark|1|true" \
+    "$(e2e_eventually 3 "_Always on Top||checkmark|1|true" always_on_top_line)"
+menu_click "_Hide"
+e2e_check "Hide chosen there hides the monitor" no "$(e2e_eventually 3 no visible)"
+offers() { [ -n "$(menu_id "$1")" ] && echo yes || echo no; }
+e2e_check "and the item now offers Show" yes "$(e2e_eventually 3 yes offers S_how)"
+menu_click "S_how"
+e2e_check "which shows it again" yes "$(e2e_eventually 3 yes visible)"
+
 kill -s TERM "$E2E_APP"
 e2e_wait_exit "$E2E_APP" 10
 e2e_check "ends normally" 0 "$E2E_STATUS"
+e2e_check "the exported menu's Always on Top went into the settings" "AlwaysOnTop=TRUE" \
+    "$(grep '^AlwaysOnTop=' "$E2E_INI")"
 e2e_finish

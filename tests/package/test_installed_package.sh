@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian package on this machine the way a user does (apt-get install ./x.deb),
-# checks that the program, its menu entry, icons, manual page and metainfo are in place,
+# checks that the program, its menu entry, icons, manual page, metainfo, copyright file and
+# changelog are in place and that lintian finds nothing,
 # starts the installed program on a virtual display with a window manager as a user with a
 # fresh home folder would (here: root, whose /usr/bin is writable), closes it, purges the
 # package and checks that nothing of it is left but the user's settings file.
@@ -17,7 +18,7 @@ if dpkg-query -W -f='${Status}' brennix 2>/dev/null | grep -q "install ok instal
     exit 77
 fi
 source "$(dirname "$0")/../e2e/lib.sh" "$deb"
-e2e_need apt-get dpkg icewm-menu-fdo convert
+e2e_need apt-get dpkg icewm-menu-fdo convert lintian
 installed=0
 package_cleanup() {
     if [ "$installed" = 1 ]; then
@@ -27,6 +28,12 @@ package_cleanup() {
 }
 trap package_cleanup EXIT
 exists() { [ -e "$1" ] && echo yes || echo no; }
+
+# Debian's own checks of the package, the pedantic ones too: none may find anything. A tag the
+# package has good reason for is overridden in the package, with the reason beside it.
+lintian --pedantic --display-info --display-experimental --info "$deb" >"$E2E_DIR/lintian.log" 2>&1 || true
+sed 's/^/lintian: /' "$E2E_DIR/lintian.log"
+e2e_check "lintian finds nothing" "" "$(grep -E '^[EWIPX]: ' "$E2E_DIR/lintian.log" || true)"
 
 e2e_log "installing $deb"
 if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$E2E_DIR/apt.log" 2>&1; then
@@ -39,7 +46,8 @@ packaged=$(dpkg -L brennix)
 for file in /usr/bin/brennix /usr/share/applications/brennix.desktop \
     /usr/share/icons/hicolor/scalable/apps/brennix.svg \
     /usr/share/icons/hicolor/16x16/apps/brennix.png /usr/share/icons/hicolor/32x32/apps/brennix.png \
-    /usr/share/icons/hicolor/48x48/apps/brennix.png /usr/share/man/man1/brennix.1.gz; do
+    /usr/share/icons/hicolor/48x48/apps/brennix.png /usr/share/man/man1/brennix.1.gz \
+    /usr/share/doc/brennix/copyright /usr/share/doc/brennix/changelog.gz; do
     e2e_check "installed: $file" yes "$(exists "$file")"
 done
 e2e_check "metainfo names the menu entry" 1 \

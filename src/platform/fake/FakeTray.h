@@ -30,6 +30,14 @@ public:
             handler(event, x, y);
         }
     }
+    void SetMenu(const std::vector<TrayMenuEntry>& entries) override { menu = entries; }
+    void OnMenuChosen(std::function<void(std::size_t)> h) override { menuHandler = std::move(h); }
+    // The user chooses the entry at `index` in the desktop's copy of the menu.
+    void Choose(std::size_t index) {
+        if (menuHandler) {
+            menuHandler(index);
+        }
+    }
 
     bool shown = false;
     int adds = 0;
@@ -38,6 +46,8 @@ public:
     std::string tip;
     std::vector<std::string> messages; // "title: text"
     std::function<void(TrayEvent, int, int)> handler;
+    std::vector<TrayMenuEntry> menu;
+    std::function<void(std::size_t)> menuHandler;
 };
 
 } // namespace brennix

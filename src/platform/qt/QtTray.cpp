@@ -1,5 +1,8 @@
 #include "platform/qt/QtTray.h"
 
+#include "platform/qt/QtText.h"
+
+#include <QAction>
 #include <QCursor>
 #include <QIcon>
 #include <QIconEngine>
@@ -48,11 +51,34 @@ private:
     QImage picture_;
 };
 
+// The host reads the tip as plain text with line feeds; the core's texts break lines with CR LF.
+QString HostText(std::string_view text) {
+    QString host = QText(text);
+    host.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    host.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return host;
+}
+
+// Entries with separators in the same places can be changed in place; the host then keeps
+// the items it has and is told only of what changed.
+bool SameShape(const std::vector<TrayMenuEntry>& a, const std::vector<TrayMenuEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.caption.empty() == y.caption.empty();
+    });
+}
+
 } // namespace
 
 QtTray::QtTray() {
     QObject::connect(&icon_, &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
+    // Qt exports the menu where the icon is a StatusNotifier item, and gives it a platform menu
+    // for that. An XEmbed icon would instead pop the menu up itself at the right button's
+    // press, beside the program's own menu that RightRelease opens: there it gets none.
+    icon_.setContextMenu(&menu_);
+    if (menu_.platformMenu() == nullptr) {
+        icon_.setContextMenu(nullptr);
+    }
 }
 
 void QtTray::Add() {
@@ -94,7 +120,7 @@ void QtTray::Update(const std::uint32_t* pixels, std::string_view tip) {
     }
     if (tip != tip_) {
         tip_.assign(tip);
-        icon_.setToolTip(QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size())));
+        icon_.setToolTip(HostText(tip));
     }
 }
 
@@ -103,10 +129,51 @@ void QtTray::OnEvent(std::function<void(TrayEvent, int, int)> handler) {
 }
 
 void QtTray::ShowMessage(std::string_view title, std::string_view text) {
-    const auto qt = [](std::string_view utf8) {
-        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    };
-    icon_.showMessage(qt(title), qt(text), QSystemTrayIcon::Warning, kMessageShownMs);
+    icon_.showMessage(QText(title), QText(text), QSystemTrayIcon::Warning, kMessageShownMs);
+}
+
+void QtTray::SetMenu(const std::vector<TrayMenuEntry>& entries) {
+    if (entries == menuEntries_) {
+        return;
+    }
+    if (!SameShape(entries, menuEntries_)) {
+        menu_.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            QAction* action =
+                entries[i].caption.empty() ? menu_.addSeparator() : menu_.addAction(QString());
+            QObject::connect(action, &QAction::triggered, &menu_, [this, i] { Chosen(i); });
+        }
+    }
+    const QList<QAction*> actions = menu_.actions();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TrayMenuEntry& entry = entries[i];
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        if (!action->isSeparator()) {
+            action->setText(QText(entry.caption));
+            action->setCheckable(entry.checkable);
+            action->setChecked(entry.checked);
+            action->setEnabled(entry.enabled);
+        }
+    }
+    menuEntries_ = entries;
+}
+
+void QtTray::OnMenuChosen(std::function<void(std::size_t)> handler) {
+    menuHandler_ = std::move(handler);
+}
+
+void QtTray::Chosen(std::size_t index) {
+    // Qt has turned the check mark over already; it shows what the program says, which it
+    // says by setting the menu again once the command has run.
+    QAction* action = menu_.actions()[static_cast<qsizetype>(index)];
+    action->setChecked(menuEntries_[index].checked);
+    // Answered from the event loop, not inside the host's D-Bus call: the command may close
+    // the program or open a window.
+    QTimer::singleShot(0, &menu_, [this, index] {
+        if (menuHandler_) {
+            menuHandler_(index);
+        }
+    });
 }
 
 void QtTray::Activated(QSystemTrayIcon::ActivationReason reason) {
