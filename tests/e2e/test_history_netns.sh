@@ -11,13 +11,12 @@ NS_B="brennix-hb-$$"
 e2e_netns "$NS_A" "$NS_B"
 e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
 
-in_a() { ip netns exec "$NS_A" "$@"; }
 # Fixed neighbour entries: no address resolution crosses the link while it should be quiet.
 ip -n "$NS_A" neigh replace 10.78.0.2 dev veth-a nud permanent \
     lladdr "$(ip netns exec "$NS_B" cat /sys/class/net/veth-b/address)"
 ip -n "$NS_B" neigh replace 10.78.0.1 dev veth-b nud permanent \
     lladdr "$(ip netns exec "$NS_A" cat /sys/class/net/veth-a/address)"
-counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
+counters() { e2e_veth_counters "$NS_A"; }
 
 
 # today_row: "DOWN UP" of today's row of veth-a as --history --json prints it, or "none".

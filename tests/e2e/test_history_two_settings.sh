@@ -14,10 +14,7 @@ ip -n "$NS_A" neigh replace 10.79.0.2 dev veth-a nud permanent \
     lladdr "$(ip netns exec "$NS_B" cat /sys/class/net/veth-b/address)"
 ip -n "$NS_B" neigh replace 10.79.0.1 dev veth-b nud permanent \
     lladdr "$(ip netns exec "$NS_A" cat /sys/class/net/veth-a/address)"
-counters() {
-    ip netns exec "$NS_A" cat /sys/class/net/veth-a/statistics/rx_bytes \
-        /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' ' | sed 's/ $//'
-}
+counters() { e2e_veth_counters "$NS_A" | sed 's/ $//'; }
 
 # today_row SETTINGS: "DOWN UP" of today's row of veth-a in that settings file's history.
 today_row() {

@@ -37,9 +37,8 @@ gdb_refused=$(gdb_attach_refused)
 e2e_netns "$NS_A" "$NS_B"
 e2e_veth_pair "$NS_A" "$NS_B" 10.77.0
 
-in_a() { ip netns exec "$NS_A" "$@"; }
 
-counters() { in_a cat /sys/class/net/veth-a/statistics/rx_bytes /sys/class/net/veth-a/statistics/tx_bytes | tr '\n' ' '; }
+counters() { e2e_veth_counters "$NS_A"; }
 
 
 e2e_setup 1366x768
@@ -86,13 +85,10 @@ stored_dl=$(sed -n 's/^TotalBytesDL=//p' "$E2E_INI" | tr -d '\r')
 stored_ul=$(sed -n 's/^TotalBytesUL=//p' "$E2E_INI" | tr -d '\r')
 # Bytes that reached the link after the last counter read may or may not have been
 # sampled before the close: that is the tolerance, and on this quiet link it is 0.
-within() { # within VALUE LOW HIGH
-    if [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; then echo yes; else echo "no ($1 not in $2..$3)"; fi
-}
 e2e_check "stored download total equals veth-a's received bytes" yes \
-    "$(within "${stored_dl:-0}" $((rx1 - rx0)) $((rx3 - rx0)))"
+    "$(e2e_within "${stored_dl:-0}" $((rx1 - rx0)) $((rx3 - rx0)))"
 e2e_check "stored upload total equals veth-a's sent bytes" yes \
-    "$(within "${stored_ul:-0}" $((tx1 - tx0)) $((tx3 - tx0)))"
+    "$(e2e_within "${stored_ul:-0}" $((tx1 - tx0)) $((tx3 - tx0)))"
 
 if [ -n "$gdb_refused" ]; then
     # Outside CI a machine that forbids attaching a debugger still runs the other checks.
@@ -113,8 +109,8 @@ else
     veth_out=$((tx2 - tx0))
     e2e_log "history holds about $sum_dl bytes in, $sum_ul out"
     e2e_check "all-adapters history shows the veth download and no loopback" yes \
-        "$(within "$sum_dl" $((veth_in * 7 / 10)) $((veth_in * 13 / 10)))"
+        "$(e2e_within "$sum_dl" $((veth_in * 7 / 10)) $((veth_in * 13 / 10)))"
     e2e_check "all-adapters history shows the veth upload and no loopback" yes \
-        "$(within "$sum_ul" $((veth_out * 7 / 10)) $((veth_out * 13 / 10)))"
+        "$(e2e_within "$sum_ul" $((veth_out * 7 / 10)) $((veth_out * 13 / 10)))"
 fi
 e2e_finish
