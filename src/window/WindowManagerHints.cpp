@@ -48,4 +48,18 @@ bool ReadAtMap(const TSwitcherHints& before, const TSwitcherHints& after) {
     return before.type != after.type || before.ignoreQuickSwitch != after.ignoreQuickSwitch;
 }
 
+std::string IceWmOptionHint(std::string_view role, const TSwitcherHints& hints, bool focusOnMap) {
+    std::string hint;
+    const auto option = [&](std::string_view name, bool on) {
+        hint.append(role).append(1, '\0');
+        hint.append(name).append(1, '\0');
+        hint.append(on ? "1" : "0").append(1, '\0');
+    };
+    option("ignoreQuickSwitch", hints.ignoreQuickSwitch);
+    if (!focusOnMap) {
+        option("noFocusOnMap", true);
+    }
+    return hint;
+}
+
 } // namespace brennix

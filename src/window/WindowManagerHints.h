@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace brennix {
 
@@ -65,5 +67,10 @@ TSwitcherHints SwitcherHints(std::uint32_t exStyle, bool taskbarButton);
 // True when the window manager reads the difference only when it takes the window over
 // (maps it): the window type and IceWM's window option.
 bool ReadAtMap(const TSwitcherHints& before, const TSwitcherHints& after);
+
+// IceWM's window options for the window with this WM_WINDOW_ROLE, as _ICEWM_WINOPTHINT
+// carries them: key, option and value, each ended by a zero byte. "ignoreQuickSwitch" always;
+// "noFocusOnMap" for a window that is not to take the focus when it is mapped.
+std::string IceWmOptionHint(std::string_view role, const TSwitcherHints& hints, bool focusOnMap);
 
 } // namespace brennix

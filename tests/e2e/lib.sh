@@ -406,9 +406,14 @@ e2e_clicks() {
     grep -c '^press' "$E2E_DIR/clicks-$1.log" || true
 }
 
-# e2e_click X Y: one click of the left button at that place of the screen.
+# e2e_click X Y: one click of the left button at that place of the screen. A pointer that is
+# there already is not moved: "mousemove --sync" would wait for a move that never comes.
 e2e_click() {
-    xdotool mousemove --sync "$1" "$2" click 1
+    if [ "$(xdotool getmouselocation 2>/dev/null | sed 's/ screen.*//')" = "x:$1 y:$2" ]; then
+        xdotool click 1
+    else
+        xdotool mousemove --sync "$1" "$2" click 1
+    fi
     sleep 0.3
 }
 

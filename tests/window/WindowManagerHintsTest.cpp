@@ -116,4 +116,32 @@ TEST(ReadAtMap, TheTypeAndIceWmsOptionWaitForTheNextMapTheStatesDoNot) {
         ReadAtMap(SwitcherHints(WS_EX_TOOLWINDOW, true), SwitcherHints(WS_EX_TOOLWINDOW, false)));
 }
 
+TEST(IceWmOptionHint, KeyOptionAndValueEachEndedByAZeroByte) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::uint32_t exStyle;
+        bool focusOnMap;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"tool window: out of the switcher", WS_EX_TOOLWINDOW, true,
+         "role-1\0ignoreQuickSwitch\0"
+         "1\0"s},
+        // The value 0 takes back an option sent earlier that IceWM has not used yet.
+        {"listed window: back into it", 0, true,
+         "role-1\0ignoreQuickSwitch\0"
+         "0\0"s},
+        {"not to be focused when mapped", 0, false,
+         "role-1\0ignoreQuickSwitch\0"
+         "0\0role-1\0noFocusOnMap\0"
+         "1\0"s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IceWmOptionHint("role-1", SwitcherHints(c.exStyle, true), c.focusOnMap),
+                  c.expected)
+            << c.name;
+    }
+}
+
 } // namespace

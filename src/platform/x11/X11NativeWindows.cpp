@@ -545,7 +545,7 @@ private:
         }
         WriteSwitcherHints(window, hints);
         if (readAtMap) {
-            SendIceWmOption(window, hints.ignoreQuickSwitch);
+            SendIceWmOption(window, hints);
         }
     }
 
@@ -566,7 +566,8 @@ private:
     // ICCCM's withdrawal: the window is unmapped, and the root told so as well.
     void Withdraw(xcb_window_t window, Known& known) {
         known.withdrawing = true;
-        if (!known.keepOuter) {
+        // A window in a frame gets a new one: it is fitted into the old rectangle then.
+        if (!known.keepOuter && Frame(window) != window) {
             known.keepOuter = OuterRectangle(window);
         }
         Done(xcb_unmap_window_checked(c_, window));
@@ -591,7 +592,7 @@ private:
         }
         if (known.switcher) {
             WriteSwitcherHints(window, *known.switcher);
-            SendIceWmOption(window, known.switcher->ignoreQuickSwitch, false);
+            SendIceWmOption(window, *known.switcher, false);
         }
         if (known.topmost >= 0) {
             SetNetWmState(window, StateAbove, known.topmost == 1);
@@ -627,29 +628,15 @@ private:
     }
 
     // IceWM's switcher reads only its own window option, which a client sends through a
-    // property on the root: role, option and value, each ended by a zero byte. IceWM uses
-    // it once, for the next window with that role it takes over, so it is sent for each
-    // coming map; the role is the window's own (given one here if it has none).
-    // Mapped again after a withdrawal, the window is not focused either: IceWM reads no user
-    // time there, but it has an option for that.
-    void SendIceWmOption(xcb_window_t window, bool ignoreQuickSwitch, bool focusOnMap = true) {
+    // property on the root. IceWM uses it once, for the next window with that role it takes
+    // over, so it is sent for each coming map; the role is the window's own (given one here
+    // if it has none). Mapped again after a withdrawal, the window is not focused either:
+    // IceWM reads no user time there, but it has an option for that.
+    void SendIceWmOption(xcb_window_t window, const TSwitcherHints& hints, bool focusOnMap = true) {
         if (!IceWmRuns()) {
             return;
         }
-        const std::string role = Role(window);
-        std::string hint;
-        const auto option = [&](const char* name, bool on) {
-            hint += role;
-            hint += '\0';
-            hint += name;
-            hint += '\0';
-            hint += on ? '1' : '0';
-            hint += '\0';
-        };
-        option("ignoreQuickSwitch", ignoreQuickSwitch);
-        if (!focusOnMap) {
-            option("noFocusOnMap", true);
-        }
+        const std::string hint = IceWmOptionHint(Role(window), hints, focusOnMap);
         Done(xcb_change_property_checked(c_, XCB_PROP_MODE_APPEND, root_, atoms_[IceWmWindowOption],
                                          atoms_[IceWmWindowOption], 8,
                                          static_cast<std::uint32_t>(hint.size()), hint.data()));
@@ -814,7 +801,7 @@ private:
             // Some window managers set states of their own for a type (Xfwm4 makes a utility
             // window skip the taskbar); ours are what counts. IceWM has used up its option.
             SetSwitcherStates(window, *known.switcher);
-            SendIceWmOption(window, known.switcher->ignoreQuickSwitch);
+            SendIceWmOption(window, *known.switcher);
         }
         if (known.topmost >= 0) {
             SetNetWmState(window, StateAbove, known.topmost == 1);
