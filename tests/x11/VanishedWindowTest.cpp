@@ -1,5 +1,6 @@
 // Runs on a real X server with a window manager (see tests/e2e/test_x11_native_windows.sh).
 #include "platform/x11/X11NativeWindows.h"
+#include "x11/XcbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <xcb/xcb.h>
 
 using namespace brennix;
+using namespace brennix::xcbtest;
 
 namespace {
 
@@ -33,10 +35,6 @@ xcb_window_t OpenWindow(xcb_connection_t* c, const std::string& title) {
     xcb_map_window(c, window);
     xcb_flush(c);
     return window;
-}
-
-void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 TEST(X11NativeWindows, AWindowGoneBetweenLookupAndChangeIsPassedOverSilently) {

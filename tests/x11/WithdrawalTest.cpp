@@ -4,6 +4,7 @@
 // again by removing the property, so it decides when each step happens.
 #include "platform/x11/X11NativeWindows.h"
 #include "window/StyleWords.h"
+#include "x11/XcbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,28 +19,9 @@
 #include <xcb/xcb.h>
 
 using namespace brennix;
+using namespace brennix::xcbtest;
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-void Pump(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms) {
-        QCoreApplication::processEvents();
-    }
-}
 
 // The values of a 32-bit property, empty where it is missing.
 std::vector<std::uint32_t> Values(xcb_connection_t* c, xcb_window_t window, const char* name) {
