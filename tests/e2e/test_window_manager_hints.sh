@@ -101,6 +101,7 @@ e2e_check "framed: what the window manager offers beyond moving and resizing" "$
 e2e_check "framed: it still offers moving" yes \
     "$(xprop -id "$ID" _NET_WM_ALLOWED_ACTIONS | grep -c _NET_WM_ACTION_MOVE >/dev/null && echo yes || echo no)"
 e2e_check "framed: outer rectangle as stored" "$STORED" "$(e2e_eventually 5 "$STORED" e2e_outer_bounds "$ID")"
+e2e_wait_sampling "$ID"
 e2e_screenshot "window_manager_hints_${WM}_framed"
 e2e_check "in Alt+Tab, no taskbar button: not in the taskbar" yes \
     "$(e2e_has_state "$ID" _NET_WM_STATE_SKIP_TASKBAR)"
