@@ -30,6 +30,9 @@ if [ "${1:-}" = "--test" ]; then
         lintian  # Debian's checks of the package
         # A private session bus with a StatusNotifier host, for the tray over D-Bus.
         dbus haskell-gtk-sni-tray-utils
+        # More window managers, to see what each makes of the window hints; xfwm4 keeps its
+        # settings in xfconf.
+        openbox xfwm4 xfconf kwin-x11
     )
 fi
 

@@ -53,13 +53,20 @@ e2e_free_display() {
     return 1
 }
 
-# e2e_setup [WIDTHxHEIGHT [nowm [XVFB-OPTION...]]]: X server, window manager with tray, and
-# the program copy; "nowm" leaves the window manager out.
+# e2e_setup [WIDTHxHEIGHT [WM [XVFB-OPTION...]]]: X server, window manager and the program
+# copy. WM is icewm (the default: it has a tray), openbox, xfwm4, kwin, or nowm to leave the
+# window manager out.
 e2e_setup() {
     local geometry="${1:-1920x1080}" wm="${2:-icewm}"
     shift 2 || shift $#
     E2E_WM="$wm"
-    e2e_need Xvfb icewm xdotool xwininfo xprop import
+    e2e_need Xvfb xdotool xwininfo xprop import
+    case "$wm" in
+    icewm | openbox | xfwm4) e2e_need "$wm" ;;
+    kwin) e2e_need kwin_x11 dbus-daemon ;;
+    nowm) ;;
+    *) e2e_log "FAIL: no such window manager: $wm"; exit 1 ;;
+    esac
     local n
     n=$(e2e_free_display)
     # -noreset: an X server resets when its last client leaves, and drops a client that
@@ -76,9 +83,8 @@ e2e_setup() {
     # No session bus: Qt then uses the XEmbed tray that icewm offers.
     unset DBUS_SESSION_BUS_ADDRESS
     if [ "$wm" != nowm ]; then
-        icewm >"$E2E_DIR/icewm.log" 2>&1 &
-        local wm_pid=$!
-        E2E_PIDS+=("$wm_pid")
+        e2e_start_wm "$wm"
+        local wm_pid=$E2E_WM_PID
         # A loaded machine may take many seconds; a window manager that stopped never will.
         local announced=no
         for i in $(seq 1 300); do
@@ -90,25 +96,59 @@ e2e_setup() {
             sleep 0.1
         done
         if [ "$announced" != yes ]; then
-            e2e_log "FAIL: the window manager did not start: $(head -c 400 "$E2E_DIR/icewm.log")"
+            e2e_log "FAIL: the window manager did not start: $(head -c 400 "$E2E_DIR/wm.log")"
             exit 1
         fi
         e2e_log "window manager announced"
         e2e_wait_wm_ready
         e2e_log "window manager manages windows"
-        # The tray comes with icewm's task bar, a moment after the window manager itself.
-        local tray=no
-        for i in $(seq 1 300); do
-            if xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null; then
-                tray=yes
-                break
-            fi
-            sleep 0.1
-        done
-        e2e_log "tray present: $tray"
+        if [ "$wm" = icewm ]; then
+            # The tray comes with icewm's task bar, a moment after the window manager itself.
+            local tray=no
+            for i in $(seq 1 300); do
+                if xwininfo -root -tree 2>/dev/null | grep -c '"SystemTray"' >/dev/null; then
+                    tray=yes
+                    break
+                fi
+                sleep 0.1
+            done
+            e2e_log "tray present: $tray"
+        fi
     fi
     cp "$E2E_BIN_SRC" "$E2E_BIN"
     e2e_log "display :$n ($geometry), program in $E2E_DIR"
+}
+
+# e2e_start_wm WM: starts the window manager on the display; sets E2E_WM_PID. Xfwm4 keeps
+# its settings in xfconf and KWin its shortcuts on the session bus: they get a bus of their
+# own, which the program does not see. Accessibility stays off, and KWin draws without a
+# compositor, which would only cost processor time here.
+e2e_start_wm() {
+    local wm="$1" bus=""
+    if [ "$wm" = xfwm4 ] || [ "$wm" = kwin ]; then
+        dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/wm-bus" >/dev/null 2>&1 &
+        E2E_PIDS+=($!)
+        local i
+        for i in $(seq 1 50); do
+            bus=$(head -n1 "$E2E_DIR/wm-bus" 2>/dev/null || true)
+            [ -n "$bus" ] && break
+            sleep 0.1
+        done
+    fi
+    case "$wm" in
+    icewm) icewm >"$E2E_DIR/wm.log" 2>&1 & ;;
+    openbox) openbox >"$E2E_DIR/wm.log" 2>&1 & ;;
+    xfwm4)
+        DBUS_SESSION_BUS_ADDRESS="$bus" NO_AT_BRIDGE=1 xfwm4 --compositor=off \
+            >"$E2E_DIR/wm.log" 2>&1 &
+        ;;
+    kwin)
+        DBUS_SESSION_BUS_ADDRESS="$bus" NO_AT_BRIDGE=1 KWIN_COMPOSE=N kwin_x11 \
+            >"$E2E_DIR/wm.log" 2>&1 &
+        ;;
+    esac
+    E2E_WM_PID=$!
+    E2E_PIDS+=("$E2E_WM_PID")
 }
 
 # The window manager announces itself before it takes new windows over: a probe window shows
@@ -366,9 +406,14 @@ e2e_clicks() {
     grep -c '^press' "$E2E_DIR/clicks-$1.log" || true
 }
 
-# e2e_click X Y: one click of the left button at that place of the screen.
+# e2e_click X Y: one click of the left button at that place of the screen. A pointer that is
+# there already is not moved: "mousemove --sync" would wait for a move that never comes.
 e2e_click() {
-    xdotool mousemove --sync "$1" "$2" click 1
+    if [ "$(xdotool getmouselocation 2>/dev/null | sed 's/ screen.*//')" = "x:$1 y:$2" ]; then
+        xdotool click 1
+    else
+        xdotool mousemove --sync "$1" "$2" click 1
+    fi
     sleep 0.3
 }
 

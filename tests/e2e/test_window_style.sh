@@ -51,7 +51,7 @@ stop() {
 # --- Everything on: a framed, listed, opaque window that takes its clicks.
 start_with HideCaption=FALSE HideBorder=FALSE ShowInAltTab=TRUE ShowInTaskbar=TRUE \
     AlwaysOnTop=FALSE Transparency=0 ClickThrough=FALSE ShowBackground=TRUE
-e2e_check "framed: caption and sizing frame decorated" "0x2, 0x0, 0xe, 0x0, 0x0" \
+e2e_check "framed: caption and sizing frame decorated" "0x3, 0x6, 0xe, 0x0, 0x0" \
     "$(e2e_prop "$ID" _MOTIF_WM_HINTS)"
 e2e_check "framed: the window manager drew a caption" yes "$(e2e_eventually 10 yes caption_drawn)"
 if [ "$(caption_drawn)" = no ]; then
@@ -76,7 +76,7 @@ stop framed
 # --- The overlay: no frame, off the lists, on top, 30 % see-through, clicks pass.
 start_with HideCaption=TRUE HideBorder=TRUE ShowInAltTab=FALSE ShowInTaskbar=FALSE \
     AlwaysOnTop=TRUE Transparency=30 ClickThrough=TRUE ShowBackground=TRUE
-e2e_check "frameless: no decorations" "0x2, 0x0, 0x0, 0x0, 0x0" "$(e2e_prop "$ID" _MOTIF_WM_HINTS)"
+e2e_check "frameless: no decorations" "0x3, 0x6, 0x0, 0x0, 0x0" "$(e2e_prop "$ID" _MOTIF_WM_HINTS)"
 e2e_check "frameless: outer rectangle as stored" "$STORED" "$(e2e_outer_bounds "$ID")"
 e2e_check "frameless: the graph takes the whole rectangle" "160 67" \
     "$(xwininfo -id "$ID" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')"

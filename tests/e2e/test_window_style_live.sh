@@ -11,7 +11,7 @@ TITLE="--- Brennix v1.5 --- 9. may 2017 ---"
 # Right of where the options window opens, so neither covers the other.
 e2e_click_window Below ff00ff 830 60 190 220 >/dev/null
 STORED="850 120 160 67"
-FRAMED="0x2, 0x0, 0xe, 0x0, 0x0"
+FRAMED="0x3, 0x6, 0xe, 0x0, 0x0"
 
 printf '[Brennix]\nScreenX=850\nScreenY=120\nScreenW=160\nScreenH=67\nUpdateInterval=1000\n' >"$E2E_INI"
 printf '%s\n' HideCaption=FALSE HideBorder=FALSE ShowInAltTab=TRUE ShowInTaskbar=TRUE \
@@ -55,16 +55,16 @@ e2e_check "on top: off again" no "$(e2e_eventually 5 no e2e_has_state "$ID" _NET
 
 # Back to "&Hide Caption", the first box of the group.
 press shift+Tab shift+Tab shift+Tab space
-e2e_check "caption hidden: only the sizing frame is left" "0x2, 0x0, 0x6, 0x0, 0x0" \
-    "$(e2e_eventually 5 "0x2, 0x0, 0x6, 0x0, 0x0" decorations)"
+e2e_check "caption hidden: only the sizing frame is left" "0x3, 0x6, 0x6, 0x0, 0x0" \
+    "$(e2e_eventually 5 "0x3, 0x6, 0x6, 0x0, 0x0" decorations)"
 check_bounds "caption hidden"
 press space
 e2e_check "caption shown again" "$FRAMED" "$(e2e_eventually 5 "$FRAMED" decorations)"
 check_bounds "caption shown again"
 
 press Tab space
-e2e_check "border hidden: caption and its edge only" "0x2, 0x0, 0xa, 0x0, 0x0" \
-    "$(e2e_eventually 5 "0x2, 0x0, 0xa, 0x0, 0x0" decorations)"
+e2e_check "border hidden: caption and its edge only" "0x3, 0x6, 0xa, 0x0, 0x0" \
+    "$(e2e_eventually 5 "0x3, 0x6, 0xa, 0x0, 0x0" decorations)"
 check_bounds "border hidden"
 press space
 e2e_check "border shown again" "$FRAMED" "$(e2e_eventually 5 "$FRAMED" decorations)"

@@ -4,4 +4,4 @@
 source "$(dirname "$0")/lib.sh"
 [ -x "${BRENNIX_X11_TESTS:-}" ] || skip_test "BRENNIX_X11_TESTS is not set"
 e2e_setup 800x600
-QT_QPA_PLATFORM=xcb "$BRENNIX_X11_TESTS" --gtest_filter='-X11Stacking.*'
+QT_QPA_PLATFORM=xcb "$BRENNIX_X11_TESTS" --gtest_filter='-X11Stacking.*:X11Withdrawal.*'

@@ -3,6 +3,7 @@
 // Windows of another X client, for the tests of the native window layer.
 
 #include "platform/x11/X11NativeWindows.h"
+#include "x11/XcbTestSupport.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -24,11 +25,6 @@ inline xcb_window_t OpenWindow(xcb_connection_t* c, const std::string& title) {
     xcb_map_window(c, window);
     xcb_flush(c);
     return window;
-}
-
-// Returns once the X server has handled every request sent before.
-inline void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 // The native window layer over Qt's connection to the X server, and another client's

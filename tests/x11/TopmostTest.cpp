@@ -2,6 +2,7 @@
 // tests/e2e/test_x11_stacking_without_wm.sh): the test keeps the window manager's stacking
 // list itself, so it decides what the list says and sees every restack the program asks for.
 #include "platform/x11/X11NativeWindows.h"
+#include "x11/XcbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,24 +17,9 @@
 #include <xcb/xcb.h>
 
 using namespace brennix;
+using namespace brennix::xcbtest;
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-xcb_window_t Root(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
 
 // What a window manager announces: the stacking list (bottom to top) on the root, and the
 // state it granted on the window.
@@ -73,15 +59,6 @@ void Raise(xcb_connection_t* c, xcb_window_t window) {
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     Sync(c);
-}
-
-// Runs the event loop for a while, so that the program sees what the X server sent.
-void Pump(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms) {
-        QCoreApplication::processEvents();
-    }
 }
 
 bool HasWindowManager(xcb_connection_t* c) {

@@ -1,11 +1,15 @@
 #include "platform/x11/X11NativeWindows.h"
 
 #include "platform/KeyedShape.h"
+#include "window/StyleWords.h"
+#include "window/WindowManagerHints.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,38 +24,19 @@ namespace brennix {
 
 namespace {
 
-constexpr std::uint32_t kCaption = 0xC00000;
-constexpr std::uint32_t kBorder = 0x800000;
-constexpr std::uint32_t kDialogFrame = 0x400000;
-constexpr std::uint32_t kSystemMenu = 0x80000;
-constexpr std::uint32_t kSizingFrame = 0x40000;
-constexpr std::uint32_t kMinimizeBox = 0x20000;
-constexpr std::uint32_t kMaximizeBox = 0x10000;
-constexpr std::uint32_t kExTransparent = 0x20;
-constexpr std::uint32_t kExToolWindow = 0x80;
-constexpr std::uint32_t kExLayered = 0x80000;
-constexpr std::uint32_t kColorKey = 1;
-constexpr std::uint32_t kAlpha = 2;
-
-// Motif window manager hints: which decorations the window manager draws.
-constexpr std::uint32_t kMotifDecorationsFlag = 2;
-constexpr std::uint32_t kDecorBorder = 2;
-constexpr std::uint32_t kDecorResize = 4;
-constexpr std::uint32_t kDecorTitle = 8;
-constexpr std::uint32_t kDecorMenu = 16;
-constexpr std::uint32_t kDecorMinimize = 32;
-constexpr std::uint32_t kDecorMaximize = 64;
-
 constexpr std::uint32_t kStateRemove = 0;
 constexpr std::uint32_t kStateAdd = 1;
+constexpr std::uint32_t kWmStateWithdrawn = 0;
 
 enum Atom {
     MotifHints,
     WindowType,
     TypeUtility,
+    TypeDialog,
     TypeNormal,
     State,
     StateSkipPager,
+    StateSkipSwitcher,
     StateSkipTaskbar,
     StateAbove,
     Opacity,
@@ -61,14 +46,21 @@ enum Atom {
     WmState,
     FrameExtents,
     ClientListStacking,
+    SupportingWmCheck,
+    WindowRole,
+    IceWmWindowOption,
+    UserTime,
+    UserTimeWindow,
     AtomCount
 };
 constexpr const char* kAtomNames[AtomCount] = {"_MOTIF_WM_HINTS",
                                                "_NET_WM_WINDOW_TYPE",
                                                "_NET_WM_WINDOW_TYPE_UTILITY",
+                                               "_NET_WM_WINDOW_TYPE_DIALOG",
                                                "_NET_WM_WINDOW_TYPE_NORMAL",
                                                "_NET_WM_STATE",
                                                "_NET_WM_STATE_SKIP_PAGER",
+                                               "_KDE_NET_WM_STATE_SKIP_SWITCHER",
                                                "_NET_WM_STATE_SKIP_TASKBAR",
                                                "_NET_WM_STATE_ABOVE",
                                                "_NET_WM_WINDOW_OPACITY",
@@ -77,7 +69,12 @@ constexpr const char* kAtomNames[AtomCount] = {"_MOTIF_WM_HINTS",
                                                "UTF8_STRING",
                                                "WM_STATE",
                                                "_NET_FRAME_EXTENTS",
-                                               "_NET_CLIENT_LIST_STACKING"};
+                                               "_NET_CLIENT_LIST_STACKING",
+                                               "_NET_SUPPORTING_WM_CHECK",
+                                               "WM_WINDOW_ROLE",
+                                               "_ICEWM_WINOPTHINT",
+                                               "_NET_WM_USER_TIME",
+                                               "_NET_WM_USER_TIME_WINDOW"};
 
 // Frees what xcb returns.
 template <typename T> struct Reply {
@@ -140,16 +137,14 @@ public:
     void SetExStyle(WindowHandle window, std::uint32_t exStyle) override {
         const xcb_window_t w = Id(window);
         Known& known = Entry(w);
-        const bool toolChanged = !known.hasExStyle || ((known.exStyle ^ exStyle) & kExToolWindow);
+        // A window met through ExStyle (another program's) keeps its type and states: only
+        // a change of the tool-window bit touches them.
+        const bool toolChanged =
+            !known.hasExStyle || ((known.exStyle ^ exStyle) & WS_EX_TOOLWINDOW) != 0;
         known.exStyle = exStyle;
         known.hasExStyle = true;
         if (toolChanged) {
-            const bool tool = (exStyle & kExToolWindow) != 0;
-            const xcb_atom_t type = atoms_[tool ? TypeUtility : TypeNormal];
-            Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, atoms_[WindowType],
-                                             XCB_ATOM_ATOM, 32, 1, &type));
-            SetNetWmState(w, StateSkipPager, tool);
-            known.typeSet = true;
+            ApplySwitcherHints(w, known);
         }
         ApplyInput(w, known);
         ApplyOpacity(w, known);
@@ -172,7 +167,7 @@ public:
             const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(type.p));
             const int count = xcb_get_property_value_length(type.p) / 4;
             if (std::find(atoms, atoms + count, atoms_[TypeUtility]) != atoms + count) {
-                exStyle = kExToolWindow;
+                exStyle = WS_EX_TOOLWINDOW;
             }
         }
         Known& known = Entry(w);
@@ -227,8 +222,9 @@ public:
 
     void SetTaskbarButton(WindowHandle window, bool shown) override {
         const xcb_window_t w = Id(window);
-        Entry(w).taskbar = shown ? 1 : 0;
-        SetNetWmState(w, StateSkipTaskbar, !shown);
+        Known& known = Entry(w);
+        known.taskbar = shown ? 1 : 0;
+        ApplySwitcherHints(w, known);
         Settle();
     }
 
@@ -322,13 +318,21 @@ public:
                 return false;
             }
             const auto it = known_.find(notify->window);
+            if (notify->atom == atoms_[WmState] && it != known_.end() && it->second.withdrawing &&
+                !Managed(notify->window)) {
+                MapAgain(notify->window, it->second);
+                Settle();
+                return false;
+            }
             if (notify->atom == atoms_[State] && it != known_.end()) {
                 it->second.aboveHeld =
                     it->second.topmost == 1 && HasState(notify->window, StateAbove);
                 return false;
             }
+            // The extents a window manager removes as it lets a window go are not a new frame.
             if (notify->atom == atoms_[FrameExtents] && it != known_.end() &&
-                it->second.keepOuter) {
+                it->second.keepOuter && !it->second.withdrawing &&
+                notify->state == XCB_PROPERTY_NEW_VALUE) {
                 FitIntoOuter(notify->window, *it->second.keepOuter);
                 it->second.keepOuter.reset();
                 Settle();
@@ -341,7 +345,7 @@ public:
         // The window manager took the window over (or gave it a new frame): what it did not
         // see while the window was unmapped, and what belongs on the frame, is set again.
         const auto it = known_.find(window);
-        if (it != known_.end()) {
+        if (it != known_.end() && !it->second.withdrawing) {
             Reapply(window, it->second);
             Settle();
         }
@@ -364,8 +368,13 @@ private:
         std::vector<ShapeRect> keyShape;
         bool keyShapeSet = false;
         std::optional<xcb_rectangle_t> keepOuter; // until the new frame is there
-        bool typeSet = false; // the window type was set here: set again on a new frame
-        bool foreign = false; // another program's window (a linked one)
+        bool foreign = false;                     // another program's window (a linked one)
+        // The type and states last given for Alt+Tab and the taskbar; only our own windows
+        // get them.
+        std::optional<TSwitcherHints> switcher;
+        // Unmapped so that the window manager lets go of it and reads the window anew when
+        // it is mapped again.
+        bool withdrawing = false;
     };
 
     // Windows this connection made carry its resource id base.
@@ -410,7 +419,7 @@ private:
     }
 
     static std::uint32_t Decorations(std::uint32_t style) {
-        return style & (kCaption | kSizingFrame | kSystemMenu | kMinimizeBox | kMaximizeBox);
+        return style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     }
 
     // The window's frame on the screen, or the window itself when it has none.
@@ -515,7 +524,7 @@ private:
     }
 
     static bool Keyed(const Known& known) {
-        return (known.exStyle & kExLayered) != 0 && (known.layered.flags & kColorKey) != 0;
+        return (known.exStyle & WS_EX_LAYERED) != 0 && (known.layered.flags & LWA_COLORKEY) != 0;
     }
 
     // The window manager's frame around the window: the child of the root that holds it,
@@ -546,36 +555,174 @@ private:
     }
 
     void WriteMotifHints(xcb_window_t window, std::uint32_t style) {
-        std::uint32_t decorations = 0;
-        if ((style & kCaption) == kCaption) {
-            decorations |= kDecorTitle;
-        }
-        if ((style & (kBorder | kDialogFrame | kSizingFrame)) != 0) {
-            decorations |= kDecorBorder;
-        }
-        if ((style & kSizingFrame) != 0) {
-            decorations |= kDecorResize;
-        }
-        if ((style & kSystemMenu) != 0) {
-            decorations |= kDecorMenu;
-        }
-        if ((style & kMinimizeBox) != 0) {
-            decorations |= kDecorMinimize;
-        }
-        if ((style & kMaximizeBox) != 0) {
-            decorations |= kDecorMaximize;
-        }
-        const std::uint32_t hints[5] = {kMotifDecorationsFlag, 0, decorations, 0, 0};
+        const TMotifHints motif = MotifHintsOfStyle(style);
+        const std::uint32_t hints[5] = {motif.flags, motif.functions, motif.decorations, 0, 0};
         Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, window, atoms_[MotifHints],
                                          atoms_[MotifHints], 32, 5, hints));
     }
 
-    // The window manager has taken the window over when it put WM_STATE on it.
+    // The window manager has taken the window over when it put WM_STATE on it; it gives it
+    // up again by removing the property or by setting it to withdrawn.
     bool Managed(xcb_window_t window) {
         Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, window, atoms_[WmState], XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
             nullptr));
-        return state && state->type != XCB_ATOM_NONE;
+        if (!state || state->type == XCB_ATOM_NONE) {
+            return false;
+        }
+        return state->format != 32 || xcb_get_property_value_length(state.p) < 4 ||
+               *static_cast<const std::uint32_t*>(xcb_get_property_value(state.p)) !=
+                   kWmStateWithdrawn;
+    }
+
+    // Alt+Tab and the taskbar follow the tool-window bit and the taskbar button. Window
+    // managers read the type and IceWM's window option only when they take a window over:
+    // a window they hold already is unmapped, and mapped again once they have let it go.
+    void ApplySwitcherHints(xcb_window_t window, Known& known) {
+        const TSwitcherHints hints = SwitcherHints(known.exStyle, known.taskbar != 0);
+        if (known.switcher == hints) {
+            return;
+        }
+        const bool readAtMap = !known.switcher || ReadAtMap(*known.switcher, hints);
+        known.switcher = hints;
+        if (known.withdrawing) {
+            return; // written before the window is mapped again
+        }
+        if (readAtMap && Managed(window)) {
+            Withdraw(window, known);
+            return;
+        }
+        WriteSwitcherHints(window, hints);
+        if (readAtMap) {
+            SendIceWmOption(window, hints);
+        }
+    }
+
+    void WriteSwitcherHints(xcb_window_t window, const TSwitcherHints& hints) {
+        const Atom types[] = {TypeNormal, TypeDialog, TypeUtility};
+        const xcb_atom_t type = atoms_[types[static_cast<int>(hints.type)]];
+        Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, window, atoms_[WindowType],
+                                         XCB_ATOM_ATOM, 32, 1, &type));
+        SetSwitcherStates(window, hints);
+    }
+
+    void SetSwitcherStates(xcb_window_t window, const TSwitcherHints& hints) {
+        SetNetWmState(window, StateSkipPager, hints.skipPager);
+        SetNetWmState(window, StateSkipSwitcher, hints.skipSwitcher);
+        SetNetWmState(window, StateSkipTaskbar, hints.skipTaskbar);
+    }
+
+    // ICCCM's withdrawal: the window is unmapped, and the root told so as well.
+    void Withdraw(xcb_window_t window, Known& known) {
+        known.withdrawing = true;
+        // A window in a frame gets a new one: it is fitted into the old rectangle then.
+        if (!known.keepOuter && Frame(window) != window) {
+            known.keepOuter = OuterRectangle(window);
+        }
+        Done(xcb_unmap_window_checked(c_, window));
+        xcb_unmap_notify_event_t unmap{};
+        unmap.response_type = XCB_UNMAP_NOTIFY;
+        unmap.event = root_;
+        unmap.window = window;
+        Done(xcb_send_event_checked(
+            c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&unmap)));
+    }
+
+    // The window manager has let the window go: everything it reads when it takes a window
+    // over is written, then the window is mapped again unless the toolkit hid it meanwhile.
+    // The window manager removed the states when it let go, so each is set again. The focus
+    // stays where it is (in the options window that changed the hints): a user time of 0
+    // says so.
+    void MapAgain(xcb_window_t window, Known& known) {
+        known.withdrawing = false;
+        if (known.hasStyle) {
+            WriteMotifHints(window, known.style);
+        }
+        if (known.switcher) {
+            WriteSwitcherHints(window, *known.switcher);
+            SendIceWmOption(window, *known.switcher, false);
+        }
+        if (known.topmost >= 0) {
+            SetNetWmState(window, StateAbove, known.topmost == 1);
+        }
+        if (ShownByToolkit(window)) {
+            const std::uint32_t notFocused = 0;
+            Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, UserTimeHolder(window),
+                                             atoms_[UserTime], XCB_ATOM_CARDINAL, 32, 1,
+                                             &notFocused));
+            Done(xcb_map_window_checked(c_, window));
+        }
+    }
+
+    // The window that carries the window's _NET_WM_USER_TIME: the one it names in
+    // _NET_WM_USER_TIME_WINDOW, or itself.
+    xcb_window_t UserTimeHolder(xcb_window_t window) {
+        Reply<xcb_get_property_reply_t> holder(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, atoms_[UserTimeWindow], XCB_ATOM_WINDOW, 0, 1),
+            nullptr));
+        if (holder && holder->format == 32 && xcb_get_property_value_length(holder.p) == 4) {
+            return *static_cast<const xcb_window_t*>(xcb_get_property_value(holder.p));
+        }
+        return window;
+    }
+
+    static bool ShownByToolkit(xcb_window_t window) {
+        for (QWindow* shown : QGuiApplication::allWindows()) {
+            if (shown->handle() != nullptr && shown->winId() == window) {
+                return shown->isVisible();
+            }
+        }
+        return true;
+    }
+
+    // IceWM's switcher reads only its own window option, which a client sends through a
+    // property on the root. IceWM uses it once, for the next window with that role it takes
+    // over, so it is sent for each coming map; the role is the window's own (given one here
+    // if it has none). Mapped again after a withdrawal, the window is not focused either:
+    // IceWM reads no user time there, but it has an option for that.
+    void SendIceWmOption(xcb_window_t window, const TSwitcherHints& hints, bool focusOnMap = true) {
+        if (!IceWmRuns()) {
+            return;
+        }
+        const std::string hint = IceWmOptionHint(Role(window), hints, focusOnMap);
+        Done(xcb_change_property_checked(c_, XCB_PROP_MODE_APPEND, root_, atoms_[IceWmWindowOption],
+                                         atoms_[IceWmWindowOption], 8,
+                                         static_cast<std::uint32_t>(hint.size()), hint.data()));
+    }
+
+    bool IceWmRuns() {
+        Reply<xcb_get_property_reply_t> check(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, atoms_[SupportingWmCheck], XCB_ATOM_WINDOW, 0, 1),
+            nullptr));
+        if (!check || check->format != 32 || xcb_get_property_value_length(check.p) != 4) {
+            return false;
+        }
+        const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.p));
+        return Text(wm, atoms_[NetName], atoms_[Utf8String]).starts_with("IceWM");
+    }
+
+    std::string Role(xcb_window_t window) {
+        std::string role = Text(window, atoms_[WindowRole], XCB_ATOM_STRING);
+        if (role.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "brennix-%x", window);
+            role = name;
+            Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, window, atoms_[WindowRole],
+                                             XCB_ATOM_STRING, 8,
+                                             static_cast<std::uint32_t>(role.size()), role.data()));
+        }
+        return role;
+    }
+
+    std::string Text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+        Reply<xcb_get_property_reply_t> text(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, property, type, 0, 64), nullptr));
+        if (!text || text->format != 8) {
+            return {};
+        }
+        return {static_cast<const char*>(xcb_get_property_value(text.p)),
+                static_cast<std::size_t>(xcb_get_property_value_length(text.p))};
     }
 
     // A managed window's state changes by a message to the window manager; before that, the
@@ -619,7 +766,7 @@ private:
         if (!shape_) {
             return;
         }
-        const bool through = (known.exStyle & kExTransparent) != 0;
+        const bool through = (known.exStyle & WS_EX_TRANSPARENT) != 0;
         for (const xcb_window_t w : WindowAndFrame(window)) {
             if (through) {
                 Done(xcb_shape_rectangles_checked(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
@@ -640,8 +787,9 @@ private:
     // Opacity is a property the compositor reads, on the window and on its frame; opaque
     // windows carry none.
     void ApplyOpacity(xcb_window_t window, const Known& known) {
-        const bool translucent = (known.exStyle & kExLayered) != 0 &&
-                                 (known.layered.flags & kAlpha) != 0 && known.layered.alpha < 255;
+        const bool translucent = (known.exStyle & WS_EX_LAYERED) != 0 &&
+                                 (known.layered.flags & LWA_ALPHA) != 0 &&
+                                 known.layered.alpha < 255;
         const std::uint32_t opacity = known.layered.alpha * 0x01010101u;
         for (const xcb_window_t w : WindowAndFrame(window)) {
             if (translucent) {
@@ -694,15 +842,15 @@ private:
         if (known.hasStyle) {
             WriteMotifHints(window, known.style);
         }
-        if (known.typeSet) {
-            SetNetWmState(window, StateSkipPager, (known.exStyle & kExToolWindow) != 0);
-        }
         if (known.hasExStyle) {
             ApplyInput(window, known);
             ApplyOpacity(window, known);
         }
-        if (known.taskbar >= 0) {
-            SetNetWmState(window, StateSkipTaskbar, known.taskbar == 0);
+        if (known.switcher) {
+            // Some window managers set states of their own for a type (Xfwm4 makes a utility
+            // window skip the taskbar); ours are what counts. IceWM has used up its option.
+            SetSwitcherStates(window, *known.switcher);
+            SendIceWmOption(window, *known.switcher);
         }
         if (known.topmost >= 0) {
             SetNetWmState(window, StateAbove, known.topmost == 1);
