@@ -65,7 +65,7 @@ QLayout* TFormOptions::CreateTopLine() {
 QGroupBox* TFormOptions::CreateInterfaceGroup() {
     GroupInterface = new QGroupBox(QStringLiteral("interface to monitor"), this);
     auto* grid = new QGridLayout(GroupInterface);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
@@ -111,9 +111,9 @@ QGroupBox* TFormOptions::CreateInterfaceGroup() {
 QGroupBox* TFormOptions::CreateLayoutGroup() {
     auto* group = new QGroupBox(QStringLiteral("layout"), this);
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(1);
+    grid->setVerticalSpacing(0);
     grid->setColumnStretch(2, 1);
     // Rows of a swatch and its box on the left, a box and its swatch on the right.
     const struct {
@@ -147,30 +147,43 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
     grid->addWidget(combined, 2, 3, 1, 2, Qt::AlignRight);
     grid->addWidget(MakeLabel("Label12", "(*) triple-state", group), 5, 2, 1, 3);
 
-    // Boxes on the left, a caption and its number box or list on the right.
+    // Below, two columns side by side: boxes on the left, captions with their number boxes
+    // and lists on the right. Rows of different heights need not line up, which keeps the
+    // group as low as its taller column.
+    auto* boxes = new QVBoxLayout;
+    boxes->setSpacing(0);
+    for (const char* name :
+         {"cbfancy", "cbValuesInColor", "filledgraph", "cbAverage", "cbScaleEqually"}) {
+        boxes->addWidget(Make(name, group));
+    }
+    boxes->addStretch(1);
     const struct {
-        const char* box;
         const char* label;
         const char* caption;
         const char* field;
-    } rows[] = {
-        {"cbfancy", "Label9", "Pixels per Interval", "PixelWidth"},
-        {"cbValuesInColor", "Label5", "&Level-Meter width", "LevelWidth"},
-        {"filledgraph", "Label7", "Avera&ge-width", "AverageDistance"},
-        {"cbAverage", "Label1", "&Grid Units min", "GridUnit"},
-        {"cbScaleEqually", nullptr, nullptr, nullptr},
+    } fields[] = {
+        {"Label9", "Pixels per Interval", "PixelWidth"},
+        {"Label5", "&Level-Meter width", "LevelWidth"},
+        {"Label7", "Avera&ge-width", "AverageDistance"},
+        {"Label1", "&Grid Units min", "GridUnit"},
     };
-    for (const auto& r : rows) {
-        grid->addWidget(Make(r.box, group), row, 0, 1, 3);
-        if (r.field != nullptr) {
-            QWidget* field = Make(r.field, group);
-            QLabel* label = MakeLabel(r.label, r.caption, group, field);
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(label, row, 3, 1, 2);
-            grid->addWidget(field, row, 5);
-        }
-        ++row;
+    auto* numbers = new QGridLayout;
+    numbers->setHorizontalSpacing(4);
+    numbers->setVerticalSpacing(1);
+    for (int i = 0; i < 4; ++i) {
+        QWidget* field = Make(fields[i].field, group);
+        QLabel* label = MakeLabel(fields[i].label, fields[i].caption, group, field);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        numbers->addWidget(label, i, 0);
+        numbers->addWidget(field, i, 1);
     }
+    numbers->setRowStretch(4, 1);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(8);
+    lower->addLayout(boxes);
+    lower->addStretch(1);
+    lower->addLayout(numbers);
+    grid->addLayout(lower, row, 0, 1, 6);
     BoldTitle(group);
     return group;
 }
@@ -178,9 +191,9 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
 QGroupBox* TFormOptions::CreateWindowGroup() {
     auto* group = new QGroupBox(QStringLiteral("window options"), this);
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(1);
+    grid->setVerticalSpacing(0);
     const char* boxes[3][3] = {{"HideCaption", "HideBorder", "HideOnMouseOver"},
                                {"AlwaysOnTop", "ShowInTaskbar", nullptr},
                                {"cbClickThrough", "ShowInAltTab", nullptr}};
@@ -199,16 +212,16 @@ QGroupBox* TFormOptions::CreateWindowGroup() {
     linked->addWidget(Make("linkedwindow", group));
     grid->addLayout(linked, 1, 2, 2, 1);
 
+    // The caption and the percentage on the track bar's left, in one line.
     tpCount = static_cast<TTrackBar*>(Make("tpCount", group));
     auto* transparency = new QHBoxLayout;
+    transparency->setSpacing(6);
     transparency->addWidget(MakeLabel("Label2", "Transparenc&y", group, tpCount));
     lbTpCount = MakeLabel("lbTpCount", "0%", group);
     lbTpCount->setMinimumWidth(lbTpCount->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
-    transparency->addSpacing(6);
     transparency->addWidget(lbTpCount);
-    transparency->addStretch(1);
+    transparency->addWidget(tpCount, 1);
     grid->addLayout(transparency, 3, 0, 1, 3);
-    grid->addWidget(tpCount, 4, 0, 1, 3);
     BoldTitle(group);
     return group;
 }
