@@ -44,7 +44,8 @@ void FinishStart(TProgram& program) {
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     form1.FormOptions = program.FormOptions.get();
     if (form1.KeepsHistory()) {
-        program.FormOptions->SetHistoryAction([&form1] { form1.ShowHistory(); });
+        TFormOptions* options = program.FormOptions.get();
+        options->SetHistoryAction([&form1, options] { form1.ShowHistory(options); });
     }
     if (form1.showoptions) {
         const auto screen = form1.Screen().PrimarySize();
