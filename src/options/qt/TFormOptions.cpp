@@ -94,8 +94,9 @@ void TFormOptions::PresetCustomColours() {
 }
 
 void TFormOptions::SelectStoredAdapter() {
-    const int stored = monitor_.Settings().AdapterItemIndex;
-    Adapter->setCurrentIndex(stored >= 0 && stored < Adapter->count() ? stored : 0);
+    const TSettingsFields& stored = monitor_.Settings();
+    Adapter->setCurrentIndex(
+        StoredAdapterPosition(catalogue_, stored.AdapterName, stored.AdapterItemIndex));
 }
 
 void TFormOptions::SetHistoryAction(std::function<void()> action) {
@@ -134,6 +135,7 @@ void TFormOptions::UpdateAdapterInfo() {
 void TFormOptions::AdapterChange() {
     monitor_.SetSamplingEnabled(false);
     monitor_.Settings().AdapterItemIndex = Adapter->currentIndex();
+    monitor_.Settings().AdapterName = AdapterNameAt(catalogue_, Adapter->currentIndex());
     UpdateAdapterInfo();
     monitor_.SetSamplingEnabled(true);
     const int selected = Adapter->currentIndex();
