@@ -10,7 +10,9 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -158,6 +160,25 @@ TEST_F(Program, FirstRunKeepsTheOptionsWindowOnTheScreen) {
     ASSERT_GT(1920 - options.width(), area.right());
     EXPECT_TRUE(area.contains(options)) << options.x() << "," << options.y();
     EXPECT_EQ(options.right(), area.right());
+}
+
+// Hide on mouse-over waits while a menu is open: showing the window under the menu would
+// close the menu.
+TEST_F(Program, AnOpenMenuHoldsHidingOnMouseOver) {
+    WriteIni("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nHideOnMouseOver=TRUE\n");
+    Start();
+    ASSERT_TRUE(form().TimerWindow.isActive());
+    QCursor::setPos(form().frameGeometry().center());
+    form().TimerWindowTimer();
+    ASSERT_FALSE(form().isVisible()) << "the cursor rests on it";
+    QCursor::setPos(500, 400);
+    form().displaypopup->popup(QPoint(500, 400));
+    ASSERT_EQ(QApplication::activePopupWidget(), form().displaypopup);
+    form().TimerWindowTimer();
+    EXPECT_FALSE(form().isVisible()) << "held while the menu is open";
+    form().displaypopup->close();
+    form().TimerWindowTimer();
+    EXPECT_TRUE(form().isVisible()) << "the first tick after the menu closed";
 }
 
 TEST_F(Program, DefaultBoundsOnTwoScreens) {
