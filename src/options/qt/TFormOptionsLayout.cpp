@@ -149,35 +149,39 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
 
     // Below, two columns side by side: boxes on the left, captions with their number boxes
     // and lists on the right. Rows of different heights need not line up, which keeps the
-    // group as low as its taller column.
-    auto* boxes = new QVBoxLayout;
-    boxes->setSpacing(0);
-    for (const char* name :
-         {"cbfancy", "cbValuesInColor", "filledgraph", "cbAverage", "cbScaleEqually"}) {
-        boxes->addWidget(Make(name, group));
-    }
-    boxes->addStretch(1);
+    // group as low as its taller column. They are made row by row, so Tab goes from a box to
+    // the field beside it and on down.
     const struct {
+        const char* box;
         const char* label;
         const char* caption;
         const char* field;
-    } fields[] = {
-        {"Label9", "Pixels per Interval", "PixelWidth"},
-        {"Label5", "&Level-Meter width", "LevelWidth"},
-        {"Label7", "Avera&ge-width", "AverageDistance"},
-        {"Label1", "&Grid Units min", "GridUnit"},
+    } rows[] = {
+        {"cbfancy", "Label9", "Pixels per Interval", "PixelWidth"},
+        {"cbValuesInColor", "Label5", "&Level-Meter width", "LevelWidth"},
+        {"filledgraph", "Label7", "Avera&ge-width", "AverageDistance"},
+        {"cbAverage", "Label1", "&Grid Units min", "GridUnit"},
+        {"cbScaleEqually", nullptr, nullptr, nullptr},
     };
+    auto* boxes = new QVBoxLayout;
+    boxes->setSpacing(0);
     auto* numbers = new QGridLayout;
     numbers->setHorizontalSpacing(4);
     numbers->setVerticalSpacing(1);
-    for (int i = 0; i < 4; ++i) {
-        QWidget* field = Make(fields[i].field, group);
-        QLabel* label = MakeLabel(fields[i].label, fields[i].caption, group, field);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        numbers->addWidget(label, i, 0);
-        numbers->addWidget(field, i, 1);
+    int line = 0;
+    for (const auto& r : rows) {
+        boxes->addWidget(Make(r.box, group));
+        if (r.field != nullptr) {
+            QWidget* field = Make(r.field, group);
+            QLabel* label = MakeLabel(r.label, r.caption, group, field);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            numbers->addWidget(label, line, 0);
+            numbers->addWidget(field, line, 1);
+            ++line;
+        }
     }
-    numbers->setRowStretch(4, 1);
+    boxes->addStretch(1);
+    numbers->setRowStretch(line, 1);
     auto* lower = new QHBoxLayout;
     lower->setSpacing(8);
     lower->addLayout(boxes);
