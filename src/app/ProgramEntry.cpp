@@ -28,14 +28,9 @@ TProgram::~TProgram() {
     Form1.reset();
 }
 
-QPoint PlaceOptionsOnFirstRun(QWidget& options, const QWidget& monitor,
-                              brennix::ScreenSize screen) {
-    const QRect optionsFrame = options.frameGeometry();
-    const QRect monitorFrame = monitor.frameGeometry();
-    const QPoint place(screen.width - optionsFrame.width() - monitorFrame.width() - 32,
-                       screen.height - optionsFrame.height() - monitorFrame.height() - 32);
-    options.move(place);
-    return place;
+QPoint OptionsPlaceOnFirstRun(QSize options, QSize monitor, brennix::ScreenSize screen) {
+    return {screen.width - options.width() - monitor.width() - 32,
+            screen.height - options.height() - monitor.height() - 32};
 }
 
 void StartMonitor(TPlatform platform, TProgram& program) {
@@ -51,20 +46,15 @@ void FinishStart(TProgram& program) {
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     form1.FormOptions = program.FormOptions.get();
     if (form1.KeepsHistory()) {
-        program.FormOptions->SetHistoryAction([&form1] { form1.ShowHistory(); });
+        TFormOptions* options = program.FormOptions.get();
+        options->SetHistoryAction([&form1, options] { form1.ShowHistory(options); });
     }
     if (form1.showoptions) {
         const auto screen = form1.Screen().PrimarySize();
-        TFormOptions* options = program.FormOptions.get();
-        options->show();
-        const QPoint placed = PlaceOptionsOnFirstRun(*options, form1, screen);
-        // The window manager reports the options window's frame only after it is mapped;
-        // place it once more with the real outer size unless the user moved it already.
-        QTimer::singleShot(300, options, [options, &form1, screen, placed] {
-            if (options->frameGeometry().topLeft() == placed) {
-                PlaceOptionsOnFirstRun(*options, form1, screen);
-            }
+        program.FormOptions->SetFirstPlacement([&form1, screen](QSize options) {
+            return OptionsPlaceOnFirstRun(options, form1.frameGeometry().size(), screen);
         });
+        program.FormOptions->show();
     }
 }
 

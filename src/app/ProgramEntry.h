@@ -3,13 +3,13 @@
 #include "app/TPlatform.h"
 
 #include <QPoint>
+#include <QSize>
 
 #include <functional>
 #include <memory>
 
 class TForm1;
 class TFormOptions;
-class QWidget;
 
 // The two windows of a running program, in creation order.
 struct TProgram {
@@ -38,9 +38,10 @@ inline constexpr int kFirstFrameWaitMs = 500;
 void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
                                   std::function<void()> beforeFinish);
 
-// Top = screen height - options height - monitor height - 32, left likewise, all outer
-// sizes; returns the position given.
-QPoint PlaceOptionsOnFirstRun(QWidget& options, const QWidget& monitor, brennix::ScreenSize screen);
+// Where the options window goes on a first run, towards the lower right corner: top = screen
+// height - options height - monitor height - 32, left likewise, all outer sizes. The options
+// window then keeps it on the free part of the screen.
+QPoint OptionsPlaceOnFirstRun(QSize options, QSize monitor, brennix::ScreenSize screen);
 
 // Runs the whole program: the two windows, the message loop, and every way to end it
 // (window close, Alt/Ctrl+X, SIGTERM/SIGINT/SIGHUP, end of the desktop session).

@@ -107,8 +107,9 @@ public:
     // Opens the traffic history store where the platform keeps one (once; later calls do
     // nothing) and offers its window in the menu.
     void OpenHistory();
-    // The traffic history window; nothing where no history is kept.
-    void ShowHistory();
+    // The traffic history window, above the window it is opened from (the monitor when none
+    // is named); nothing where no history is kept.
+    void ShowHistory(QWidget* opener = nullptr);
     bool KeepsHistory() const { return history_ != nullptr; }
 
     // IMonitorLink

@@ -54,9 +54,10 @@ void TForm1::OpenHistory() {
     displaypopup->findChild<QAction*>(QStringLiteral("mHistory"))->setEnabled(history_ != nullptr);
 }
 
-void TForm1::ShowHistory() {
+void TForm1::ShowHistory(QWidget* opener) {
     if (history_) {
-        history::ShowHistoryWindow(history_->Store(), {ColDL, ColUL}, this);
+        history::ShowHistoryWindow(history_->Store(), {ColDL, ColUL},
+                                   opener != nullptr ? opener : this);
     }
 }
 

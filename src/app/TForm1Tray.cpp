@@ -7,6 +7,7 @@
 
 #include "options/qt/TFormOptions.h"
 #include "settings/ApplicationTitle.h"
+#include "window/MouseOverHiding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,14 +142,19 @@ void TForm1::ToggleHide() {
 
 void TForm1::TimerWindowTimer() {
     // A hidden window keeps its place, so the cursor is tested against where it would be.
-    if (frameGeometry().contains(QCursor::pos())) {
-        if (isVisible()) {
-            hide();
-        }
-    } else {
-        if (!isVisible()) {
-            ShowWithoutActivating();
-        }
+    switch (MouseOverTick(frameGeometry().contains(QCursor::pos()), isVisible(),
+                          QApplication::activePopupWidget() != nullptr)) {
+    case MouseOverStep::Hide:
+        hide();
+        break;
+    case MouseOverStep::Show:
+        ShowWithoutActivating();
         DrawGraph();
+        break;
+    case MouseOverStep::Redraw:
+        DrawGraph();
+        break;
+    case MouseOverStep::Nothing:
+        break;
     }
 }

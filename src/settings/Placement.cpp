@@ -1,5 +1,7 @@
 #include "settings/Placement.h"
 
+#include <algorithm>
+
 namespace brennix {
 
 WindowBounds DefaultBounds(ScreenSize screen) {
@@ -35,6 +37,22 @@ WindowBounds ApplyPlacementRule(WindowBounds b, ScreenSize screen) {
     if (b.height > sh + 4) {
         b.height = sh;
     }
+    return b;
+}
+
+namespace {
+
+// The start of a span of `length` moved into [low, low + room): the far end first, then the
+// near end, which wins when the span is longer than the room.
+int KeepSpan(int start, int length, int low, int room) {
+    return std::max(std::min(start, low + room - length), low);
+}
+
+} // namespace
+
+WindowBounds KeepWithin(WindowBounds b, WindowBounds area) {
+    b.left = KeepSpan(b.left, b.width, area.left, area.width);
+    b.top = KeepSpan(b.top, b.height, area.top, area.height);
     return b;
 }
 

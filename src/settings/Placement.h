@@ -21,4 +21,9 @@ WindowBounds DefaultBounds(ScreenSize screen);
 // pixels takes the default size, one larger than the screen (+4) the screen's size.
 WindowBounds ApplyPlacementRule(WindowBounds bounds, ScreenSize screen);
 
+// Moves a window's outer bounds by the least distance that puts them inside `area` (the part
+// of a screen that panels leave free); the size stays. A window taller or wider than the
+// area keeps its top or left edge in it, so that its caption stays within reach.
+WindowBounds KeepWithin(WindowBounds bounds, WindowBounds area);
+
 } // namespace brennix

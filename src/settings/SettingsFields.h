@@ -54,6 +54,9 @@ struct TSettingsFields {
     std::int32_t FontSize = 12;
     std::string FontName = "Tahoma";
     std::string LinkedWindow;
+    // The interface name of the adapter at AdapterItemIndex; empty for all adapters. The
+    // position alone would pick another adapter once the list changes.
+    std::string AdapterName;
 
     bool operator==(const TSettingsFields&) const = default;
 };

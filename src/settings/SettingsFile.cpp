@@ -48,7 +48,7 @@ struct Entry {
 };
 
 // One table in the order the file is written; reading walks the same table.
-const std::array<Entry, 52> kTable{{
+const std::array<Entry, 53> kTable{{
     {"ScreenX", SlotKey{Slot::Left}},
     {"ScreenY", SlotKey{Slot::Top}},
     {"ScreenW", SlotKey{Slot::Width}},
@@ -56,6 +56,7 @@ const std::array<Entry, 52> kTable{{
     {"AverageDistance", IntKey{&F::avg_value, 3, kAverageRange}},
     {"UpdateInterval", SlotKey{Slot::Interval}},
     {"Adapter", AdapterKey{}},
+    {"AdapterName", TextKey{&F::AdapterName, ""}},
     {"TotalBytesDL", SlotKey{Slot::TotalDL}},
     {"TotalBytesUL", SlotKey{Slot::TotalUL}},
     {"ColorBG", ColorKey{&F::ColBG, "$303030"}},
@@ -183,9 +184,7 @@ void ReadSettings(const ProfileFile& file, ScreenSize screen, TSettingsFields& f
                         text.empty() ? fallback : TextToColor(text).value_or(fallback);
                 } else if constexpr (std::is_same_v<K, TextKey>) {
                     const auto text = file.ReadString(kSettingsSection, entry.key, kind.fallback);
-                    if (kind.member == &F::FontName) {
-                        fields.FontName = "Tahoma";
-                    }
+                    fields.*kind.member = kind.fallback;
                     if (!text.empty()) {
                         fields.*kind.member = text;
                     }

@@ -74,6 +74,25 @@ int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screen
     return appended;
 }
 
+int StoredAdapterPosition(const TAdapterCatalogue& catalogue, std::string_view name, int position) {
+    const int count = static_cast<int>(catalogue.Entries.size());
+    if (!name.empty()) {
+        for (int i = 0; i < count; ++i) {
+            if (catalogue.Entries[static_cast<std::size_t>(i)]->Name == name) {
+                return i;
+            }
+        }
+    }
+    return position >= 0 && position < count ? position : 0;
+}
+
+std::string AdapterNameAt(const TAdapterCatalogue& catalogue, int position) {
+    if (position < 0 || position >= static_cast<int>(catalogue.Entries.size())) {
+        return {};
+    }
+    return catalogue.Entries[static_cast<std::size_t>(position)]->Name;
+}
+
 std::string AdapterHint(const TIfObj& entry) {
     return entry.Descr + "\n" + entry.IP + "\n" + entry.Mac + "\n" + entry.Name;
 }

@@ -32,6 +32,13 @@ bool QualifiesForListing(std::string_view ip, std::string_view mac);
 // cannot be read leaves the catalogue as it was.
 int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screenWidth);
 
+// The list position of a stored adapter choice: the entry with that interface name when the
+// list has one; otherwise the stored position when the list has it, else 0 (all adapters).
+int StoredAdapterPosition(const TAdapterCatalogue& catalogue, std::string_view name, int position);
+
+// The interface name of the entry at a list position; empty for all adapters or no entry.
+std::string AdapterNameAt(const TAdapterCatalogue& catalogue, int position);
+
 // The four lines shown as the adapter list's hint: description, IP, MAC and name.
 std::string AdapterHint(const TIfObj& entry);
 

@@ -10,6 +10,10 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -138,11 +142,43 @@ TEST_F(Program, FirstRunShowsTheOptionsWindow) {
 }
 
 TEST_F(Program, FirstRunPlacesTheOptionsWindowAtTheLowerRight) {
-    Start();
+    // The screen the windows are shown on, which is large enough for the rule's place.
+    const QSize real = QGuiApplication::primaryScreen()->size();
+    Start({real.width(), real.height()});
     const QRect options = program.FormOptions->frameGeometry();
     const QRect monitor = form().frameGeometry();
-    EXPECT_EQ(options.left(), 1920 - options.width() - monitor.width() - 32);
-    EXPECT_EQ(options.top(), 1080 - options.height() - monitor.height() - 32);
+    EXPECT_EQ(options.left(), real.width() - options.width() - monitor.width() - 32);
+    EXPECT_EQ(options.top(), real.height() - options.height() - monitor.height() - 32);
+}
+
+// Where the rule's place lies off the screen (here the settings speak of a larger screen
+// than the one the windows are on), the whole window is kept on the free part of it.
+TEST_F(Program, FirstRunKeepsTheOptionsWindowOnTheScreen) {
+    Start({1920, 1080});
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect options = program.FormOptions->frameGeometry();
+    ASSERT_GT(1920 - options.width(), area.right());
+    EXPECT_TRUE(area.contains(options)) << options.x() << "," << options.y();
+    EXPECT_EQ(options.right(), area.right());
+}
+
+// Hide on mouse-over waits while a menu is open: showing the window under the menu would
+// close the menu.
+TEST_F(Program, AnOpenMenuHoldsHidingOnMouseOver) {
+    WriteIni("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nHideOnMouseOver=TRUE\n");
+    Start();
+    ASSERT_TRUE(form().TimerWindow.isActive());
+    QCursor::setPos(form().frameGeometry().center());
+    form().TimerWindowTimer();
+    ASSERT_FALSE(form().isVisible()) << "the cursor rests on it";
+    QCursor::setPos(500, 400);
+    form().displaypopup->popup(QPoint(500, 400));
+    ASSERT_EQ(QApplication::activePopupWidget(), form().displaypopup);
+    form().TimerWindowTimer();
+    EXPECT_FALSE(form().isVisible()) << "held while the menu is open";
+    form().displaypopup->close();
+    form().TimerWindowTimer();
+    EXPECT_TRUE(form().isVisible()) << "the first tick after the menu closed";
 }
 
 TEST_F(Program, DefaultBoundsOnTwoScreens) {

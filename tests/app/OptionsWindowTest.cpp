@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -350,6 +351,45 @@ TEST_F(OptionsWindow, CentredOnFirstShowThenWhereItWas) {
     EXPECT_EQ(options->pos(), QPoint(40, 50));
     EXPECT_EQ(options->size(), size) << "fixed size";
     EXPECT_EQ(options->minimumSize(), options->maximumSize());
+}
+
+// At the default font the window and a caption fit an 800 x 600 screen with a panel.
+TEST_F(OptionsWindow, FitsASmallScreenWithAPanel) {
+    Start();
+    options->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    const int caption = 30; // a window manager's caption and lower border
+    EXPECT_LE(options->height() + caption, 560);
+    EXPECT_LE(options->width() + 10, 800);
+}
+
+// Placed off the free part of the screen, the whole window comes back onto it by the least
+// move, when it is first shown and whenever it opens again.
+TEST_F(OptionsWindow, OpensOnTheFreePartOfTheScreen) {
+    Start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    options->SetFirstPlacement([](QSize) { return QPoint(-40, -100); });
+    options->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    EXPECT_EQ(options->frameGeometry().topLeft(), area.topLeft());
+    const QSize size = options->frameGeometry().size();
+    ASSERT_LE(size.height(), area.height());
+
+    const struct {
+        QPoint at;
+        QPoint expected;
+    } cases[] = {
+        {{area.right() - 20, 30}, {area.right() + 1 - size.width(), 30}},
+        {{20, area.bottom()}, {20, area.bottom() + 1 - size.height()}},
+        {{10, 12}, {10, 12}},
+    };
+    for (const auto& c : cases) {
+        options->move(c.at);
+        options->hide();
+        options->show();
+        EXPECT_EQ(options->frameGeometry().topLeft(), c.expected) << c.at.x() << "," << c.at.y();
+        EXPECT_TRUE(area.contains(options->frameGeometry()));
+    }
 }
 
 // Every caption fits its control, at any scale the desktop uses.

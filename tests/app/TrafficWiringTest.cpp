@@ -190,6 +190,26 @@ TEST_F(TrafficWiring, TheStoredAdapterIsSelectedWhenItExists) {
     }
 }
 
+// The list keeps the order the system gives; a stored name finds its adapter at a new
+// position, and a choice is saved with its name.
+TEST_F(TrafficWiring, TheStoredAdapterIsFoundByItsName) {
+    Start("[Brennix]\nScreenX=10\nAdapter=1\nAdapterName=eth1\n");
+    EXPECT_EQ(options->Adapter->currentText(), "eth1 (ethernet)");
+    EXPECT_EQ(form1->AdapterItemIndex, 2);
+    options->Adapter->setCurrentIndex(1);
+    options->AdapterChange();
+    EXPECT_EQ(form1->AdapterName, "eth0");
+    options->Adapter->setCurrentIndex(0);
+    options->AdapterChange();
+    EXPECT_EQ(form1->AdapterName, "") << "all adapters";
+    options->Adapter->setCurrentIndex(2);
+    options->AdapterChange();
+    form1->config_write();
+    std::ifstream in(dir.file("brennix.ini"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nAdapter=2\nAdapterName=eth1\n"), std::string::npos) << text;
+}
+
 TEST_F(TrafficWiring, ChoosingAnAdapterShowsItsAddresses) {
     Start();
     options->Adapter->setCurrentIndex(2);

@@ -15,7 +15,7 @@ e2e_wait_exit "$E2E_APP" 10
 e2e_check "Alt+X ends the program normally" "0" "$E2E_STATUS"
 
 e2e_check "settings file keys in order" \
-"ScreenX ScreenY ScreenW ScreenH AverageDistance UpdateInterval Adapter TotalBytesDL TotalBytesUL ColorBG ColorCombined ColorBorder ColorGrid ColorLabels ColorShadow ColorSeparate ColorDL ColorDLAvg ColorUL ColorULAvg LevelWidth PixelWidth GridUnit Transparency ShowLabels FancyMode BorderLines DrawMode ShadowMode FontSize FontName LinkedWindow GridUnits AlwaysOnTop ShowInAltTab ShowInTaskbar HideBorder HideCaption ClickThrough HideOnMouseOver SeparateValues ScaleEqually AverageValues FilledGraph ShowBackground FontBold ValuesInColor ShowShadow ShowDL ShowDLAvg ShowUL ShowULAvg" \
+"ScreenX ScreenY ScreenW ScreenH AverageDistance UpdateInterval Adapter AdapterName TotalBytesDL TotalBytesUL ColorBG ColorCombined ColorBorder ColorGrid ColorLabels ColorShadow ColorSeparate ColorDL ColorDLAvg ColorUL ColorULAvg LevelWidth PixelWidth GridUnit Transparency ShowLabels FancyMode BorderLines DrawMode ShadowMode FontSize FontName LinkedWindow GridUnits AlwaysOnTop ShowInAltTab ShowInTaskbar HideBorder HideCaption ClickThrough HideOnMouseOver SeparateValues ScaleEqually AverageValues FilledGraph ShowBackground FontBold ValuesInColor ShowShadow ShowDL ShowDLAvg ShowUL ShowULAvg" \
     "$(grep '=' "$E2E_INI" | cut -d= -f1 | tr '\n' ' ' | sed 's/ $//')"
 e2e_check "default values" \
     "ScreenX=1728 ScreenY=981 ScreenW=160 ScreenH=67 ColorBG=\$00303030 ColorBorder=clSilver FontName=Tahoma LinkedWindow=" \

@@ -3,7 +3,7 @@
 # XTEST) on the real program: the icon shows the traffic, a click hides and shows the
 # monitor, a double click opens the options window, a right click opens the context menu at
 # the cursor; arrow keys move and resize, Space toggles the border, X blinks, and the window
-# hides while the mouse rests on it.
+# hides while the mouse rests on it, without closing a tray menu opened just after it hid.
 source "$(dirname "$0")/lib.sh"
 
 NS_A="brennix-ta-$$"
@@ -227,6 +227,30 @@ sleep 0.8
 e2e_check "and it stays hidden while the cursor rests there" no "$(monitor_visible)"
 xdotool mousemove --sync 600 500
 e2e_check "it comes back once the cursor leaves" yes "$(wait_for monitor_visible yes 1)"
+
+# The tray menu opened right after the window hid: the tick that shows the window again
+# comes while the menu is open, and must leave the menu open.
+# menu_open: "yes" while the menu is open; the icon's tip is a popup too, but a low one.
+menu_open() {
+    local w
+    w=$(popup_menu)
+    [ -n "$w" ] && [ "$(xwininfo -id "$w" | awk '/^  Height/ {print $NF}')" -gt 120 ] && echo yes || echo no
+}
+for attempt in 1 2 3; do
+    xdotool mousemove --sync $((l + w / 2)) $((t + h / 2))
+    wait_for monitor_visible no 1 >/dev/null
+    xdotool mousemove --sync "$tx" "$ty" click 3
+    e2e_check "attempt $attempt: a right click on the icon just after the window hid opens the menu" yes \
+        "$(wait_for menu_open yes 1)"
+    # Longer than two ticks of the mouse-over timer.
+    sleep 1
+    e2e_check "attempt $attempt: and the menu stays open" yes "$(menu_open)"
+    [ "$attempt" = 3 ] && e2e_screenshot tray_menu_after_mouse_over
+    xdotool key Escape
+    e2e_check "attempt $attempt: Escape closes it" no "$(wait_for menu_open no 1)"
+    xdotool mousemove --sync 600 500
+    e2e_check "attempt $attempt: the window is back once the menu is closed" yes "$(wait_for monitor_visible yes 1)"
+done
 kill -s TERM "$E2E_APP" || e2e_log "the program had ended"
 e2e_wait_exit "$E2E_APP" 10
 e2e_finish

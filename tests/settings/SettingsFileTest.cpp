@@ -143,6 +143,18 @@ TEST(SettingsFile, TextsAdapterAndOpacity) {
     EXPECT_EQ(Load("Adapter=9999\n").fields.AdapterItemIndex, 0);
     EXPECT_EQ(Load("Adapter=2\n").fields.AdapterItemIndex, 2);
 
+    // The adapter's name beside its position; a file without it reads as it always did.
+    EXPECT_EQ(Load("Adapter=2\nAdapterName=enp3s0\n").fields.AdapterName, "enp3s0");
+    TSettingsFields byPosition;
+    byPosition.AdapterItemIndex = 2;
+    EXPECT_EQ(Load("Adapter=2\n").fields, byPosition);
+    TSettingsFields named = byPosition;
+    named.AdapterName = "enp3s0";
+    ProfileFile file;
+    WriteSettings(file, named, StoredValues{});
+    EXPECT_NE(file.Text().find("\nAdapter=2\nAdapterName=enp3s0\n"), std::string::npos)
+        << file.Text();
+
     struct Alpha {
         int percent;
         int alpha;
@@ -225,7 +237,8 @@ TEST(SettingsFile, FreshFileHasAll52KeysInOrderWithDefaultTexts) {
     const auto text = Written(TSettingsFields{}, stored);
     const std::string expected =
         "[Brennix]\nScreenX=1728\nScreenY=981\nScreenW=160\nScreenH=67\nAverageDistance=3\n"
-        "UpdateInterval=1000\nAdapter=0\nTotalBytesDL=0\nTotalBytesUL=0\nColorBG=$00303030\n"
+        "UpdateInterval=1000\nAdapter=0\nAdapterName=\nTotalBytesDL=0\nTotalBytesUL=0\nColorBG=$"
+        "00303030\n"
         "ColorCombined=clYellow\nColorBorder=clSilver\nColorGrid=clSilver\nColorLabels=clWhite\n"
         "ColorShadow=clBlack\nColorSeparate=clBlack\nColorDL=clGreen\nColorDLAvg=clLime\n"
         "ColorUL=clMaroon\nColorULAvg=clRed\nLevelWidth=0\nPixelWidth=1\nGridUnit=2\n"
@@ -237,7 +250,7 @@ TEST(SettingsFile, FreshFileHasAll52KeysInOrderWithDefaultTexts) {
         "ValuesInColor=TRUE\nShowShadow=TRUE\nShowDL=TRUE\nShowDLAvg=TRUE\nShowUL=TRUE\n"
         "ShowULAvg=TRUE\n";
     EXPECT_EQ(text, expected);
-    EXPECT_EQ(SettingsKeyOrder().size(), 52u);
+    EXPECT_EQ(SettingsKeyOrder().size(), 53u);
 }
 
 TEST(SettingsFile, BackgroundOffIsWrittenUnderTheOldSpellingAndReadBack) {
@@ -267,6 +280,7 @@ TEST(SettingsFile, EveryFieldSurvivesAWriteAndRead) {
     fields.tpCount = 0;
     fields.gridunit = 50000;
     fields.AdapterItemIndex = 3;
+    fields.AdapterName = "wlp2s0";
     fields.drawmode = 2;
     fields.ShadowMode = 0;
     fields.LevelWidth = 12;

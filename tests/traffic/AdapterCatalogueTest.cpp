@@ -35,6 +35,34 @@ TEST(AdapterCatalogue, ListsQualifyingInterfacesAfterTheAllAdaptersEntry) {
     EXPECT_FALSE(eth0.HasLast);
 }
 
+// A stored choice is found by the adapter's name wherever the list now holds it; a name
+// the list lacks falls back to the stored position, and a position it lacks to all adapters.
+TEST(AdapterCatalogue, StoredAdapterPosition) {
+    SamplerRig rig;
+    rig.AddInterface(2, "eth0");
+    rig.AddInterface(3, "wlan0");
+    rig.AddInterface(4, "usb0");
+    rig.List(); // All, eth0, wlan0, usb0
+    struct Case {
+        const char* name;
+        int position;
+        int expected;
+    };
+    const Case cases[] = {
+        {"usb0", 3, 3},  {"usb0", 1, 3},  {"usb0", 9999, 3}, {"eth0", 2, 1},
+        {"", 2, 2},      {"", 0, 0},      {"", 4, 0},        {"", -1, 0},
+        {"gone0", 2, 2}, {"gone0", 7, 0}, {"eth", 2, 2},     {"USB0", 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredAdapterPosition(rig.catalogue, c.name, c.position), c.expected)
+            << c.name << " at " << c.position;
+    }
+    EXPECT_EQ(AdapterNameAt(rig.catalogue, 2), "wlan0");
+    EXPECT_EQ(AdapterNameAt(rig.catalogue, 0), "") << "all adapters have no name";
+    EXPECT_EQ(AdapterNameAt(rig.catalogue, 4), "");
+    EXPECT_EQ(AdapterNameAt(rig.catalogue, -1), "");
+}
+
 TEST(AdapterCatalogue, SkipRules) {
     struct Case {
         const char* what;

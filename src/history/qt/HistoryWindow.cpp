@@ -39,8 +39,8 @@ constexpr double kBytesPerGB = 1e9;
 THistoryWindow::THistoryWindow(IHistorySource& source, const ITimeZone& zone,
                                std::function<std::int64_t()> nowUtc, HistoryColours colours,
                                QWidget* parent)
-    : QWidget(parent, Qt::Window), source_(source), zone_(zone), nowUtc_(std::move(nowUtc)),
-      colours_(colours) {
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      source_(source), zone_(zone), nowUtc_(std::move(nowUtc)), colours_(colours) {
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(QStringLiteral("Traffic History"));
     BuildControls();

@@ -33,7 +33,8 @@ struct HistoryColours {
 
 // "Traffic History": an adapter picker, tabs of hours, days, months and billing periods, a
 // table with stacked download/upload bars, the quota bar and the quota editor. It shows
-// what BuildHistoryView works out and writes only the quota.
+// what BuildHistoryView works out and writes only the quota. With a parent it is a dialog
+// of the parent's window, which window managers keep above that window, always-on-top or not.
 // No Q_OBJECT: it declares no signals or slots, and moc cannot read the C++20 headers
 // the history's types need.
 class THistoryWindow : public QWidget {
@@ -49,6 +50,7 @@ public:
     // Stores the editor's quota (or none, when its box is unticked) for the shown adapter.
     void ApplyQuota();
     void SetColours(HistoryColours colours);
+    bool Shows(const IHistorySource& source) const { return &source_ == &source; }
 
     const HistoryView& View() const { return view_; }
 

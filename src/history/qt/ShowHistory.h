@@ -6,9 +6,11 @@ class QWidget;
 
 namespace brennix::history {
 
-// Shows the traffic history window in the system's time zone, raised and active. The
-// window is made once, as a child of `parent`, and shown again on later calls; `source`
-// must outlive `parent`.
-THistoryWindow* ShowHistoryWindow(IHistorySource& source, HistoryColours colours, QWidget* parent);
+// Shows the traffic history window in the system's time zone, raised and active, above
+// `opener`, the window it is opened from (a dialog of that window). There is one window per
+// history: a later call shows it again, made a dialog of the new opener. Without an opener
+// a new window is made each time, which goes when it is closed. `source` must outlive the
+// opener.
+THistoryWindow* ShowHistoryWindow(IHistorySource& source, HistoryColours colours, QWidget* opener);
 
 } // namespace brennix::history

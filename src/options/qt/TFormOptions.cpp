@@ -4,6 +4,7 @@
 #include "options/MonitorLink.h"
 #include "options/qt/EchoLookup.h"
 #include "options/qt/OptionWidgets.h"
+#include "settings/Placement.h"
 #include "traffic/AddressText.h"
 
 #include <QColorDialog>
@@ -11,12 +12,14 @@
 #include <QDesktopServices>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -46,12 +49,13 @@ TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
 
     auto* window = new QVBoxLayout(this);
     window->setSizeConstraint(QLayout::SetFixedSize);
-    window->setContentsMargins(7, 2, 7, 6);
-    window->setSpacing(4);
+    window->setContentsMargins(6, 2, 6, 4);
+    window->setSpacing(2);
     window->addLayout(CreateTopLine());
     window->addWidget(CreateInterfaceGroup());
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
+    left->setSpacing(2);
     left->addWidget(CreateLayoutGroup());
     left->addWidget(CreateWindowGroup());
     middle->addLayout(left);
@@ -92,8 +96,9 @@ void TFormOptions::PresetCustomColours() {
 }
 
 void TFormOptions::SelectStoredAdapter() {
-    const int stored = monitor_.Settings().AdapterItemIndex;
-    Adapter->setCurrentIndex(stored >= 0 && stored < Adapter->count() ? stored : 0);
+    const TSettingsFields& stored = monitor_.Settings();
+    Adapter->setCurrentIndex(
+        StoredAdapterPosition(catalogue_, stored.AdapterName, stored.AdapterItemIndex));
 }
 
 void TFormOptions::SetHistoryAction(std::function<void()> action) {
@@ -132,6 +137,7 @@ void TFormOptions::UpdateAdapterInfo() {
 void TFormOptions::AdapterChange() {
     monitor_.SetSamplingEnabled(false);
     monitor_.Settings().AdapterItemIndex = Adapter->currentIndex();
+    monitor_.Settings().AdapterName = AdapterNameAt(catalogue_, Adapter->currentIndex());
     UpdateAdapterInfo();
     monitor_.SetSamplingEnabled(true);
     const int selected = Adapter->currentIndex();
@@ -202,15 +208,46 @@ void TFormOptions::Label19Click() {
     QDesktopServices::openUrl(QUrl(Label19->text()));
 }
 
+void TFormOptions::KeepOnScreen() {
+    const QRect frame = frameGeometry();
+    const QScreen* on = QGuiApplication::screenAt(frame.center());
+    const QRect area = (on != nullptr ? on : screen())->availableGeometry();
+    const WindowBounds kept = KeepWithin({frame.x(), frame.y(), frame.width(), frame.height()},
+                                         {area.x(), area.y(), area.width(), area.height()});
+    if (kept.left != frame.x() || kept.top != frame.y()) {
+        move(kept.left, kept.top);
+    }
+}
+
+void TFormOptions::SetFirstPlacement(std::function<QPoint(QSize)> place) {
+    firstPlacement_ = std::move(place);
+}
+
+QPoint TFormOptions::FirstPlace(QSize frame) const {
+    if (firstPlacement_) {
+        return firstPlacement_(frame);
+    }
+    QRect centred(QPoint(), frame);
+    centred.moveCenter(screen()->virtualGeometry().center());
+    return centred.topLeft();
+}
+
 void TFormOptions::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        if (!centred_) {
-            centred_ = true;
-            const QRect desktop = screen()->virtualGeometry();
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop.center());
-            move(frame.topLeft());
+        const bool first = !placed_;
+        placed_ = true;
+        if (first) {
+            move(FirstPlace(frameGeometry().size()));
         }
+        KeepOnScreen();
+        // The window manager tells the frame's size only once it has framed the window; the
+        // first place is worked out once more with it.
+        QTimer::singleShot(kFrameKnownMs, this, [this, first] {
+            if (first) {
+                move(FirstPlace(frameGeometry().size()));
+            }
+            KeepOnScreen();
+        });
         logic_.FormShow();
     }
     QWidget::showEvent(event);

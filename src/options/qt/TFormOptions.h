@@ -31,6 +31,10 @@ class TTrackBar;
 // destroyed early. It owns the adapter catalogue and starts sampling when it is created.
 // Its controls are reached by name through IOptionControls; the logic behind them is
 // TOptionsLogic.
+// How long after showing the window manager has framed a window, so that its outer size is
+// known.
+inline constexpr int kFrameKnownMs = 300;
+
 class TFormOptions : public QWidget, public brennix::IOptionControls {
     Q_OBJECT
 public:
@@ -51,6 +55,10 @@ public:
     void FontNameClick();
     void Label19Click();
 
+    // Where the window goes the first time it is shown, from its outer size: centred on the
+    // desktop unless this says otherwise.
+    void SetFirstPlacement(std::function<QPoint(QSize)> place);
+
     // What the "Traffic history" button opens; the button shows only once this is set.
     void SetHistoryAction(std::function<void()> action);
 
@@ -59,6 +67,9 @@ public:
     brennix::TOptionsLogic& Logic() { return logic_; }
     // A control by its name, or nothing.
     QWidget* Control(std::string_view name) const;
+    // Moves the window, frame and caption included, onto the free part of the screen it is
+    // on (or nearest to) by the least distance; a window already there stays.
+    void KeepOnScreen();
 
     // IOptionControls
     brennix::TCheckState State(std::string_view name) const override;
@@ -126,6 +137,7 @@ private:
     QLabel* MakeLabel(const char* name, const char* caption, QWidget* parent,
                       QWidget* buddy = nullptr);
     QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent);
+    QPoint FirstPlace(QSize frame) const;
     void PresetCustomColours();
     void LookupEnded();
 
@@ -135,6 +147,7 @@ private:
     std::map<std::string, QWidget*, std::less<>> controls_;
     brennix::TEchoLookup* lookup_ = nullptr;
     std::string echoUrl_;
-    bool centred_ = false;
+    bool placed_ = false;
+    std::function<QPoint(QSize)> firstPlacement_;
     std::function<void()> historyAction_;
 };

@@ -65,7 +65,7 @@ QLayout* TFormOptions::CreateTopLine() {
 QGroupBox* TFormOptions::CreateInterfaceGroup() {
     GroupInterface = new QGroupBox(QStringLiteral("interface to monitor"), this);
     auto* grid = new QGridLayout(GroupInterface);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
@@ -111,9 +111,9 @@ QGroupBox* TFormOptions::CreateInterfaceGroup() {
 QGroupBox* TFormOptions::CreateLayoutGroup() {
     auto* group = new QGroupBox(QStringLiteral("layout"), this);
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(1);
+    grid->setVerticalSpacing(0);
     grid->setColumnStretch(2, 1);
     // Rows of a swatch and its box on the left, a box and its swatch on the right.
     const struct {
@@ -147,7 +147,10 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
     grid->addWidget(combined, 2, 3, 1, 2, Qt::AlignRight);
     grid->addWidget(MakeLabel("Label12", "(*) triple-state", group), 5, 2, 1, 3);
 
-    // Boxes on the left, a caption and its number box or list on the right.
+    // Below, two columns side by side: boxes on the left, captions with their number boxes
+    // and lists on the right. Rows of different heights need not line up, which keeps the
+    // group as low as its taller column. They are made row by row, so Tab goes from a box to
+    // the field beside it and on down.
     const struct {
         const char* box;
         const char* label;
@@ -160,17 +163,31 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
         {"cbAverage", "Label1", "&Grid Units min", "GridUnit"},
         {"cbScaleEqually", nullptr, nullptr, nullptr},
     };
+    auto* boxes = new QVBoxLayout;
+    boxes->setSpacing(0);
+    auto* numbers = new QGridLayout;
+    numbers->setHorizontalSpacing(4);
+    numbers->setVerticalSpacing(1);
+    int line = 0;
     for (const auto& r : rows) {
-        grid->addWidget(Make(r.box, group), row, 0, 1, 3);
+        boxes->addWidget(Make(r.box, group));
         if (r.field != nullptr) {
             QWidget* field = Make(r.field, group);
             QLabel* label = MakeLabel(r.label, r.caption, group, field);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(label, row, 3, 1, 2);
-            grid->addWidget(field, row, 5);
+            numbers->addWidget(label, line, 0);
+            numbers->addWidget(field, line, 1);
+            ++line;
         }
-        ++row;
     }
+    boxes->addStretch(1);
+    numbers->setRowStretch(line, 1);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(8);
+    lower->addLayout(boxes);
+    lower->addStretch(1);
+    lower->addLayout(numbers);
+    grid->addLayout(lower, row, 0, 1, 6);
     BoldTitle(group);
     return group;
 }
@@ -178,9 +195,9 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
 QGroupBox* TFormOptions::CreateWindowGroup() {
     auto* group = new QGroupBox(QStringLiteral("window options"), this);
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(1);
+    grid->setVerticalSpacing(0);
     const char* boxes[3][3] = {{"HideCaption", "HideBorder", "HideOnMouseOver"},
                                {"AlwaysOnTop", "ShowInTaskbar", nullptr},
                                {"cbClickThrough", "ShowInAltTab", nullptr}};
@@ -199,16 +216,16 @@ QGroupBox* TFormOptions::CreateWindowGroup() {
     linked->addWidget(Make("linkedwindow", group));
     grid->addLayout(linked, 1, 2, 2, 1);
 
+    // The caption and the percentage on the track bar's left, in one line.
     tpCount = static_cast<TTrackBar*>(Make("tpCount", group));
     auto* transparency = new QHBoxLayout;
+    transparency->setSpacing(6);
     transparency->addWidget(MakeLabel("Label2", "Transparenc&y", group, tpCount));
     lbTpCount = MakeLabel("lbTpCount", "0%", group);
     lbTpCount->setMinimumWidth(lbTpCount->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
-    transparency->addSpacing(6);
     transparency->addWidget(lbTpCount);
-    transparency->addStretch(1);
+    transparency->addWidget(tpCount, 1);
     grid->addLayout(transparency, 3, 0, 1, 3);
-    grid->addWidget(tpCount, 4, 0, 1, 3);
     BoldTitle(group);
     return group;
 }

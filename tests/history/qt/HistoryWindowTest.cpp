@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -225,6 +226,26 @@ TEST_F(HistoryWindowFixture, ShowHistoryWindowMakesOneWindowAndShowsItAgain) {
     first->hide();
     EXPECT_EQ(ShowHistoryWindow(source, kColours, &parent), first);
     EXPECT_TRUE(first->isVisible());
+}
+
+// Opened from another window, the same window moves above that one: a dialog of it, which
+// the window manager keeps above it even when that window stays on top of all others.
+TEST_F(HistoryWindowFixture, ShowHistoryWindowGoesAboveTheWindowItIsOpenedFrom) {
+    QWidget monitor;
+    QWidget options(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    THistoryWindow* fromMonitor = ShowHistoryWindow(source, kColours, &monitor);
+    ASSERT_NE(fromMonitor->windowHandle(), nullptr);
+    EXPECT_EQ(fromMonitor->windowHandle()->transientParent(), monitor.windowHandle());
+    fromMonitor->move(40, 30);
+    QWidget* button = new QWidget(&options);
+    THistoryWindow* fromOptions = ShowHistoryWindow(source, kColours, button);
+    EXPECT_EQ(fromOptions, fromMonitor) << "one window per history";
+    EXPECT_TRUE(fromOptions->isVisible());
+    EXPECT_TRUE(fromOptions->isWindow());
+    EXPECT_EQ(fromOptions->windowHandle()->transientParent(), options.windowHandle());
+    EXPECT_EQ(fromOptions->pos(), QPoint(40, 30)) << "where it was";
 }
 
 } // namespace
