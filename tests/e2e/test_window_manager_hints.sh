@@ -22,8 +22,18 @@ THIRD=$(e2e_window Third)
 # start_with KEY=VALUE...: the monitor at its stored place with these settings; sets ID.
 start_with() {
     printf '[Brennix]\nScreenX=600\nScreenY=100\nScreenW=160\nScreenH=67\nUpdateInterval=1000\n' >"$E2E_INI"
-    printf '%s\n' AlwaysOnTop=FALSE Transparency=0 ClickThrough=FALSE ShowBackground=TRUE \
-        HideCaption=FALSE HideBorder=FALSE "$@" >>"$E2E_INI"
+    local setting given
+    # The file's first line of a key counts: a setting given replaces the default.
+    for setting in AlwaysOnTop=FALSE Transparency=0 ClickThrough=FALSE ShowBackground=TRUE \
+        HideCaption=FALSE HideBorder=FALSE; do
+        for given in "$@"; do
+            if [ "${given%%=*}" = "${setting%%=*}" ]; then
+                continue 2
+            fi
+        done
+        echo "$setting" >>"$E2E_INI"
+    done
+    printf '%s\n' "$@" >>"$E2E_INI"
     e2e_start
     ID=$(e2e_window "$TITLE")
     e2e_first 10 e2e_managed "$ID" >/dev/null
@@ -146,5 +156,20 @@ e2e_check "out of Alt+Tab live: the outer rectangle stays" "$STORED" \
     "$(e2e_eventually 5 "$STORED" e2e_outer_bounds "$ID")"
 e2e_check "the program still runs" yes "$(kill -0 "$E2E_APP" 2>/dev/null && echo yes || echo no)"
 stop live
+
+# --- Started on top (the default), then off and on again from the options window: a window
+# manager that read "above" at the take-over must let it go when asked.
+start_with AlwaysOnTop=TRUE
+e2e_check "started on top: above" yes "$(e2e_eventually 5 yes e2e_has_state "$ID" _NET_WM_STATE_ABOVE)"
+e2e_key "$ID" o
+OPTIONS=$(e2e_window "Brennix Options")
+e2e_focus "$OPTIONS"
+xdotool key alt+a
+e2e_check "on top switched off: no longer above" no \
+    "$(e2e_eventually 5 no e2e_has_state "$ID" _NET_WM_STATE_ABOVE)"
+xdotool key alt+a
+e2e_check "on top switched on again: above" yes \
+    "$(e2e_eventually 5 yes e2e_has_state "$ID" _NET_WM_STATE_ABOVE)"
+stop "on top"
 
 e2e_finish

@@ -743,6 +743,12 @@ private:
                                         reinterpret_cast<const char*>(&message)));
             return;
         }
+        // IceWM keeps "above" for good when it reads it from the property as it takes the
+        // window over: a later request to remove it is ignored. There it is asked for by a
+        // message once IceWM has the window (the take-over applies the states again).
+        if (atom == StateAbove && on && IceWmRuns()) {
+            on = false;
+        }
         Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, window, atoms_[State], XCB_ATOM_ATOM, 0, 64), nullptr));
         std::vector<xcb_atom_t> states;
