@@ -12,6 +12,7 @@
 #include "settings/Placement.h"
 #include "settings/SettingsFields.h"
 #include "settings/TotalsSaving.h"
+#include "traffic/AdapterCatalogue.h"
 #include "traffic/IfObj.h"
 #include "traffic/SamplingState.h"
 #include "traffic/TrafficSampler.h"
@@ -119,6 +120,8 @@ public:
     void RedrawGraph() override { DrawGraph(); }
     void Trace(std::string_view step) override;
     brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
+    const brennix::TAdapterCatalogue& Adapters() const override { return catalogue_; }
+    void ReadAdapters() override;
     const brennix::IScreen& Screen() const { return platform_.screen; }
     int ScreenPixelWidth() const override { return platform_.screen.PrimaryPixelSize().width; }
     TSamplingState& Sampling() override { return *this; }
@@ -213,6 +216,8 @@ private:
     std::unique_ptr<TIfObj> emptyIfObj_;
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
+    // Grows only: the sampler, the history and the options window hold on to its entries.
+    brennix::TAdapterCatalogue catalogue_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
     // Null when no history is kept.
     std::unique_ptr<THistoryKeeper> history_;
