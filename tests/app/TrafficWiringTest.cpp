@@ -234,6 +234,8 @@ TEST_F(TrafficWiring, ReloadAndActivationListNewAdapters) {
     EXPECT_EQ(options->Adapter->count(), 5);
     EXPECT_EQ(options->Adapter->itemText(4), "usb0 (ethernet)");
     EXPECT_EQ(options->Adapter->currentIndex(), 1) << "the selection stays";
+    ASSERT_EQ(form1->Adapters().Entries.size(), 5u) << "the monitor samples what the list shows";
+    EXPECT_EQ(form1->Adapters().Entries[4]->Name, "usb0");
 }
 
 TEST_F(TrafficWiring, TicksFillTheHistoriesAndThePanelsWhileTheOptionsWindowIsShown) {
