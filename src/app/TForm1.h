@@ -123,7 +123,8 @@ public:
     const brennix::TAdapterCatalogue& Adapters() const override { return catalogue_; }
     void ReadAdapters() override;
     const brennix::IScreen& Screen() const { return platform_.screen; }
-    int ScreenPixelWidth() const override { return platform_.screen.PrimaryPixelSize().width; }
+    // The primary screen's width in device pixels: the history holds one sample per pixel.
+    int ScreenPixelWidth() const { return platform_.screen.PrimaryPixelSize().width; }
     TSamplingState& Sampling() override { return *this; }
     int SamplingInterval() const override { return Timer1.interval(); }
     void SetSamplingInterval(int ms) override;

@@ -22,8 +22,6 @@ public:
     virtual const brennix::TAdapterCatalogue& Adapters() const = 0;
     // Reads the interface table again: adapters found since are appended, none go.
     virtual void ReadAdapters() = 0;
-    // The primary screen's width in device pixels: the history holds one sample per pixel.
-    virtual int ScreenPixelWidth() const = 0;
     virtual TSamplingState& Sampling() = 0;
     // Records a step of the program's life for tests; does nothing in normal use.
     virtual void Trace(std::string_view step) = 0;

@@ -13,10 +13,9 @@ public:
     int CurrentSpeedCounter() const override { return 0; }
     void RedrawGraph() override { calls.emplace_back("DrawGraph"); }
     brennix::IInterfaceTable& Interfaces() override { return interfaces; }
-    int ScreenPixelWidth() const override { return 1920; }
     const brennix::TAdapterCatalogue& Adapters() const override { return catalogue; }
     void ReadAdapters() override {
-        brennix::GetAdapters(catalogue, interfaces, ScreenPixelWidth());
+        brennix::GetAdapters(catalogue, interfaces, 1920);
         calls.emplace_back("ReadAdapters");
     }
     TSamplingState& Sampling() override { return sampling_; }
