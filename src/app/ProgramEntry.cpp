@@ -43,6 +43,7 @@ void FinishStart(TProgram& program) {
     }
     TForm1& form1 = *program.Form1;
     form1.OpenHistory();
+    form1.ReadAdapters();
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     form1.FormOptions = program.FormOptions.get();
     if (form1.KeepsHistory()) {

@@ -268,7 +268,7 @@ void TForm1::DrawGraph() {
     // The frame draws the selected adapter; choosing it has no effect on the picture, so it
     // is done before the renderer runs.
     if (FormOptions != nullptr && !updating) {
-        const auto& entries = FormOptions->Catalogue().Entries;
+        const auto& entries = catalogue_.Entries;
         if (AdapterItemIndex >= 0 && AdapterItemIndex < static_cast<int>(entries.size())) {
             CurrentIfObj = entries[static_cast<std::size_t>(AdapterItemIndex)].get();
         }

@@ -12,6 +12,7 @@
 #include "settings/Placement.h"
 #include "settings/SettingsFields.h"
 #include "settings/TotalsSaving.h"
+#include "traffic/AdapterCatalogue.h"
 #include "traffic/IfObj.h"
 #include "traffic/SamplingState.h"
 #include "traffic/TrafficSampler.h"
@@ -119,8 +120,11 @@ public:
     void RedrawGraph() override { DrawGraph(); }
     void Trace(std::string_view step) override;
     brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
+    const brennix::TAdapterCatalogue& Adapters() const override { return catalogue_; }
+    void ReadAdapters() override;
     const brennix::IScreen& Screen() const { return platform_.screen; }
-    int ScreenPixelWidth() const override { return platform_.screen.PrimaryPixelSize().width; }
+    // The primary screen's width in device pixels: the history holds one sample per pixel.
+    int ScreenPixelWidth() const { return platform_.screen.PrimaryPixelSize().width; }
     TSamplingState& Sampling() override { return *this; }
     int SamplingInterval() const override { return Timer1.interval(); }
     void SetSamplingInterval(int ms) override;
@@ -213,6 +217,8 @@ private:
     std::unique_ptr<TIfObj> emptyIfObj_;
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
+    // Grows only: the sampler, the history and the options window hold on to its entries.
+    brennix::TAdapterCatalogue catalogue_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
     // Null when no history is kept.
     std::unique_ptr<THistoryKeeper> history_;

@@ -7,19 +7,23 @@
 #include "traffic/PeakSmoothing.h"
 #include "traffic/TotalTexts.h"
 
+void TForm1::ReadAdapters() {
+    Trace("GetAdapters");
+    brennix::GetAdapters(catalogue_, *interfaces_, ScreenPixelWidth());
+}
+
 void TForm1::UpdateInterfaces() {
     Trace("UpdateInterfaces");
     if (FormOptions == nullptr) {
         return;
     }
-    const auto outcome =
-        sampler_->Tick(*this, FormOptions->Catalogue().Entries, platform_.clock.NowMs(),
-                       static_cast<std::uint32_t>(std::max(Timer1.interval(), 0)),
-                       platform_.screen.PrimaryPixelSize().width);
+    const auto outcome = sampler_->Tick(*this, catalogue_.Entries, platform_.clock.NowMs(),
+                                        static_cast<std::uint32_t>(std::max(Timer1.interval(), 0)),
+                                        platform_.screen.PrimaryPixelSize().width);
     bool historyCommitted = false;
     if (history_ &&
         (outcome == brennix::TickOutcome::Sampled || outcome == brennix::TickOutcome::Baseline)) {
-        const auto& entries = FormOptions->Catalogue().Entries;
+        const auto& entries = catalogue_.Entries;
         const auto chosen = static_cast<std::size_t>(std::max(AdapterItemIndex, 0));
         const std::size_t commits = history_->Commits();
         // Position 0 is all adapters: no single one is chosen then.
@@ -38,7 +42,7 @@ void TForm1::DeletePeaks() {
     if (FormOptions == nullptr || CurrentIfObj == nullptr) {
         return;
     }
-    auto& entries = FormOptions->Catalogue().Entries;
+    auto& entries = catalogue_.Entries;
     int first = AdapterItemIndex;
     int last = AdapterItemIndex;
     if (AdapterItemIndex == 0) {

@@ -2,6 +2,7 @@
 
 #include "platform/InterfaceTable.h"
 #include "settings/SettingsFields.h"
+#include "traffic/AdapterCatalogue.h"
 #include "traffic/SamplingState.h"
 
 #include <string>
@@ -17,8 +18,10 @@ public:
     virtual int CurrentSpeedCounter() const = 0;
     virtual void RedrawGraph() = 0;
     virtual brennix::IInterfaceTable& Interfaces() = 0;
-    // The primary screen's width in device pixels: the history holds one sample per pixel.
-    virtual int ScreenPixelWidth() const = 0;
+    // The adapters the monitor samples, as last read; list positions are the options window's.
+    virtual const brennix::TAdapterCatalogue& Adapters() const = 0;
+    // Reads the interface table again: adapters found since are appended, none go.
+    virtual void ReadAdapters() = 0;
     virtual TSamplingState& Sampling() = 0;
     // Records a step of the program's life for tests; does nothing in normal use.
     virtual void Trace(std::string_view step) = 0;

@@ -41,6 +41,7 @@ protected:
         form1 = std::make_unique<TForm1>(
             TPlatform{clock, screen, dir.file("brennix.ini"),
                       [this](std::string_view step) { steps.emplace_back(step); }});
+        form1->ReadAdapters();
         options = std::make_unique<TFormOptions>(*form1);
         form1->FormOptions = options.get();
         steps.clear();
@@ -430,6 +431,7 @@ TEST(ScaledScreen, OptionsWindowCaptionsAreNotClipped) {
     FakeClock clock;
     FakeScreen screen;
     TForm1 form1(TPlatform{clock, screen, dir.file("brennix.ini"), {}});
+    form1.ReadAdapters();
     TFormOptions options(form1);
     form1.FormOptions = &options;
     ExpectNothingClipped(options);

@@ -42,6 +42,7 @@ TEST(ScaledScreen, AWideWindowShowsNoGapInTheHistoryAfterItWraps) {
     std::ofstream(dir.file("brennix.ini"))
         << "[Brennix]\nScreenX=0\nScreenY=0\nScreenW=" << width << "\nScreenH=60\nAdapter=1\n";
     TForm1 form1(TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table});
+    form1.ReadAdapters();
     TFormOptions options(form1);
     form1.FormOptions = &options;
     ASSERT_EQ(form1.Display.Width(), 2 * width);

@@ -67,6 +67,7 @@ protected:
                                                    keepHistory,
                                                    &historyClocks});
         form1->OpenHistory(); // as the program does once the first frame is shown
+        form1->ReadAdapters();
         options = std::make_unique<TFormOptions>(*form1);
         form1->FormOptions = options.get();
     }
@@ -233,6 +234,8 @@ TEST_F(TrafficWiring, ReloadAndActivationListNewAdapters) {
     EXPECT_EQ(options->Adapter->count(), 5);
     EXPECT_EQ(options->Adapter->itemText(4), "usb0 (ethernet)");
     EXPECT_EQ(options->Adapter->currentIndex(), 1) << "the selection stays";
+    ASSERT_EQ(form1->Adapters().Entries.size(), 5u) << "the monitor samples what the list shows";
+    EXPECT_EQ(form1->Adapters().Entries[4]->Name, "usb0");
 }
 
 TEST_F(TrafficWiring, TicksFillTheHistoriesAndThePanelsWhileTheOptionsWindowIsShown) {
@@ -247,7 +250,7 @@ TEST_F(TrafficWiring, TicksFillTheHistoriesAndThePanelsWhileTheOptionsWindowIsSh
     table.Row(1).received += 999999; // loopback
     Tick();
     EXPECT_EQ(form1->SpeedCounter, 1);
-    auto& entries = options->Catalogue().Entries;
+    auto& entries = form1->Adapters().Entries;
     EXPECT_EQ(entries[0]->SArr[1], (TIfSpeed{1048576, 2048}));
     EXPECT_EQ(entries[1]->SArr[1], (TIfSpeed{1048576, 0}));
     EXPECT_EQ(options->lbSession->text(), "MonitoredSession:") << "hidden: panels keep their text";
@@ -338,6 +341,7 @@ TEST_F(TrafficWiring, AFailedWriteIsSaidOnceAndTriedAgain) {
     FakeTray tray;
     form1 =
         std::make_unique<TForm1>(TPlatform{clock, screen, ini, {}, &table, &tray, nullptr, false});
+    form1->ReadAdapters();
     options = std::make_unique<TFormOptions>(*form1);
     form1->FormOptions = options.get();
     Tick();
@@ -399,7 +403,7 @@ TEST_F(TrafficWiring, SmoothPeaksChangesTheShownHistoryAndRedraws) {
         table.Row(2).received += v;
         Tick();
     }
-    auto& entries = options->Catalogue().Entries;
+    auto& entries = form1->Adapters().Entries;
     ASSERT_EQ(entries[0]->SArr[3].DLSpeed, 1000u);
     form1->CurrentIfObj = entries[0].get();
     form1->MaxAll = 0;

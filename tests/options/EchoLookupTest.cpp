@@ -61,6 +61,7 @@ class EchoLookup : public ::testing::Test {
 protected:
     void Open(const QByteArray& url) {
         qputenv("BRENNIX_ECHO_URL", url);
+        monitor.ReadAdapters();
         options = std::make_unique<TFormOptions>(monitor);
         qunsetenv("BRENNIX_ECHO_URL");
         options->show();

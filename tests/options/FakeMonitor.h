@@ -13,7 +13,11 @@ public:
     int CurrentSpeedCounter() const override { return 0; }
     void RedrawGraph() override { calls.emplace_back("DrawGraph"); }
     brennix::IInterfaceTable& Interfaces() override { return interfaces; }
-    int ScreenPixelWidth() const override { return 1920; }
+    const brennix::TAdapterCatalogue& Adapters() const override { return catalogue; }
+    void ReadAdapters() override {
+        brennix::GetAdapters(catalogue, interfaces, 1920);
+        calls.emplace_back("ReadAdapters");
+    }
     TSamplingState& Sampling() override { return sampling_; }
     void Trace(std::string_view) override {}
     int SamplingInterval() const override { return interval; }
@@ -57,6 +61,7 @@ public:
     bool hidden = false;
     std::vector<std::string> calls;
     brennix::NoInterfaceTable interfaces;
+    brennix::TAdapterCatalogue catalogue;
 
 private:
     TSamplingState sampling_;

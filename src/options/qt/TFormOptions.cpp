@@ -68,7 +68,7 @@ TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
 TFormOptions::~TFormOptions() = default;
 
 void TFormOptions::FormCreate() {
-    GetAdapters();
+    ListAdapters();
     SelectStoredAdapter();
     AdapterChange();
     logic_.FormCreate();
@@ -98,7 +98,7 @@ void TFormOptions::PresetCustomColours() {
 void TFormOptions::SelectStoredAdapter() {
     const TSettingsFields& stored = monitor_.Settings();
     Adapter->setCurrentIndex(
-        StoredAdapterPosition(catalogue_, stored.AdapterName, stored.AdapterItemIndex));
+        StoredAdapterPosition(monitor_.Adapters(), stored.AdapterName, stored.AdapterItemIndex));
 }
 
 void TFormOptions::SetHistoryAction(std::function<void()> action) {
@@ -111,10 +111,14 @@ int TFormOptions::SelectedAdapter() const {
 }
 
 void TFormOptions::GetAdapters() {
-    monitor_.Trace("GetAdapters");
-    brennix::GetAdapters(catalogue_, monitor_.Interfaces(), monitor_.ScreenPixelWidth());
-    for (auto i = static_cast<std::size_t>(Adapter->count()); i < catalogue_.Texts.size(); ++i) {
-        Adapter->addItem(QText(catalogue_.Texts[i]));
+    monitor_.ReadAdapters();
+    ListAdapters();
+}
+
+void TFormOptions::ListAdapters() {
+    const auto& texts = monitor_.Adapters().Texts;
+    for (auto i = static_cast<std::size_t>(Adapter->count()); i < texts.size(); ++i) {
+        Adapter->addItem(QText(texts[i]));
     }
 }
 
@@ -125,11 +129,12 @@ std::string TFormOptions::GetIPAddress(int index) {
 void TFormOptions::UpdateAdapterInfo() {
     lbIPAddress->setText(QStringLiteral("---"));
     lbMACAddress->setText(QStringLiteral("---"));
+    const auto& entries = monitor_.Adapters().Entries;
     const int selected = Adapter->currentIndex();
-    if (selected < 0 || static_cast<std::size_t>(selected) >= catalogue_.Entries.size()) {
+    if (selected < 0 || static_cast<std::size_t>(selected) >= entries.size()) {
         return;
     }
-    const TIfObj& entry = *catalogue_.Entries[static_cast<std::size_t>(selected)];
+    const TIfObj& entry = *entries[static_cast<std::size_t>(selected)];
     lbIPAddress->setText(QText(entry.IP));
     lbMACAddress->setText(QText(entry.Mac));
 }
@@ -137,13 +142,14 @@ void TFormOptions::UpdateAdapterInfo() {
 void TFormOptions::AdapterChange() {
     monitor_.SetSamplingEnabled(false);
     monitor_.Settings().AdapterItemIndex = Adapter->currentIndex();
-    monitor_.Settings().AdapterName = AdapterNameAt(catalogue_, Adapter->currentIndex());
+    monitor_.Settings().AdapterName = AdapterNameAt(monitor_.Adapters(), Adapter->currentIndex());
     UpdateAdapterInfo();
     monitor_.SetSamplingEnabled(true);
+    const auto& entries = monitor_.Adapters().Entries;
     const int selected = Adapter->currentIndex();
-    if (selected >= 0 && static_cast<std::size_t>(selected) < catalogue_.Entries.size()) {
+    if (selected >= 0 && static_cast<std::size_t>(selected) < entries.size()) {
         Adapter->setToolTip(
-            QText(brennix::AdapterHint(*catalogue_.Entries[static_cast<std::size_t>(selected)])));
+            QText(brennix::AdapterHint(*entries[static_cast<std::size_t>(selected)])));
     }
     monitor_.Trace("AdapterChange");
     if (monitor_.CurrentSpeedCounter() > 0) {

@@ -2,7 +2,6 @@
 
 #include "options/OptionControls.h"
 #include "options/OptionsLogic.h"
-#include "traffic/AdapterCatalogue.h"
 #include "traffic/TotalTexts.h"
 
 #include <QWidget>
@@ -28,7 +27,8 @@ class TTrackBar;
 } // namespace brennix
 
 // The options window: created once after the monitor window, shown and hidden, never
-// destroyed early. It owns the adapter catalogue and starts sampling when it is created.
+// destroyed early. It lists the monitor's adapters, read before it is made, and starts
+// sampling when it is created.
 // Its controls are reached by name through IOptionControls; the logic behind them is
 // TOptionsLogic.
 // How long after showing the window manager has framed a window, so that its outer size is
@@ -63,7 +63,6 @@ public:
     void SetHistoryAction(std::function<void()> action);
 
     int SelectedAdapter() const;
-    brennix::TAdapterCatalogue& Catalogue() { return catalogue_; }
     brennix::TOptionsLogic& Logic() { return logic_; }
     // A control by its name, or nothing.
     QWidget* Control(std::string_view name) const;
@@ -127,6 +126,8 @@ protected:
 private:
     void FormCreate();
     void SelectStoredAdapter();
+    // Adds to the list the monitor's adapters it does not show yet.
+    void ListAdapters();
     QLayout* CreateTopLine();
     QGroupBox* CreateInterfaceGroup();
     QGroupBox* CreateLayoutGroup();
@@ -142,7 +143,6 @@ private:
     void LookupEnded();
 
     IMonitorLink& monitor_;
-    brennix::TAdapterCatalogue catalogue_;
     brennix::TOptionsLogic logic_;
     std::map<std::string, QWidget*, std::less<>> controls_;
     brennix::TEchoLookup* lookup_ = nullptr;
