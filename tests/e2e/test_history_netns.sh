@@ -11,11 +11,8 @@ NS_B="brennix-hb-$$"
 e2e_netns "$NS_A" "$NS_B"
 e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
 
-# Fixed neighbour entries: no address resolution crosses the link while it should be quiet.
-ip -n "$NS_A" neigh replace 10.78.0.2 dev veth-a nud permanent \
-    lladdr "$(ip netns exec "$NS_B" cat /sys/class/net/veth-b/address)"
-ip -n "$NS_B" neigh replace 10.78.0.1 dev veth-b nud permanent \
-    lladdr "$(ip netns exec "$NS_A" cat /sys/class/net/veth-a/address)"
+# No address resolution crosses the link while it should be quiet.
+e2e_veth_quiet "$NS_A" "$NS_B" 10.78.0
 counters() { e2e_veth_counters "$NS_A"; }
 
 

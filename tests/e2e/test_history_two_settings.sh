@@ -10,10 +10,7 @@ NS_A="brennix-2a-$$"
 NS_B="brennix-2b-$$"
 e2e_netns "$NS_A" "$NS_B"
 e2e_veth_pair "$NS_A" "$NS_B" 10.79.0
-ip -n "$NS_A" neigh replace 10.79.0.2 dev veth-a nud permanent \
-    lladdr "$(ip netns exec "$NS_B" cat /sys/class/net/veth-b/address)"
-ip -n "$NS_B" neigh replace 10.79.0.1 dev veth-b nud permanent \
-    lladdr "$(ip netns exec "$NS_A" cat /sys/class/net/veth-a/address)"
+e2e_veth_quiet "$NS_A" "$NS_B" 10.79.0
 counters() { e2e_veth_counters "$NS_A" | sed 's/ $//'; }
 
 # today_row SETTINGS: "DOWN UP" of today's row of veth-a in that settings file's history.
