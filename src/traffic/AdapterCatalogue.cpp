@@ -93,6 +93,15 @@ std::string AdapterNameAt(const TAdapterCatalogue& catalogue, int position) {
     return catalogue.Entries[static_cast<std::size_t>(position)]->Name;
 }
 
+TAdapterChoice AdapterChoiceAt(const TAdapterCatalogue& catalogue, int position) {
+    return {position, AdapterNameAt(catalogue, position)};
+}
+
+TAdapterChoice ChooseAdapter(const TAdapterCatalogue& catalogue, std::string_view name,
+                             int position) {
+    return AdapterChoiceAt(catalogue, StoredAdapterPosition(catalogue, name, position));
+}
+
 std::string AdapterHint(const TIfObj& entry) {
     return entry.Descr + "\n" + entry.IP + "\n" + entry.Mac + "\n" + entry.Name;
 }

@@ -39,6 +39,23 @@ int StoredAdapterPosition(const TAdapterCatalogue& catalogue, std::string_view n
 // The interface name of the entry at a list position; empty for all adapters or no entry.
 std::string AdapterNameAt(const TAdapterCatalogue& catalogue, int position);
 
+// An adapter choice as the settings keep it: the list position and the interface name of
+// the entry there (empty for all adapters), so the choice survives a list in another order.
+struct TAdapterChoice {
+    int Position = 0;
+    std::string Name;
+};
+
+// The choice for the entry at a list position, as picked in the list; a position the list
+// lacks keeps no name.
+TAdapterChoice AdapterChoiceAt(const TAdapterCatalogue& catalogue, int position);
+
+// The choice to select when the list is shown for a stored name and position: the stored
+// adapter where the list still holds it (see StoredAdapterPosition), with the name of the
+// entry actually selected.
+TAdapterChoice ChooseAdapter(const TAdapterCatalogue& catalogue, std::string_view name,
+                             int position);
+
 // The four lines shown as the adapter list's hint: description, IP, MAC and name.
 std::string AdapterHint(const TIfObj& entry);
 

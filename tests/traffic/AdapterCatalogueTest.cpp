@@ -35,14 +35,19 @@ TEST(AdapterCatalogue, ListsQualifyingInterfacesAfterTheAllAdaptersEntry) {
     EXPECT_FALSE(eth0.HasLast);
 }
 
+// Lists All, eth0, wlan0 and usb0.
+void ListThreeAdapters(SamplerRig& rig) {
+    rig.AddInterface(2, "eth0");
+    rig.AddInterface(3, "wlan0");
+    rig.AddInterface(4, "usb0");
+    rig.List();
+}
+
 // A stored choice is found by the adapter's name wherever the list now holds it; a name
 // the list lacks falls back to the stored position, and a position it lacks to all adapters.
 TEST(AdapterCatalogue, StoredAdapterPosition) {
     SamplerRig rig;
-    rig.AddInterface(2, "eth0");
-    rig.AddInterface(3, "wlan0");
-    rig.AddInterface(4, "usb0");
-    rig.List(); // All, eth0, wlan0, usb0
+    ListThreeAdapters(rig);
     struct Case {
         const char* name;
         int position;
@@ -61,6 +66,53 @@ TEST(AdapterCatalogue, StoredAdapterPosition) {
     EXPECT_EQ(AdapterNameAt(rig.catalogue, 0), "") << "all adapters have no name";
     EXPECT_EQ(AdapterNameAt(rig.catalogue, 4), "");
     EXPECT_EQ(AdapterNameAt(rig.catalogue, -1), "");
+}
+
+// The choice the settings keep once the list shows a stored one: the selected position and
+// the name of the entry there, so a name the list lost is replaced by what is shown.
+TEST(AdapterCatalogue, ChooseAdapter) {
+    SamplerRig rig;
+    ListThreeAdapters(rig);
+    struct Case {
+        const char* what;
+        const char* name;
+        int position;
+        int expectedPosition;
+        const char* expectedName;
+    };
+    const Case cases[] = {
+        {"name found where stored", "wlan0", 2, 2, "wlan0"},
+        {"name found elsewhere", "usb0", 1, 3, "usb0"},
+        {"name found, position out of range", "eth0", 9, 1, "eth0"},
+        {"name gone, position kept", "gone0", 2, 2, "wlan0"},
+        {"name gone, position out of range", "gone0", 4, 0, ""},
+        {"no name", "", 3, 3, "usb0"},
+        {"no name, negative position", "", -1, 0, ""},
+        {"all adapters", "", 0, 0, ""},
+        {"name gone, all adapters", "gone0", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const TAdapterChoice choice = ChooseAdapter(rig.catalogue, c.name, c.position);
+        EXPECT_EQ(choice.Position, c.expectedPosition) << c.what;
+        EXPECT_EQ(choice.Name, c.expectedName) << c.what;
+    }
+}
+
+// A pick keeps the position as picked, with the name of the entry there when there is one.
+TEST(AdapterCatalogue, AdapterChoiceAt) {
+    SamplerRig rig;
+    rig.AddInterface(2, "eth0");
+    rig.List(); // All, eth0
+    struct Case {
+        int position;
+        const char* expectedName;
+    };
+    const Case cases[] = {{0, ""}, {1, "eth0"}, {2, ""}, {-1, ""}};
+    for (const Case& c : cases) {
+        const TAdapterChoice choice = AdapterChoiceAt(rig.catalogue, c.position);
+        EXPECT_EQ(choice.Position, c.position) << c.position;
+        EXPECT_EQ(choice.Name, c.expectedName) << c.position;
+    }
 }
 
 TEST(AdapterCatalogue, SkipRules) {

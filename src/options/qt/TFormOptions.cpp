@@ -5,6 +5,7 @@
 #include "options/qt/EchoLookup.h"
 #include "options/qt/OptionWidgets.h"
 #include "settings/Placement.h"
+#include "traffic/AdapterCatalogue.h"
 #include "traffic/AddressText.h"
 
 #include <QColorDialog>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <utility>
 
 using namespace brennix;
 
@@ -98,7 +100,7 @@ void TFormOptions::PresetCustomColours() {
 void TFormOptions::SelectStoredAdapter() {
     const TSettingsFields& stored = monitor_.Settings();
     Adapter->setCurrentIndex(
-        StoredAdapterPosition(monitor_.Adapters(), stored.AdapterName, stored.AdapterItemIndex));
+        ChooseAdapter(monitor_.Adapters(), stored.AdapterName, stored.AdapterItemIndex).Position);
 }
 
 void TFormOptions::SetHistoryAction(std::function<void()> action) {
@@ -141,8 +143,9 @@ void TFormOptions::UpdateAdapterInfo() {
 
 void TFormOptions::AdapterChange() {
     monitor_.SetSamplingEnabled(false);
-    monitor_.Settings().AdapterItemIndex = Adapter->currentIndex();
-    monitor_.Settings().AdapterName = AdapterNameAt(monitor_.Adapters(), Adapter->currentIndex());
+    TAdapterChoice picked = AdapterChoiceAt(monitor_.Adapters(), Adapter->currentIndex());
+    monitor_.Settings().AdapterItemIndex = picked.Position;
+    monitor_.Settings().AdapterName = std::move(picked.Name);
     UpdateAdapterInfo();
     monitor_.SetSamplingEnabled(true);
     const auto& entries = monitor_.Adapters().Entries;
