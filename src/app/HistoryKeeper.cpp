@@ -24,12 +24,14 @@ THistoryKeeper::THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistorySt
     : store_(std::move(store)), clocks_(clocks != nullptr ? *clocks : systemClocks_),
       bootId_(brennix::history::ReadBootId()), recorder_(*store_, zone_, log_) {}
 
-void THistoryKeeper::Tick(const std::vector<brennix::InterfaceRow>& rows,
+bool THistoryKeeper::Tick(const std::vector<brennix::InterfaceRow>& rows,
                           std::string_view selectedDescription) {
     const brennix::history::RecorderClocks now = clocks_.Now();
+    const std::size_t before = recorder_.Commits();
     recorder_.Tick(rows, bootId_, now, selectedDescription);
+    const bool committed = recorder_.Commits() != before;
     if (recorder_.Commits() == checkedCommits_) {
-        return;
+        return committed;
     }
     checkedCommits_ = recorder_.Commits();
     const brennix::history::LocalDate today = zone_.Local(now.utc).date;
@@ -51,6 +53,7 @@ void THistoryKeeper::Tick(const std::vector<brennix::InterfaceRow>& rows,
         log_.Log("brennix: the traffic history cannot record a data-limit notification (" +
                  store_->Problem() + "); it is not shown again until the monitor restarts.");
     }
+    return committed;
 }
 
 void THistoryKeeper::SessionNotifier::Notify(std::string_view summary, std::string_view body) {

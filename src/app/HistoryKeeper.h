@@ -30,11 +30,9 @@ public:
 
     // The interface rows of one sampling tick, read just now. After each commit the data
     // limits are looked at again: the tip line is renewed and a threshold newly passed is
-    // announced on the desktop, once per billing period.
-    void Tick(const std::vector<brennix::InterfaceRow>& rows, std::string_view selectedDescription);
+    // announced on the desktop, once per billing period. True when the tick wrote a commit.
+    bool Tick(const std::vector<brennix::InterfaceRow>& rows, std::string_view selectedDescription);
     void Commit();
-    // How many commits have written to the store so far.
-    std::size_t Commits() const { return recorder_.Commits(); }
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
     // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited

@@ -25,11 +25,9 @@ void TForm1::UpdateInterfaces() {
         (outcome == brennix::TickOutcome::Sampled || outcome == brennix::TickOutcome::Baseline)) {
         const auto& entries = catalogue_.Entries;
         const auto chosen = static_cast<std::size_t>(std::max(AdapterItemIndex, 0));
-        const std::size_t commits = history_->Commits();
         // Position 0 is all adapters: no single one is chosen then.
-        history_->Tick(sampler_->Rows(),
-                       chosen > 0 && chosen < entries.size() ? entries[chosen]->Descr : "");
-        historyCommitted = history_->Commits() != commits;
+        historyCommitted = history_->Tick(
+            sampler_->Rows(), chosen > 0 && chosen < entries.size() ? entries[chosen]->Descr : "");
     }
     SaveTotalsWhenDue(historyCommitted);
     if (outcome == brennix::TickOutcome::Sampled && FormOptions->isVisible()) {
