@@ -5,6 +5,7 @@
 #include "history/Quota.h"
 #include "history/posix/SystemClocks.h"
 #include "history/sqlite/SqliteHistoryStore.h"
+#include "monitor/HistoryKeeping.h"
 #include "platform/InterfaceTable.h"
 #include "platform/qt/DBusNotifier.h"
 
@@ -16,7 +17,7 @@
 
 // The running monitor's traffic history: the database beside the settings file, the clocks
 // (the system's, or a test's) and time zone, and the recorder that writes into it.
-class THistoryKeeper {
+class THistoryKeeper final : public IHistoryKeeper {
 public:
     // Null when the database cannot be opened for writing (another monitor writes it, it is
     // read-only); that is said once on stderr and the monitor runs without a history.
@@ -31,13 +32,14 @@ public:
     // The interface rows of one sampling tick, read just now. After each commit the data
     // limits are looked at again: the tip line is renewed and a threshold newly passed is
     // announced on the desktop, once per billing period. True when the tick wrote a commit.
-    bool Tick(const std::vector<brennix::InterfaceRow>& rows, std::string_view selectedDescription);
-    void Commit();
+    bool Tick(const std::vector<brennix::InterfaceRow>& rows,
+              std::string_view selectedDescription) override;
+    void Commit() override;
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
     // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited
     // adapter's when all are shown; empty when no limit is set.
-    const std::string& QuotaTip() const { return quotaTip_; }
+    const std::string& QuotaTip() const override { return quotaTip_; }
 
 private:
     std::unique_ptr<brennix::history::SqliteHistoryStore> store_;

@@ -2,10 +2,12 @@
 
 #include "app/CommandLine.h"
 #include "app/DisplayLocale.h"
+#include "app/HistoryKeeper.h"
 #include "app/PlatformCheck.h"
+#include "app/QtMonitorWindow.h"
 #include "app/SingleInstance.h"
-#include "app/TForm1.h"
 #include "app/TerminationNotifier.h"
+#include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/ExitHook.h"
 #include "platform/FileStore.h"
@@ -23,9 +25,10 @@
 #include <memory>
 
 TProgram::~TProgram() {
-    // The options window refers to the monitor window; it goes first.
+    // The options window refers to the monitor; the monitor lets go of its window as it goes.
     FormOptions.reset();
     Form1.reset();
+    Window.reset();
 }
 
 QPoint OptionsPlaceOnFirstRun(QSize options, QSize monitor, brennix::ScreenSize screen) {
@@ -33,29 +36,49 @@ QPoint OptionsPlaceOnFirstRun(QSize options, QSize monitor, brennix::ScreenSize 
             screen.height - options.height() - monitor.height() - 32};
 }
 
-void StartMonitor(TPlatform platform, TProgram& program) {
-    program.Form1 = std::make_unique<TForm1>(std::move(platform));
-}
+namespace {
 
-void FinishStart(TProgram& program) {
-    if (program.FormOptions != nullptr) {
-        return;
-    }
+TFormOptions* MakeOptions(TProgram& program) {
     TForm1& form1 = *program.Form1;
-    form1.OpenHistory();
-    form1.ReadAdapters();
     program.FormOptions = std::make_unique<TFormOptions>(form1);
-    form1.FormOptions = program.FormOptions.get();
+    TFormOptions* options = program.FormOptions.get();
     if (form1.KeepsHistory()) {
-        TFormOptions* options = program.FormOptions.get();
-        options->SetHistoryAction([&form1, options] { form1.ShowHistory(options); });
+        TQtMonitorWindow* window = program.Window.get();
+        options->SetHistoryAction([window, options] { window->ShowHistoryAbove(options); });
     }
     if (form1.showoptions) {
         const auto screen = form1.Screen().PrimarySize();
-        program.FormOptions->SetFirstPlacement([&form1, screen](QSize options) {
-            return OptionsPlaceOnFirstRun(options, form1.frameGeometry().size(), screen);
+        options->SetFirstPlacement([&form1, screen](QSize size) {
+            const brennix::WindowBounds monitor = form1.OuterBounds();
+            return OptionsPlaceOnFirstRun(size, QSize(monitor.width, monitor.height), screen);
         });
-        program.FormOptions->show();
+    }
+    return options;
+}
+
+} // namespace
+
+void StartMonitor(TPlatform platform, TProgram& program) {
+    if (!platform.openHistory) {
+        platform.openHistory =
+            [](const std::string& settingsPath,
+               const brennix::history::IRecorderClocks* clocks) -> std::unique_ptr<IHistoryKeeper> {
+            return THistoryKeeper::Open(settingsPath, clocks);
+        };
+    }
+    program.Window = std::make_unique<TQtMonitorWindow>();
+    program.Window->SetOptionsMaker([&program] { return MakeOptions(program); });
+    program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.Window);
+}
+
+void FinishStart(TProgram& program) {
+    TForm1& form1 = *program.Form1;
+    if (form1.SamplingStarted()) {
+        return;
+    }
+    form1.StartSampling();
+    if (form1.showoptions) {
+        form1.ShowOptions();
     }
 }
 
@@ -67,7 +90,7 @@ void StartProgram(TPlatform platform, TProgram& program) {
 void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
                                   std::function<void()> beforeFinish) {
     StartMonitor(std::move(platform), program);
-    TForm1* form1 = program.Form1.get();
+    TQtMonitorWindow* window = program.Window.get();
     // Both ways in may come; the first one finishes the start.
     auto done = std::make_shared<bool>(false);
     auto finish = [&program, done, beforeFinish = std::move(beforeFinish)] {
@@ -78,8 +101,9 @@ void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
         }
     };
     // Queued: the frame reaches the screen when the paint returns, before the rest is built.
-    QObject::connect(form1, &TForm1::firstFramePainted, form1, finish, Qt::QueuedConnection);
-    QTimer::singleShot(kFirstFrameWaitMs, form1, finish);
+    QObject::connect(window, &TQtMonitorWindow::firstFramePainted, window, finish,
+                     Qt::QueuedConnection);
+    QTimer::singleShot(kFirstFrameWaitMs, window, finish);
 }
 
 namespace {
@@ -197,6 +221,7 @@ int RunProgram(int argc, char** argv) {
         });
 
     TForm1* form1 = program.Form1.get();
+    TQtMonitorWindow* window = program.Window.get();
     // Qt ends the program with exit(1) when its connection to the X server breaks (a crashed
     // server, or one that died at logout before the session's SIGTERM came): no close event,
     // no aboutToQuit. The totals are then saved from exit() itself.
@@ -205,14 +230,14 @@ int RunProgram(int argc, char** argv) {
         FinishStart(program);
         form1->ShowOptions();
     });
-    QObject::connect(&termination, &TerminationNotifier::terminationRequested, form1,
-                     [form1](int) { form1->close(); });
+    QObject::connect(&termination, &TerminationNotifier::terminationRequested, window,
+                     [window](int) { window->close(); });
     // The desktop session is ending: save and close now, exactly like a normal exit. Should
     // the application be told to quit without asking first, the close still runs.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, form1,
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
                      [form1](QSessionManager&) { form1->WMQueryEndSession(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, form1, [form1] {
-        if (form1->isVisible()) {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [form1, window] {
+        if (window->isVisible()) {
             form1->WMEndSession();
         }
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TPlatform.h"
+#include "monitor/TPlatform.h"
 
 #include <QPoint>
 #include <QSize>
@@ -10,21 +10,24 @@
 
 class TForm1;
 class TFormOptions;
+class TQtMonitorWindow;
 
-// The two windows of a running program, in creation order.
+// A running program: the monitor's window, the monitor, and the options window once it is
+// first needed.
 struct TProgram {
+    std::unique_ptr<TQtMonitorWindow> Window;
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TFormOptions> FormOptions;
     ~TProgram();
 };
 
-// Creates the monitor window, then the options window (which starts sampling), and on a
-// first run shows the options window towards the lower right corner of the screen.
+// Creates the monitor with its window, then starts sampling, and on a first run shows the
+// options window towards the lower right corner of the screen.
 void StartProgram(TPlatform platform, TProgram& program);
 
-// The same two steps as StartProgram, one at a time. StartMonitor creates the monitor window
-// with its first picture; FinishStart opens the traffic history, creates the options window
-// and shows it on a first run. FinishStart does nothing once the options window exists.
+// The same two steps as StartProgram, one at a time. StartMonitor creates the monitor with
+// its window and first picture; FinishStart opens the traffic history, starts sampling and
+// shows the options window on a first run. FinishStart does nothing the second time.
 void StartMonitor(TPlatform platform, TProgram& program);
 void FinishStart(TProgram& program);
 

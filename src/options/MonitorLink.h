@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-// What the options window needs of the monitor window. The monitor implements it, so the
-// options window can be built and tested without it.
+// What the options window needs of the monitor. The monitor implements it, so the options
+// window can be built and tested without it.
 class IMonitorLink {
 public:
     virtual ~IMonitorLink() = default;
@@ -22,6 +22,9 @@ public:
     virtual const brennix::TAdapterCatalogue& Adapters() const = 0;
     // Reads the interface table again: adapters found since are appended, none go.
     virtual void ReadAdapters() = 0;
+    // Samples the adapter at that list position from now on (0 is all adapters; a position
+    // out of the list is all adapters too) and keeps its name in the settings.
+    virtual void SelectAdapter(int position) = 0;
     virtual TSamplingState& Sampling() = 0;
     // Records a step of the program's life for tests; does nothing in normal use.
     virtual void Trace(std::string_view step) = 0;

@@ -1,7 +1,8 @@
 #include "app/ProgramEntry.h"
+#include "app/QtMonitorWindow.h"
 #include "app/QtPixelImage.h"
 #include "app/SettingsFileLocation.h"
-#include "app/TForm1.h"
+#include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
@@ -36,6 +37,7 @@ protected:
                      program);
     }
     TForm1& form() { return *program.Form1; }
+    TQtMonitorWindow& window() { return *program.Window; }
     void WriteIni(const std::string& body) {
         ASSERT_TRUE(brennix::WriteFileAtomically(ini(), "[Brennix]\n" + body));
     }
@@ -60,11 +62,11 @@ TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
         "Show",       "SetFormStyle",   "RemoveTrayIcon", "CreateTrayIcon", "MakeShadedPalettes",
         "DrawGraph",  "CreateTrayIcon", "GetAdapters",    "AdapterChange"};
     EXPECT_EQ(steps, expected);
-    EXPECT_TRUE(form().Timer1.isActive()) << "the options window starts the sampling timer";
+    EXPECT_TRUE(form().Timer1.IsActive()) << "the options window starts the sampling timer";
     EXPECT_EQ(form().IniFileName, ini());
     EXPECT_EQ(form().LastTick, clock.NowMs());
-    EXPECT_EQ(form().windowTitle().toStdString(), "--- Brennix v1.5 --- 9. may 2017 ---");
-    EXPECT_EQ(form().mTitle->text().toStdString(), "--- Brennix v1.5 --- 9. may 2017 ---");
+    EXPECT_EQ(window().windowTitle().toStdString(), "--- Brennix v1.5 --- 9. may 2017 ---");
+    EXPECT_EQ(form().MenuEntry("mTitle").caption, "--- Brennix v1.5 --- 9. may 2017 ---");
 }
 
 // A person waits for the monitor's first frame: the history store, the options window and
@@ -90,11 +92,11 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
         EXPECT_EQ(caseSteps, monitorSteps) << painted;
         EXPECT_EQ(p.FormOptions, nullptr) << painted;
         EXPECT_FALSE(p.Form1->KeepsHistory()) << painted;
-        EXPECT_FALSE(p.Form1->Timer1.isActive()) << painted;
-        QObject::connect(p.Form1.get(), &TForm1::firstFramePainted,
+        EXPECT_FALSE(p.Form1->Timer1.IsActive()) << painted;
+        QObject::connect(p.Window.get(), &TQtMonitorWindow::firstFramePainted,
                          [&caseSteps] { caseSteps.emplace_back("painted"); });
         if (!painted) {
-            p.Form1->hide(); // before the window system asked for a paint
+            p.Window->hide(); // before the window system asked for a paint
         }
         // A painted frame finishes the start at once, not when the wait for it runs out.
         const int wait = painted ? kFirstFrameWaitMs - 200 : kFirstFrameWaitMs + 2000;
@@ -108,18 +110,20 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
         expected.insert(expected.end(), {"beforeFinish", "GetAdapters", "AdapterChange"});
         EXPECT_EQ(caseSteps, expected) << painted;
         ASSERT_NE(p.FormOptions, nullptr) << painted;
-        EXPECT_EQ(p.Form1->FormOptions, p.FormOptions.get()) << painted;
+        EXPECT_EQ(p.Window->FormOptions(), p.FormOptions.get()) << painted;
         EXPECT_TRUE(p.Form1->KeepsHistory()) << painted;
-        EXPECT_TRUE(p.Form1->Timer1.isActive()) << painted;
+        EXPECT_TRUE(p.Form1->Timer1.IsActive()) << painted;
         FinishStart(p); // as a second start asking for the options window does
         EXPECT_EQ(finished, 1) << painted;
     }
 }
 
 TEST_F(Program, MonitorAloneDoesNotSample) {
-    TForm1 alone(TPlatform{clock, screen, dir.file("brennix.ini"), {}});
-    EXPECT_FALSE(alone.Timer1.isActive());
-    EXPECT_EQ(alone.FormOptions, nullptr);
+    TQtMonitorWindow window;
+    TForm1 alone(TPlatform{clock, screen, dir.file("brennix.ini"), {}}, window);
+    EXPECT_FALSE(alone.Timer1.IsActive());
+    EXPECT_FALSE(alone.SamplingStarted());
+    EXPECT_EQ(window.FormOptions(), nullptr);
 }
 
 TEST_F(Program, FirstRunShowsTheOptionsWindow) {
@@ -137,7 +141,11 @@ TEST_F(Program, FirstRunShowsTheOptionsWindow) {
         TProgram p;
         StartProgram(TPlatform{clock, screen, caseDir.file("brennix.ini"), {}}, p);
         EXPECT_EQ(p.Form1->showoptions, c.firstRun) << (c.ini ? c.ini : "no file");
-        EXPECT_EQ(p.FormOptions->isVisible(), c.firstRun) << (c.ini ? c.ini : "no file");
+        // Made when first needed: shown on a first run, not made at all otherwise.
+        EXPECT_EQ(p.FormOptions != nullptr, c.firstRun) << (c.ini ? c.ini : "no file");
+        EXPECT_EQ(p.FormOptions != nullptr && p.FormOptions->isVisible(), c.firstRun)
+            << (c.ini ? c.ini : "no file");
+        EXPECT_TRUE(p.Form1->Timer1.IsActive()) << "sampling needs no options window";
     }
 }
 
@@ -146,7 +154,7 @@ TEST_F(Program, FirstRunPlacesTheOptionsWindowAtTheLowerRight) {
     const QSize real = QGuiApplication::primaryScreen()->size();
     Start({real.width(), real.height()});
     const QRect options = program.FormOptions->frameGeometry();
-    const QRect monitor = form().frameGeometry();
+    const QRect monitor = window().frameGeometry();
     EXPECT_EQ(options.left(), real.width() - options.width() - monitor.width() - 32);
     EXPECT_EQ(options.top(), real.height() - options.height() - monitor.height() - 32);
 }
@@ -167,18 +175,18 @@ TEST_F(Program, FirstRunKeepsTheOptionsWindowOnTheScreen) {
 TEST_F(Program, AnOpenMenuHoldsHidingOnMouseOver) {
     WriteIni("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nHideOnMouseOver=TRUE\n");
     Start();
-    ASSERT_TRUE(form().TimerWindow.isActive());
-    QCursor::setPos(form().frameGeometry().center());
+    ASSERT_TRUE(form().TimerWindow.IsActive());
+    QCursor::setPos(window().frameGeometry().center());
     form().TimerWindowTimer();
-    ASSERT_FALSE(form().isVisible()) << "the cursor rests on it";
+    ASSERT_FALSE(window().isVisible()) << "the cursor rests on it";
     QCursor::setPos(500, 400);
-    form().displaypopup->popup(QPoint(500, 400));
-    ASSERT_EQ(QApplication::activePopupWidget(), form().displaypopup);
+    window().displaypopup->popup(QPoint(500, 400));
+    ASSERT_EQ(QApplication::activePopupWidget(), window().displaypopup);
     form().TimerWindowTimer();
-    EXPECT_FALSE(form().isVisible()) << "held while the menu is open";
-    form().displaypopup->close();
+    EXPECT_FALSE(window().isVisible()) << "held while the menu is open";
+    window().displaypopup->close();
     form().TimerWindowTimer();
-    EXPECT_TRUE(form().isVisible()) << "the first tick after the menu closed";
+    EXPECT_TRUE(window().isVisible()) << "the first tick after the menu closed";
 }
 
 TEST_F(Program, DefaultBoundsOnTwoScreens) {
@@ -195,35 +203,35 @@ TEST_F(Program, DefaultBoundsOnTwoScreens) {
         EXPECT_EQ(p.Form1->OuterBounds(), c.bounds);
         EXPECT_EQ(QtImageOver(p.Form1->Display).size(), QSize(c.bounds.width, c.bounds.height));
         EXPECT_EQ(p.Form1->HistoryWidth, c.screen.width);
-        EXPECT_EQ(p.Form1->Timer1.interval(), 1000);
+        EXPECT_EQ(p.Form1->Timer1.Interval(), 1000);
     }
 }
 
 TEST_F(Program, SizeLimitsAndHistoryWidth) {
     Start({1366, 768});
-    form().resize(4000, 4000);
-    EXPECT_EQ(form().size(), QSize(1368, 770)) << "at most the screen + 2";
+    window().resize(4000, 4000);
+    EXPECT_EQ(window().size(), QSize(1368, 770)) << "at most the screen + 2";
     EXPECT_EQ(form().HistoryWidth, 1368) << "a picture wider than the screen widens the walk";
-    form().resize(2, 2);
-    EXPECT_EQ(form().size(), QSize(8, 8)) << "at least 8 x 8";
+    window().resize(2, 2);
+    EXPECT_EQ(window().size(), QSize(8, 8)) << "at least 8 x 8";
     EXPECT_EQ(form().HistoryWidth, 1366);
 }
 
 TEST_F(Program, PaintCopiesOnlyACompletePicture) {
     Start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     EXPECT_TRUE(form().bdrawn) << "start-up draws a complete first frame";
     form().bdrawn = false; // as before the first complete frame
     // Qt does not fill the window before a paint: the paint itself shows the window's
     // background until there is a picture.
-    const QColor background = form().grab().toImage().pixelColor(5, 5);
-    EXPECT_EQ(background, form().palette().window().color());
+    const QColor background = window().grab().toImage().pixelColor(5, 5);
+    EXPECT_EQ(background, window().palette().window().color());
     form().Display.Fill(0xFFFF0000u);
-    EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), background) << "not drawn yet";
+    EXPECT_EQ(window().grab().toImage().pixelColor(5, 5), background) << "not drawn yet";
     form().bdrawn = true;
-    EXPECT_EQ(form().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
+    EXPECT_EQ(window().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
     steps.clear();
-    form().resize(200, 80);
+    window().resize(200, 80);
     EXPECT_EQ(QtImageOver(form().Display).size(), QSize(200, 80));
     // The new picture gets its palettes and a complete frame at once, not at the next tick
     // (the start-up frame outlines the whole picture in the label colour), and that frame
@@ -233,7 +241,7 @@ TEST_F(Program, PaintCopiesOnlyACompletePicture) {
     const auto outline = form().Display.Pixel(0, 0);
     EXPECT_NE(outline, 0xFFFF0000u);
     EXPECT_EQ(form().Display.Pixel(199, 79), outline);
-    EXPECT_EQ(form().grab().toImage().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(window().grab().toImage().convertToFormat(QImage::Format_RGB32),
               QtImageOver(form().Display));
 }
 
@@ -247,44 +255,65 @@ TEST_F(Program, TickSamplesThenDraws) {
 TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
     struct Case {
         const char* name;
-        void (*close)(TForm1&);
+        void (*close)(TForm1&, TQtMonitorWindow&);
         bool closes;
     };
     const Case cases[] = {
-        {"window close", [](TForm1& f) { f.close(); }, true},
-        {"Alt+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, brennix::kAlt); }, true},
-        {"Ctrl+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, brennix::kCtrl); }, true},
+        {"window close",
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) { w.close(); }, true},
+        {"Alt+X",
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             f.FormKeyUp(Qt::Key_X, brennix::kAlt);
+         },
+         true},
+        {"Ctrl+X",
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             f.FormKeyUp(Qt::Key_X, brennix::kCtrl);
+         },
+         true},
         {"Ctrl released first",
-         [](TForm1& f) {
-             QTest::keyPress(&f, Qt::Key_X, Qt::ControlModifier);
-             QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             QTest::keyPress(&w, Qt::Key_X, Qt::ControlModifier);
+             QTest::keyRelease(&w, Qt::Key_X, Qt::NoModifier);
          },
          true},
         {"Alt released before X, as tools send a chord",
-         [](TForm1& f) {
-             QTest::keyPress(&f, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyPress(&f, Qt::Key_X, Qt::AltModifier);
-             QTest::keyRelease(&f, Qt::Key_Alt, Qt::NoModifier);
-             QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             QTest::keyPress(&w, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyPress(&w, Qt::Key_X, Qt::AltModifier);
+             QTest::keyRelease(&w, Qt::Key_Alt, Qt::NoModifier);
+             QTest::keyRelease(&w, Qt::Key_X, Qt::NoModifier);
          },
          true},
         {"Shift released before X",
-         [](TForm1& f) {
-             QTest::keyPress(&f, Qt::Key_Shift, Qt::ShiftModifier);
-             QTest::keyPress(&f, Qt::Key_X, Qt::ShiftModifier);
-             QTest::keyRelease(&f, Qt::Key_Shift, Qt::NoModifier);
-             QTest::keyRelease(&f, Qt::Key_X, Qt::NoModifier);
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             QTest::keyPress(&w, Qt::Key_Shift, Qt::ShiftModifier);
+             QTest::keyPress(&w, Qt::Key_X, Qt::ShiftModifier);
+             QTest::keyRelease(&w, Qt::Key_Shift, Qt::NoModifier);
+             QTest::keyRelease(&w, Qt::Key_X, Qt::NoModifier);
          },
          false},
-        {"session end", [](TForm1& f) { EXPECT_EQ(f.WMQueryEndSession(), 1); }, true},
+        {"session end",
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             EXPECT_EQ(f.WMQueryEndSession(), 1);
+         },
+         true},
         {"session end, both messages",
-         [](TForm1& f) {
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
              EXPECT_EQ(f.WMQueryEndSession(), 1);
              EXPECT_EQ(f.WMEndSession(), 1);
          },
          true},
-        {"X alone", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, 0); }, false},
-        {"Shift+X", [](TForm1& f) { f.FormKeyUp(Qt::Key_X, brennix::kShift); }, false},
+        {"X alone",
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             f.FormKeyUp(Qt::Key_X, 0);
+         },
+         false},
+        {"Shift+X",
+         []([[maybe_unused]] TForm1& f, [[maybe_unused]] TQtMonitorWindow& w) {
+             f.FormKeyUp(Qt::Key_X, brennix::kShift);
+         },
+         false},
     };
     for (const auto& c : cases) {
         TempDir caseDir;
@@ -294,10 +323,10 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
                                [&trace](std::string_view s) { trace.emplace_back(s); }},
                      p);
         trace.clear();
-        c.close(*p.Form1);
+        c.close(*p.Form1, *p.Window);
         const bool saved = std::find(trace.begin(), trace.end(), "config_write") != trace.end();
         EXPECT_EQ(saved, c.closes) << c.name;
-        EXPECT_EQ(p.Form1->Timer1.isActive(), !c.closes) << c.name;
+        EXPECT_EQ(p.Form1->Timer1.IsActive(), !c.closes) << c.name;
         std::string text;
         EXPECT_EQ(brennix::ReadWholeFile(caseDir.file("brennix.ini"), text), c.closes) << c.name;
         if (c.closes) {
@@ -335,10 +364,10 @@ TEST_F(Program, StoredSettingsComeBack) {
              "Transparency=50\nHideOnMouseOver=TRUE\nTotalBytesUL=5000000000\n");
     Start();
     EXPECT_EQ(form().OuterBounds(), (WindowBounds{100, 200, 300, 90}));
-    EXPECT_EQ(form().Timer1.interval(), 250) << "an interval of 0 would never tick";
+    EXPECT_EQ(form().Timer1.Interval(), 250) << "an interval of 0 would never tick";
     EXPECT_EQ(form().AlphaBlendValue, 127);
     EXPECT_TRUE(form().AlphaBlend);
-    EXPECT_TRUE(form().TimerWindow.isActive());
+    EXPECT_TRUE(form().TimerWindow.IsActive());
     EXPECT_EQ(form().TotUL, 5000000000ull);
 }
 
@@ -348,7 +377,7 @@ TEST_F(Program, GarbageSettingsStartWithDefaultsAndAreRewrittenClean) {
     Start();
     EXPECT_EQ(form().ColBG, 0x303030u);
     EXPECT_EQ(form().PixelWidth, 1);
-    form().close();
+    window().close();
     TSettingsFields back;
     brennix::StoredValues stored;
     brennix::ReadSettings(ProfileFile(IniText()), screen.PrimarySize(), back, stored);
@@ -363,8 +392,8 @@ TEST_F(Program, AFolderThatCannotBeWrittenIsNoError) {
     StartProgram(TPlatform{clock, screen, "/proc/brennix/brennix.ini", {}}, p);
     EXPECT_EQ(p.Form1->IniFileName, "/proc/brennix/brennix.ini");
     EXPECT_TRUE(p.Form1->showoptions);
-    p.Form1->close();
-    EXPECT_FALSE(p.Form1->Timer1.isActive());
+    p.Window->close();
+    EXPECT_FALSE(p.Form1->Timer1.IsActive());
 }
 
 TEST(SettingsFileLocation, AnUnknownExecutableFallsBackToTheApplicationPath) {

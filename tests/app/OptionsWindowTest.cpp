@@ -1,6 +1,8 @@
 // The options window's real widgets wired to the real monitor window: clicks change the
 // monitor's fields and redraw it; hiding writes the settings file once.
-#include "app/TForm1.h"
+#include "app/QtMonitorWindow.h"
+#include "app/StartedProgram.h"
+#include "monitor/TForm1.h"
 #include "options/qt/OptionWidgets.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
@@ -38,19 +40,14 @@ class OptionsWindow : public ::testing::Test {
 protected:
     void Start(const std::string& ini = "[Brennix]\nScreenX=10\nScreenY=10\n") {
         std::ofstream(dir.file("brennix.ini")) << ini;
-        form1 = std::make_unique<TForm1>(
-            TPlatform{clock, screen, dir.file("brennix.ini"),
-                      [this](std::string_view step) { steps.emplace_back(step); }});
-        form1->ReadAdapters();
-        options = std::make_unique<TFormOptions>(*form1);
-        form1->FormOptions = options.get();
+        form1 =
+            StartedProgram(TPlatform{clock, screen, dir.file("brennix.ini"),
+                                     [this](std::string_view step) { steps.emplace_back(step); }});
+        options = form1.Options();
         steps.clear();
     }
     void TearDown() override {
-        if (form1) {
-            form1->FormOptions = nullptr;
-        }
-        options.reset();
+        options = nullptr;
         form1.reset();
     }
     template <class T = QWidget> T* W(const char* name) {
@@ -80,8 +77,8 @@ protected:
     FakeClock clock;
     FakeScreen screen{{1920, 1080}};
     std::vector<std::string> steps;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TFormOptions> options;
+    StartedProgram form1;
+    TFormOptions* options = nullptr;
 };
 
 TEST_F(OptionsWindow, ClickingBoxesChangesTheMonitorAndRedrawsIt) {
@@ -103,7 +100,7 @@ TEST_F(OptionsWindow, ClickingBoxesChangesTheMonitorAndRedrawsIt) {
         EXPECT_EQ(Count("DrawGraph"), 1) << c.box;
         EXPECT_EQ(Count("SetFormStyle"), c.style ? 1 : 0) << c.box;
     }
-    EXPECT_FALSE(form1->mAlwaysonTop->isChecked());
+    EXPECT_FALSE(form1->MenuEntry("mAlwaysonTop").checked);
 
     Click("cbBorderLines");
     EXPECT_EQ(form1->iBorderLines, 2);
@@ -120,7 +117,7 @@ TEST_F(OptionsWindow, ClickingBoxesChangesTheMonitorAndRedrawsIt) {
     auto* interval = W<QComboBox>("UpdateInterval");
     EXPECT_EQ(interval->currentText(), "1000");
     interval->setCurrentIndex(interval->findText("250"));
-    EXPECT_EQ(form1->Timer1.interval(), 250);
+    EXPECT_EQ(form1->Timer1.Interval(), 250);
 
     auto* level = W<QSpinBox>("LevelWidth");
     EXPECT_EQ(level->singleStep(), 2);
@@ -139,7 +136,7 @@ TEST_F(OptionsWindow, IgnoringTheMouseRaisesTheTrackBarToTwenty) {
     EXPECT_TRUE(form1->AlphaBlend);
     EXPECT_FALSE(W("HideBorder")->isEnabled());
     EXPECT_EQ(options->tpCount->SelectionLow(), 20);
-    EXPECT_TRUE(form1->mIgnoreMouse->isChecked());
+    EXPECT_TRUE(form1->MenuEntry("mIgnoreMouse").checked);
     Click("cbClickThrough");
     EXPECT_EQ(options->tpCount->value(), 20);
     EXPECT_EQ(options->tpCount->SelectionLow(), 0);
@@ -150,7 +147,7 @@ TEST_F(OptionsWindow, EscapeAndEnterHideTheWindowAndWriteTheFileOnce) {
     Start();
     for (const auto key : {Qt::Key_Escape, Qt::Key_Return}) {
         options->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
         Click("cbSeparate");
         steps.clear();
         QTest::keyClick(W("cbDL"), key);
@@ -243,7 +240,7 @@ TEST_F(OptionsWindow, OddSettingsOpenAtTheNearerBounds) {
           "PixelWidth=99\nLevelWidth=-4\nTransparency=500\nAverageDistance=4\nGridUnit=7\n"
           "FontName=No Such Font At All\nDrawMode=9\n");
     options->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
     EXPECT_EQ(W<QComboBox>("UpdateInterval")->currentText(), "1000");
     EXPECT_EQ(W<QSpinBox>("FontSize")->value(), 32);
     EXPECT_EQ(W<QSpinBox>("PixelWidth")->value(), 6);
@@ -254,7 +251,7 @@ TEST_F(OptionsWindow, OddSettingsOpenAtTheNearerBounds) {
     Click("cbDL");
     EXPECT_EQ(form1->FontSize, 32);
     EXPECT_EQ(form1->PixelWidth, 6);
-    EXPECT_EQ(form1->Timer1.interval(), 1000);
+    EXPECT_EQ(form1->Timer1.Interval(), 1000);
     EXPECT_GT(form1->avg_value, 0);
     EXPECT_GT(form1->gridunit, 0);
 }
@@ -264,12 +261,12 @@ TEST_F(OptionsWindow, MonitorButtonsAndShowingAgain) {
     form1->SpeedCounter = 5;
     Click("Button6");
     EXPECT_EQ(form1->SpeedCounter, 0);
-    EXPECT_TRUE(form1->Timer1.isActive());
+    EXPECT_TRUE(form1->Timer1.IsActive());
     Click("Button4");
-    EXPECT_FALSE(form1->isVisible());
+    EXPECT_FALSE(form1.Window().isVisible());
     EXPECT_EQ(options->Button4->text(), "S&how");
     Click("Button4");
-    EXPECT_TRUE(form1->isVisible());
+    EXPECT_TRUE(form1.Window().isVisible());
     EXPECT_EQ(options->Button4->text(), "&Hide");
 
     // A setting changed while the window is hidden shows when it opens again, and the
@@ -303,7 +300,7 @@ TEST_F(OptionsWindow, ABoxToggledWhileHiddenAppliesAndStaysSo) {
     const bool before = form1->bOnTop;
     W<QCheckBox>("AlwaysOnTop")->toggle();
     EXPECT_EQ(form1->bOnTop, !before);
-    EXPECT_EQ(form1->mAlwaysonTop->isChecked(), !before);
+    EXPECT_EQ(form1->MenuEntry("mAlwaysonTop").checked, !before);
     EXPECT_EQ(Count("SetFormStyle"), 1);
     options->show();
     EXPECT_EQ(W<QCheckBox>("AlwaysOnTop")->isChecked(), !before);
@@ -313,11 +310,11 @@ TEST_F(OptionsWindow, ABoxToggledWhileHiddenAppliesAndStaysSo) {
 TEST_F(OptionsWindow, ExitClosesBothWindowsAndSavesOnEachClose) {
     Start();
     options->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
     steps.clear();
     Click("Button5");
     EXPECT_FALSE(options->isVisible());
-    EXPECT_FALSE(form1->isVisible());
+    EXPECT_FALSE(form1.Window().isVisible());
     EXPECT_EQ(Count("config_write"), 2) << "the options window's hiding, then the monitor's close";
     EXPECT_EQ(Count("FormClose"), 1);
 }
@@ -342,7 +339,7 @@ TEST_F(OptionsWindow, HomePageLinkAndSwatchesShowTheirCursors) {
 TEST_F(OptionsWindow, CentredOnFirstShowThenWhereItWas) {
     Start();
     options->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
     const QPoint desktop = options->screen()->virtualGeometry().center();
     EXPECT_LE((options->frameGeometry().center() - desktop).manhattanLength(), 2);
     const QSize size = options->size();
@@ -358,7 +355,7 @@ TEST_F(OptionsWindow, CentredOnFirstShowThenWhereItWas) {
 TEST_F(OptionsWindow, FitsASmallScreenWithAPanel) {
     Start();
     options->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
     const int caption = 30; // a window manager's caption and lower border
     EXPECT_LE(options->height() + caption, 560);
     EXPECT_LE(options->width() + 10, 800);
@@ -371,7 +368,7 @@ TEST_F(OptionsWindow, OpensOnTheFreePartOfTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     options->SetFirstPlacement([](QSize) { return QPoint(-40, -100); });
     options->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
     EXPECT_EQ(options->frameGeometry().topLeft(), area.topLeft());
     const QSize size = options->frameGeometry().size();
     ASSERT_LE(size.height(), area.height());
@@ -430,10 +427,6 @@ TEST(ScaledScreen, OptionsWindowCaptionsAreNotClipped) {
     TempDir dir;
     FakeClock clock;
     FakeScreen screen;
-    TForm1 form1(TPlatform{clock, screen, dir.file("brennix.ini"), {}});
-    form1.ReadAdapters();
-    TFormOptions options(form1);
-    form1.FormOptions = &options;
-    ExpectNothingClipped(options);
-    form1.FormOptions = nullptr;
+    StartedProgram form1(TPlatform{clock, screen, dir.file("brennix.ini"), {}});
+    ExpectNothingClipped(*form1.Options());
 }

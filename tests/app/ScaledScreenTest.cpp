@@ -2,8 +2,10 @@
 // over it must all count device pixels; run with QT_SCALE_FACTOR=2 (a ctest entry of its
 // own does), skipped otherwise.
 #include "support/ScaledScreen.h"
-#include "app/TForm1.h"
+#include "app/QtMonitorWindow.h"
+#include "app/StartedProgram.h"
 #include "graph/History.h"
+#include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
@@ -41,10 +43,8 @@ TEST(ScaledScreen, AWideWindowShowsNoGapInTheHistoryAfterItWraps) {
     TempDir dir;
     std::ofstream(dir.file("brennix.ini"))
         << "[Brennix]\nScreenX=0\nScreenY=0\nScreenW=" << width << "\nScreenH=60\nAdapter=1\n";
-    TForm1 form1(TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table});
-    form1.ReadAdapters();
-    TFormOptions options(form1);
-    form1.FormOptions = &options;
+    StartedProgram program(TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table});
+    TForm1& form1 = *program;
     ASSERT_EQ(form1.Display.Width(), 2 * width);
     ASSERT_GT(form1.Display.Width(), logical.width);
 

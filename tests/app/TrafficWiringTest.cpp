@@ -1,8 +1,10 @@
 // The monitor window and the options window wired to a fake interface table: catalogue
 // start-up, the adapter controls, the tick and the total panels.
-#include "app/TForm1.h"
+#include "app/QtMonitorWindow.h"
+#include "app/StartedProgram.h"
 #include "history/fake/FakeRecorderClocks.h"
 #include "history/sqlite/SqliteHistoryStore.h"
+#include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
@@ -57,19 +59,16 @@ protected:
         if (!ini.empty()) {
             std::ofstream(dir.file("brennix.ini")) << ini;
         }
-        form1 = std::make_unique<TForm1>(TPlatform{clock,
-                                                   screen,
-                                                   dir.file("brennix.ini"),
-                                                   {},
-                                                   &table,
-                                                   tray,
-                                                   nullptr,
-                                                   keepHistory,
-                                                   &historyClocks});
-        form1->OpenHistory(); // as the program does once the first frame is shown
-        form1->ReadAdapters();
-        options = std::make_unique<TFormOptions>(*form1);
-        form1->FormOptions = options.get();
+        form1 = StartedProgram(TPlatform{clock,
+                                         screen,
+                                         dir.file("brennix.ini"),
+                                         {},
+                                         &table,
+                                         tray,
+                                         nullptr,
+                                         keepHistory,
+                                         &historyClocks});
+        options = form1.Options();
     }
 
     void Tick(std::uint64_t ms = 1000) {
@@ -113,10 +112,7 @@ protected:
     }
 
     void TearDown() override {
-        if (form1) {
-            form1->FormOptions = nullptr;
-        }
-        options.reset();
+        options = nullptr;
         form1.reset();
     }
 
@@ -126,8 +122,8 @@ protected:
     history::FakeRecorderClocks historyClocks{clock, 1797328800 - 1000};
     FakeScreen screen{{1920, 1080}};
     FakeInterfaceTable table;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TFormOptions> options;
+    StartedProgram form1;
+    TFormOptions* options = nullptr;
 };
 
 TEST_F(TrafficWiring, OptionsWindowLoadsTheCatalogueAndStartsSampling) {
@@ -139,13 +135,13 @@ TEST_F(TrafficWiring, OptionsWindowLoadsTheCatalogueAndStartsSampling) {
     EXPECT_EQ(options->Adapter->currentIndex(), 0);
     EXPECT_EQ(options->lbIPAddress->text(), "---");
     EXPECT_EQ(options->lbMACAddress->text(), "---");
-    EXPECT_TRUE(form1->Timer1.isActive());
+    EXPECT_TRUE(form1->Timer1.IsActive());
 
     // The window is laid out by the toolkit: check the arrangement, not pixel positions.
     options->show();
     QApplication::processEvents();
     const auto in = [this](QWidget* w) {
-        return QRect(w->mapTo(options.get(), QPoint(0, 0)), w->size());
+        return QRect(w->mapTo(options, QPoint(0, 0)), w->size());
     };
     const QRect group = in(options->GroupInterface);
     EXPECT_TRUE(group.contains(in(options->Adapter)));
@@ -219,7 +215,7 @@ TEST_F(TrafficWiring, ChoosingAnAdapterShowsItsAddresses) {
     EXPECT_EQ(options->lbIPAddress->text(), "10.0.0.3");
     EXPECT_EQ(options->lbMACAddress->text(), "02:00:00:00:00:03");
     EXPECT_EQ(options->Adapter->toolTip(), "eth1 (ethernet)\n10.0.0.3\n02:00:00:00:00:03\neth1");
-    EXPECT_TRUE(form1->Timer1.isActive());
+    EXPECT_TRUE(form1->Timer1.IsActive());
 }
 
 TEST_F(TrafficWiring, ReloadAndActivationListNewAdapters) {
@@ -339,11 +335,8 @@ TEST_F(TrafficWiring, AFailedWriteIsSaidOnceAndTriedAgain) {
     };
     block();
     FakeTray tray;
-    form1 =
-        std::make_unique<TForm1>(TPlatform{clock, screen, ini, {}, &table, &tray, nullptr, false});
-    form1->ReadAdapters();
-    options = std::make_unique<TFormOptions>(*form1);
-    form1->FormOptions = options.get();
+    form1 = StartedProgram(TPlatform{clock, screen, ini, {}, &table, &tray, nullptr, false});
+    options = form1.Options();
     Tick();
     const auto minuteOfTraffic = [&] {
         table.Row(2).received += 1000;
@@ -375,7 +368,7 @@ TEST_F(TrafficWiring, AFailedWriteIsSaidOnceAndTriedAgain) {
     block();
     testing::internal::CaptureStderr();
     minuteOfTraffic();
-    form1->close();
+    form1.Window().close();
     EXPECT_EQ(Said(testing::internal::GetCapturedStderr()), line) << "said again, once";
     EXPECT_EQ(tray.messages.size(), 2u);
 }
@@ -431,7 +424,7 @@ TEST_F(TrafficWiring, TheHistoryKeepsTheTicksBytesWhenTheMonitorCloses) {
         }
         Tick();
     }
-    form1->close();
+    form1.Window().close();
     history::SqliteHistoryStore store(dir.file("brennix-history.sqlite"),
                                       {history::SqliteHistoryStore::Mode::ReadOnly, 1000, {}});
     ASSERT_TRUE(store.Open()) << store.Problem();
@@ -476,9 +469,9 @@ TEST_F(TrafficWiring, TheTrayTipCarriesTheDataLimit) {
             EXPECT_EQ(quota.substr(0, std::string(c.expected).size()), c.expected)
                 << c.ini << quota;
         }
-        form1->close();
+        form1.Window().close();
+        options = nullptr;
         form1.reset();
-        options.reset();
     }
 }
 
@@ -494,28 +487,28 @@ TEST_F(TrafficWiring, TheHistoryWindowIsReachedFromTheMenuAndTheOptionsWindow) {
         return static_cast<QWidget*>(nullptr);
     };
     Start({}, false);
-    auto* item = form1->displaypopup->findChild<QAction*>("mHistory");
+    auto* item = form1.Window().displaypopup->findChild<QAction*>("mHistory");
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isEnabled());
     form1->MenuCommandChosen(MenuCommand::ShowHistory);
     EXPECT_EQ(historyWindow(), nullptr);
-    form1->close();
+    form1.Window().close();
 
     Start({}, true);
-    item = form1->displaypopup->findChild<QAction*>("mHistory");
+    item = form1.Window().displaypopup->findChild<QAction*>("mHistory");
     EXPECT_TRUE(item->isEnabled());
     item->trigger();
     QWidget* shown = historyWindow();
     ASSERT_NE(shown, nullptr);
     shown->hide();
     EXPECT_EQ(historyWindow(), nullptr);
-    options->SetHistoryAction([this] { form1->ShowHistory(); });
+    options->SetHistoryAction([this] { form1.Window().ShowHistory(); });
     options->show();
     auto* button = options->findChild<QPushButton*>("btHistory");
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(historyWindow(), shown) << "the one window shown again";
-    form1->close();
+    form1.Window().close();
 }
 
 // The tray is given the context menu as it stands, and kept current: a command chosen in the
@@ -548,9 +541,9 @@ TEST_F(TrafficWiring, TheTrayHasTheContextMenuAndKeepsItCurrent) {
     EXPECT_FALSE(tray.menu[at("mAlwaysonTop")].checked) << "the options window's change too";
 
     tray.Choose(at("mHide"));
-    EXPECT_FALSE(form1->isVisible());
+    EXPECT_FALSE(form1.Window().isVisible());
     EXPECT_EQ(tray.menu[at("mHide")].caption, kShowCaption);
-    form1->close();
+    form1.Window().close();
 }
 
 TEST_F(TrafficWiring, WithoutADatabaseTheMonitorRunsAndSaysSoOnce) {
@@ -560,7 +553,7 @@ TEST_F(TrafficWiring, WithoutADatabaseTheMonitorRunsAndSaysSoOnce) {
     Tick();
     table.Row(2).received += 500;
     Tick();
-    form1->close();
+    form1.Window().close();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("no traffic history is kept"), std::string::npos) << said;
     EXPECT_EQ(said.find("no traffic history is kept"), said.rfind("no traffic history is kept"));

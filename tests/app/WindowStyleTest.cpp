@@ -1,4 +1,5 @@
-#include "app/TForm1.h"
+#include "app/QtMonitorWindow.h"
+#include "monitor/TForm1.h"
 #include "platform/FileStore.h"
 #include "platform/fake/FakeNativeWindows.h"
 #include "platform/fake/FakePlatform.h"
@@ -19,8 +20,9 @@ protected:
     void Start(const std::string& settings) {
         ASSERT_TRUE(WriteFileAtomically(dir.file("brennix.ini"), "[Brennix]\n" + settings));
         form = std::make_unique<TForm1>(
-            TPlatform{clock, screen, dir.file("brennix.ini"), {}, nullptr, nullptr, &windows});
-        self = form->winId();
+            TPlatform{clock, screen, dir.file("brennix.ini"), {}, nullptr, nullptr, &windows},
+            window);
+        self = window.winId();
     }
     FakeNativeWindows::State Own() { return windows.windows[self]; }
 
@@ -28,6 +30,7 @@ protected:
     FakeClock clock;
     FakeScreen screen;
     FakeNativeWindows windows;
+    TQtMonitorWindow window;
     std::unique_ptr<TForm1> form;
     WindowHandle self = 0;
 };

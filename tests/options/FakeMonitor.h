@@ -18,6 +18,12 @@ public:
         brennix::GetAdapters(catalogue, interfaces, 1920);
         calls.emplace_back("ReadAdapters");
     }
+    void SelectAdapter(int position) override {
+        brennix::TAdapterChoice picked = brennix::AdapterChoiceAt(catalogue, position);
+        fields.AdapterItemIndex = picked.Position;
+        fields.AdapterName = picked.Name;
+        calls.emplace_back("SelectAdapter");
+    }
     TSamplingState& Sampling() override { return sampling_; }
     void Trace(std::string_view) override {}
     int SamplingInterval() const override { return interval; }

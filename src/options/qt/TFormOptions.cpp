@@ -8,6 +8,7 @@
 #include "traffic/AdapterCatalogue.h"
 #include "traffic/AddressText.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -70,9 +71,10 @@ TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
 TFormOptions::~TFormOptions() = default;
 
 void TFormOptions::FormCreate() {
+    // The monitor chose its adapter when it started sampling; the list shows that choice.
     ListAdapters();
-    SelectStoredAdapter();
-    AdapterChange();
+    Adapter->setCurrentIndex(monitor_.Settings().AdapterItemIndex);
+    ShowAdapterInfo();
     logic_.FormCreate();
     lVersionInfo->setText(QStringLiteral("--- Brennix v1.5 --- 9. may 2017 ---"));
     PresetCustomColours();
@@ -142,21 +144,31 @@ void TFormOptions::UpdateAdapterInfo() {
 }
 
 void TFormOptions::AdapterChange() {
-    monitor_.SetSamplingEnabled(false);
-    TAdapterChoice picked = AdapterChoiceAt(monitor_.Adapters(), Adapter->currentIndex());
-    monitor_.Settings().AdapterItemIndex = picked.Position;
-    monitor_.Settings().AdapterName = std::move(picked.Name);
+    monitor_.SelectAdapter(Adapter->currentIndex());
+    ShowAdapterInfo();
+}
+
+void TFormOptions::ShowAdapterInfo() {
     UpdateAdapterInfo();
-    monitor_.SetSamplingEnabled(true);
     const auto& entries = monitor_.Adapters().Entries;
     const int selected = Adapter->currentIndex();
     if (selected >= 0 && static_cast<std::size_t>(selected) < entries.size()) {
         Adapter->setToolTip(
             QText(brennix::AdapterHint(*entries[static_cast<std::size_t>(selected)])));
     }
-    monitor_.Trace("AdapterChange");
-    if (monitor_.CurrentSpeedCounter() > 0) {
-        monitor_.RedrawGraph();
+}
+
+bool TFormOptions::IsShown() const {
+    return isVisible();
+}
+
+void TFormOptions::SetHideCaption(std::string_view caption) {
+    Button4->setText(QText(caption));
+}
+
+void TFormOptions::ClickCheckBox(std::string_view name) {
+    if (auto* box = qobject_cast<QCheckBox*>(Control(name))) {
+        box->click();
     }
 }
 

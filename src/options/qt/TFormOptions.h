@@ -2,6 +2,7 @@
 
 #include "options/OptionControls.h"
 #include "options/OptionsLogic.h"
+#include "options/OptionsWindow.h"
 #include "traffic/TotalTexts.h"
 
 #include <QWidget>
@@ -35,20 +36,24 @@ class TTrackBar;
 // known.
 inline constexpr int kFrameKnownMs = 300;
 
-class TFormOptions : public QWidget, public brennix::IOptionControls {
+class TFormOptions : public QWidget, public brennix::IOptionControls, public IOptionsWindow {
     Q_OBJECT
 public:
     explicit TFormOptions(IMonitorLink& monitor, QWidget* parent = nullptr);
     ~TFormOptions() override;
 
-    void GetAdapters();
+    void GetAdapters() override;
+    // The adapter picked in the list is the one sampled from now on.
     void AdapterChange();
     void UpdateAdapterInfo();
     void Button3Click();
     void Button10Click();
     std::string GetIPAddress(int index);
     // Fills the three total panels.
-    void ShowTotals(const brennix::TotalTexts& texts);
+    void ShowTotals(const brennix::TotalTexts& texts) override;
+    bool IsShown() const override;
+    void SetHideCaption(std::string_view caption) override;
+    void ClickCheckBox(std::string_view name) override;
     // Looks the external address up; the answer arrives later.
     void checkRealIP();
     void GetColor(const std::string& swatch);
@@ -126,6 +131,8 @@ protected:
 private:
     void FormCreate();
     void SelectStoredAdapter();
+    // The chosen adapter's addresses and hint.
+    void ShowAdapterInfo();
     // Adds to the list the monitor's adapters it does not show yet.
     void ListAdapters();
     QLayout* CreateTopLine();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/HistoryKeeping.h"
 #include "platform/Clock.h"
 #include "platform/InterfaceTable.h"
 #include "platform/NativeWindows.h"
@@ -7,6 +8,7 @@
 #include "platform/Tray.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,8 @@ namespace brennix::history {
 class IRecorderClocks;
 }
 
-// The operating-system services the monitor window is built on, handed in at construction
-// so that tests can put fakes in their place.
+// The operating-system services the monitor is built on, handed in at construction so that
+// tests can put fakes in their place.
 struct TPlatform {
     brennix::IClock& clock;
     brennix::IScreen& screen;
@@ -34,4 +36,9 @@ struct TPlatform {
     bool keepHistory = false;
     // The clocks the history reads at each tick; without them, the system's.
     const brennix::history::IRecorderClocks* historyClocks = nullptr;
+    // Opens the history beside the settings file: null when it cannot be written (said by
+    // the opener). Without an opener no history is kept.
+    std::function<std::unique_ptr<IHistoryKeeper>(const std::string& settingsPath,
+                                                  const brennix::history::IRecorderClocks*)>
+        openHistory = nullptr;
 };

@@ -1,24 +1,36 @@
-// The monitor window's sampling tick and peak smoothing; the work is done by the traffic
-// library, this only hands it the window's state.
-#include "app/TForm1.h"
+// The monitor's sampling tick, adapter choice and peak smoothing; the work is done by the
+// traffic library, this only hands it the monitor's state.
+#include "monitor/TForm1.h"
 
-#include "app/HistoryKeeper.h"
-#include "options/qt/TFormOptions.h"
 #include "traffic/PeakSmoothing.h"
 #include "traffic/TotalTexts.h"
+
+#include <algorithm>
 
 void TForm1::ReadAdapters() {
     Trace("GetAdapters");
     brennix::GetAdapters(catalogue_, *interfaces_, ScreenPixelWidth());
 }
 
+void TForm1::SelectAdapter(int position) {
+    Timer1.Stop();
+    brennix::TAdapterChoice picked = brennix::AdapterChoiceAt(catalogue_, position);
+    AdapterItemIndex = picked.Position;
+    AdapterName = std::move(picked.Name);
+    Timer1.Start();
+    Trace("AdapterChange");
+    if (SpeedCounter > 0) {
+        DrawGraph();
+    }
+}
+
 void TForm1::UpdateInterfaces() {
     Trace("UpdateInterfaces");
-    if (FormOptions == nullptr) {
+    if (!samplingStarted_) {
         return;
     }
     const auto outcome = sampler_->Tick(*this, catalogue_.Entries, platform_.clock.NowMs(),
-                                        static_cast<std::uint32_t>(std::max(Timer1.interval(), 0)),
+                                        static_cast<std::uint32_t>(std::max(Timer1.Interval(), 0)),
                                         platform_.screen.PrimaryPixelSize().width);
     bool historyCommitted = false;
     if (history_ &&
@@ -30,14 +42,14 @@ void TForm1::UpdateInterfaces() {
             sampler_->Rows(), chosen > 0 && chosen < entries.size() ? entries[chosen]->Descr : "");
     }
     SaveTotalsWhenDue(historyCommitted);
-    if (outcome == brennix::TickOutcome::Sampled && FormOptions->isVisible()) {
-        FormOptions->ShowTotals(brennix::MakeTotalTexts(*this));
+    if (outcome == brennix::TickOutcome::Sampled && OptionsShown()) {
+        window_.Options(false)->ShowTotals(brennix::MakeTotalTexts(*this));
     }
 }
 
 void TForm1::DeletePeaks() {
     Trace("DeletePeaks");
-    if (FormOptions == nullptr || CurrentIfObj == nullptr) {
+    if (!samplingStarted_ || CurrentIfObj == nullptr) {
         return;
     }
     auto& entries = catalogue_.Entries;

@@ -1,19 +1,9 @@
-// The monitor window's tray icon, hiding and showing: the icon's picture and tip, its
-// clicks, the Hide/Show command with its bounds repair, and hiding while the mouse rests on
-// the window.
-#include "app/TForm1.h"
+// The monitor's tray icon, hiding and showing: the icon's picture and tip, its clicks, the
+// Hide/Show command with its bounds repair, and hiding while the mouse rests on the window.
+#include "monitor/TForm1.h"
 
-#include "app/HistoryKeeper.h"
-
-#include "options/qt/TFormOptions.h"
 #include "settings/ApplicationTitle.h"
 #include "window/MouseOverHiding.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QCursor>
-#include <QMenu>
-#include <QPushButton>
 
 using namespace brennix;
 
@@ -23,29 +13,12 @@ void TForm1::CreateTrayIcon() {
         return;
     }
     platform_.tray->OnEvent([this](TrayEvent event, int x, int y) { WMTrayIcon(event, x, y); });
-    platform_.tray->OnMenuChosen([this](std::size_t index) {
-        if (index < MenuItems().size()) {
-            MenuCommandChosen(MenuItems()[index].command);
-        }
-    });
+    platform_.tray->OnMenuChosen([this](std::size_t index) { MenuChosen(index); });
     TrayBitmap.Fill(0xFF000000u); // black
     TrayTip = "--- " + std::string(kApplicationTitle) + " ---";
     UpdateTrayIcon(); // the picture first: a tray icon is shown with one
-    UpdateTrayMenu();
+    platform_.tray->SetMenu(menu_);
     platform_.tray->Add();
-}
-
-void TForm1::UpdateTrayMenu() {
-    if (platform_.tray == nullptr) {
-        return;
-    }
-    std::vector<TrayMenuEntry> entries;
-    entries.reserve(MenuActions.size());
-    for (const QAction* action : MenuActions) {
-        entries.push_back({action->isSeparator() ? std::string() : action->text().toStdString(),
-                           action->isCheckable(), action->isChecked(), action->isEnabled()});
-    }
-    platform_.tray->SetMenu(entries);
 }
 
 void TForm1::UpdateTrayIcon() {
@@ -74,35 +47,35 @@ void TForm1::RemoveTrayIcon() {
 void TForm1::WMTrayIcon(TrayEvent event, int x, int y) {
     switch (event) {
     case TrayEvent::LeftRelease:
-        if ((FormOptions == nullptr || !FormOptions->isVisible()) && isVisible()) {
-            raise();
-            activateWindow();
+        if (!OptionsShown() && window_.IsVisible()) {
+            window_.Raise();
+            window_.Activate();
         }
         TrayClicks.Release();
-        if (!clicktimer.isActive()) {
-            clicktimer.start(); // a running timer keeps its interval
+        if (!clicktimer.IsActive()) {
+            clicktimer.Start(); // a running timer keeps its interval
         }
         break;
     case TrayEvent::DoubleClick:
         TrayClicks.DoubleClick();
-        clicktimer.stop();
+        clicktimer.Stop();
         ShowOptions();
         break;
     case TrayEvent::RightRelease:
-        activateWindow();
-        displaypopup->exec(QPoint(x, y));
+        window_.Activate();
+        window_.PopupMenu({x, y}, true);
         FormMouseUp(); // no drag goes on after the menu
-        QApplication::processEvents();
+        window_.ProcessPendingEvents();
         // The timers stay as the settings want them: only the pending click is dropped.
         TrayClicks.RightRelease();
-        clicktimer.stop();
-        QApplication::processEvents();
+        clicktimer.Stop();
+        window_.ProcessPendingEvents();
         break;
     }
 }
 
 void TForm1::clicktimerTimer() {
-    clicktimer.stop();
+    clicktimer.Stop();
     switch (TrayClicks.TimerFired()) {
     case TTrayClicks::Tick::ShowOptions:
         ShowOptions();
@@ -115,40 +88,40 @@ void TForm1::clicktimerTimer() {
     }
 }
 
-void TForm1::ShowWithoutActivating() {
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
-}
-
 void TForm1::ToggleHide() {
-    if (mHide->text() == QString::fromUtf8(kHideCaption.data(), kHideCaption.size())) {
-        mHide->setText(QString::fromUtf8(kShowCaption.data(), kShowCaption.size()));
-        hide();
+    TrayMenuEntry hide = MenuEntry("mHide");
+    if (hide.caption == kHideCaption) {
+        hide.caption = kShowCaption;
+        SetMenuEntry("mHide", hide);
+        window_.Hide();
     } else {
-        mHide->setText(QString::fromUtf8(kHideCaption.data(), kHideCaption.size()));
-        ShowWithoutActivating();
+        hide.caption = kHideCaption;
+        SetMenuEntry("mHide", hide);
+        window_.Show(false);
         // A window dragged or sized out of reach comes back.
         SetOuterBounds(ApplyPlacementRule(OuterBounds(), platform_.screen.PrimarySize()));
         DrawGraph();
     }
-    if (FormOptions != nullptr && FormOptions->Button4 != nullptr) {
-        FormOptions->Button4->setText(mHide->text());
+    if (IOptionsWindow* options = window_.Options(false)) {
+        options->SetHideCaption(hide.caption);
     }
-    if (bOnTop && isVisible()) {
-        raise();
+    if (bOnTop && window_.IsVisible()) {
+        window_.Raise();
     }
 }
 
 void TForm1::TimerWindowTimer() {
     // A hidden window keeps its place, so the cursor is tested against where it would be.
-    switch (MouseOverTick(frameGeometry().contains(QCursor::pos()), isVisible(),
-                          QApplication::activePopupWidget() != nullptr)) {
+    const WindowBounds frame = OuterBounds();
+    const ScreenPoint cursor = window_.CursorPosition();
+    const bool inside = cursor.x >= frame.left && cursor.x < frame.left + frame.width &&
+                        cursor.y >= frame.top && cursor.y < frame.top + frame.height;
+    switch (MouseOverTick(inside, window_.IsVisible(), window_.MenuOpen())) {
     case MouseOverStep::Hide:
-        hide();
+        window_.Hide();
         break;
     case MouseOverStep::Show:
-        ShowWithoutActivating();
+        window_.Show(false);
         DrawGraph();
         break;
     case MouseOverStep::Redraw:

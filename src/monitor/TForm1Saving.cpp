@@ -1,9 +1,8 @@
 // The monitor window's writes of the settings file: the whole file when asked for (options
 // window hidden, close), the totals once a minute while they change, and the totals alone
 // when the program is ended without closing.
-#include "app/TForm1.h"
+#include "monitor/TForm1.h"
 
-#include "app/HistoryKeeper.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsFile.h"
 
@@ -25,7 +24,7 @@ void TForm1::WriteSettingsFile(const WindowBounds& bounds) {
     ReadWholeFile(IniFileName, text);
     ProfileFile file(text);
     const ByteTotals totals = CountedTotals();
-    const StoredValues stored{bounds, static_cast<std::uint32_t>(Timer1.interval()), totals.down,
+    const StoredValues stored{bounds, static_cast<std::uint32_t>(Timer1.Interval()), totals.down,
                               totals.up};
     brennix::WriteSettings(file, *this, stored);
     NoteSettingsWrite(WriteFileAtomically(IniFileName, file.Text()), totals, true);

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "app/TPlatform.h"
 #include "graph/Canvas.h"
 #include "graph/GlyphCache.h"
 #include "graph/GraphRenderer.h"
 #include "graph/PixelImage.h"
-#include "graph/qt/QtGlyphRasteriser.h"
+#include "monitor/HistoryKeeping.h"
+#include "monitor/MonitorWindow.h"
+#include "monitor/TPlatform.h"
+#include "monitor/WindowTimer.h"
 #include "options/MonitorLink.h"
 #include "platform/FileStore.h"
 #include "platform/Tray.h"
@@ -22,30 +24,28 @@
 #include "window/StyleWords.h"
 #include "window/TrayClicks.h"
 
-#include <QTimer>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class QMenu;
-class QAction;
-class TFormOptions;
-class THistoryKeeper;
-
-// The monitor window: holds every setting, the sampling state and the off-screen picture,
-// and owns the timers. Closing it ends the program.
-class TForm1 : public QWidget,
-               public TSettingsFields,
+// The monitor: every setting, the sampling state, the off-screen picture and the tray
+// picture, the history, the timers, the menu and what each key, click and timer does. It
+// knows its window only through IMonitorWindow, so each shell shows the same monitor. Its
+// window closing ends the program.
+class TForm1 : public TSettingsFields,
                public TSamplingState,
                public brennix::TGraphState,
                public IMonitorLink {
-    Q_OBJECT
 public:
-    explicit TForm1(TPlatform platform, QWidget* parent = nullptr);
+    // Attaches itself to `window` and runs FormCreate: the window is shown with its first
+    // picture. Sampling starts with StartSampling.
+    TForm1(TPlatform platform, IMonitorWindow& window);
     ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // Settings file.
     void config_read();
@@ -56,6 +56,11 @@ public:
     // writes the totals, if they changed, into the file as it is, touching nothing of the
     // window system.
     void SaveTotalsAtExit();
+
+    // The rest of the start, after the first picture: the history is opened, the adapters
+    // are read, the stored one is chosen and the sampling timer starts. Once only.
+    void StartSampling();
+    bool SamplingStarted() const { return samplingStarted_; }
 
     // Hooks of the tick, the drawing and the window style.
     void Timer1Timer();
@@ -69,8 +74,6 @@ public:
     void MakeShadedPalettes();
     void CreateTrayIcon();
     void UpdateTrayIcon();
-    // Gives the tray the context menu's items as they stand.
-    void UpdateTrayMenu();
     void RemoveTrayIcon();
     void DeletePeaks();
     void mPeakClick();
@@ -82,36 +85,57 @@ public:
     void clicktimerTimer();
     void TimerWindowTimer();
     void MenuCommandChosen(brennix::MenuCommand command);
+    // An entry of the context menu (or the tray's copy of it) was chosen, by position.
+    void MenuChosen(std::size_t index);
+    // A timer of the window fired.
+    void TimerFired(brennix::TimerId id);
 
-    // Window events.
+    // Window events. Sizes are the window's inside in device pixels, with the device pixels
+    // per logical pixel.
     void FormCreate();
-    void FormResize();
-    void FormPaint();
+    void FormResize(int pixelWidth, int pixelHeight, double pixelRatio);
     void FormActivate();
+    void FormDeactivate();
     void FormClose();
-    // `modifiers` are brennix::KeyModifier bits.
-    void FormKeyDown(int key, unsigned modifiers);
-    void FormKeyUp(int key, unsigned modifiers);
-    void FormMouseDown(Qt::MouseButton button, int x, int y);
-    void FormMouseMove(Qt::MouseButtons buttons, int x, int y);
+    // A key pressed (each repeat too) or released. `key` tells the physical key apart for
+    // the chord (the toolkit's own code); `virtualKey` is its virtual-key code; `modifiers`
+    // are brennix::KeyModifier bits as the event has them.
+    void KeyPressed(int key, int virtualKey, unsigned modifiers);
+    void KeyReleased(int key, int virtualKey, unsigned modifiers);
+    // The commands of a key; `modifiers` as the chord counts them.
+    void FormKeyDown(int virtualKey, unsigned modifiers);
+    void FormKeyUp(int virtualKey, unsigned modifiers);
+    // Left button pressed, the mouse moved with it held, any button released; points in
+    // the window's logical pixels.
+    void FormMouseDown(bool leftButton, int x, int y);
+    void FormMouseMove(bool leftButtonHeld, int x, int y);
     void FormMouseUp();
     void ScrDblClick();
+    // The context menu asked for at a screen point.
+    void ContextMenu(int x, int y);
     // The desktop session asks whether it may end, and then ends: both answer yes (1) and
     // close the window at once, so everything is saved as on a normal exit.
     int WMQueryEndSession();
     int WMEndSession();
 
-    brennix::WindowBounds OuterBounds() const;
-    void SetOuterBounds(const brennix::WindowBounds& bounds);
-    void ApplyBoundsAwaitingFrame();
-    void ShowOptions();
+    brennix::WindowBounds OuterBounds() const { return window_.OuterBounds(); }
+    void SetOuterBounds(const brennix::WindowBounds& bounds) { window_.SetOuterBounds(bounds); }
+    // Whether the window has a frame the window manager draws around the inside.
+    bool Decorated() const;
+    void ShowOptions() { window_.ShowOptions(); }
     // Opens the traffic history store where the platform keeps one (once; later calls do
     // nothing) and offers its window in the menu.
     void OpenHistory();
-    // The traffic history window, above the window it is opened from (the monitor when none
-    // is named); nothing where no history is kept.
-    void ShowHistory(QWidget* opener = nullptr);
     bool KeepsHistory() const { return history_ != nullptr; }
+    IHistoryKeeper* History() { return history_.get(); }
+    const brennix::IScreen& Screen() const { return platform_.screen; }
+    // The primary screen's width in device pixels: the history holds one sample per pixel.
+    int ScreenPixelWidth() const { return platform_.screen.PrimaryPixelSize().width; }
+    // The context menu as it stands, in MenuItems() order, and one entry by its item's name.
+    const std::vector<brennix::TrayMenuEntry>& MenuEntries() const { return menu_; }
+    const brennix::TrayMenuEntry& MenuEntry(std::string_view name) const;
+    // The picture is shown inverted: a blink step.
+    bool BlinkInverted() const { return blinkInverted_; }
 
     // IMonitorLink
     TSettingsFields& Settings() override { return *this; }
@@ -122,11 +146,9 @@ public:
     brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
     const brennix::TAdapterCatalogue& Adapters() const override { return catalogue_; }
     void ReadAdapters() override;
-    const brennix::IScreen& Screen() const { return platform_.screen; }
-    // The primary screen's width in device pixels: the history holds one sample per pixel.
-    int ScreenPixelWidth() const { return platform_.screen.PrimaryPixelSize().width; }
+    void SelectAdapter(int position) override;
     TSamplingState& Sampling() override { return *this; }
-    int SamplingInterval() const override { return Timer1.interval(); }
+    int SamplingInterval() const override { return Timer1.Interval(); }
     void SetSamplingInterval(int ms) override;
     void SetMenuChecks(bool ignoreMouse, bool alwaysOnTop, bool hideOnMouseOver) override;
     void SetMouseOverTimer(bool enabled) override;
@@ -137,16 +159,13 @@ public:
     void ResetGraph() override { mResetGraphClick(); }
     void SmoothPeaks() override { mPeakClick(); }
     void WriteSettings() override { config_write(); }
-    void CloseMonitor() override { close(); }
-
-    TFormOptions* FormOptions = nullptr;
+    void CloseMonitor() override { window_.Close(); }
 
     // Drawing state (the graph's own fields come from TGraphState). Display is in device
     // pixels, so the graph stays crisp on a scaled screen.
     brennix::TPixelImage Display;
-    qreal DisplayRatio = 1.0; // device pixels of Display per logical pixel of the window
-    brennix::TQtGlyphRasteriser Glyphs;
-    brennix::TGlyphCache Fonts{Glyphs};
+    double DisplayRatio = 1.0; // device pixels of Display per logical pixel of the window
+    brennix::TGlyphCache Fonts;
     brennix::TCanvas DrawCanvas;
     brennix::TGraphRenderer Renderer;
     brennix::TPixelImage TrayBitmap;
@@ -161,36 +180,10 @@ public:
     bool AlphaBlend = false;
 
     std::string IniFileName;
-    QTimer Timer1;
-    QTimer clicktimer;
-    QTimer TimerWindow;
+    TWindowTimer Timer1;
+    TWindowTimer clicktimer;
+    TWindowTimer TimerWindow;
     brennix::TTrayClicks TrayClicks; // the click counter that clicktimer decides on
-    QMenu* displaypopup = nullptr;
-    QAction* mTitle = nullptr;
-    QAction* mHide = nullptr;
-    QAction* mAlwaysonTop = nullptr;
-    QAction* mHideonMouseOver = nullptr;
-    QAction* mIgnoreMouse = nullptr;
-    // The menu's items in menu order, as MenuItems() lists them.
-    std::vector<QAction*> MenuActions;
-
-signals:
-    // The first complete picture has been painted into the window, once per window.
-    void firstFramePainted();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     brennix::TFrameInput FrameInput();
@@ -205,31 +198,31 @@ private:
     void NoteSettingsWrite(const brennix::FileWriteResult& result, brennix::ByteTotals totals,
                            bool inTray);
     void MakeContextMenu();
+    // Gives the window and the tray the menu as it stands.
+    void MenuEntriesChanged();
+    void SetMenuEntry(std::string_view name, const brennix::TrayMenuEntry& entry);
     // Clicks a check box of the options window, as the user would.
-    void ClickOptionsBox(const char* name);
-    // Shows the monitor without taking the keyboard from the window that has it.
-    void ShowWithoutActivating();
-    void BlinkStep(std::size_t step);
-    bool Decorated() const;
+    void ClickOptionsBox(std::string_view name);
+    void BlinkStep();
     void ShowPictureToWindowSystem();
+    bool OptionsShown();
 
     TPlatform platform_;
+    IMonitorWindow& window_;
     std::unique_ptr<TIfObj> emptyIfObj_;
     brennix::NoInterfaceTable noInterfaces_;
     brennix::IInterfaceTable* interfaces_ = &noInterfaces_;
     // Grows only: the sampler, the history and the options window hold on to its entries.
     brennix::TAdapterCatalogue catalogue_;
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
+    bool samplingStarted_ = false;
     // Null when no history is kept.
-    std::unique_ptr<THistoryKeeper> history_;
+    std::unique_ptr<IHistoryKeeper> history_;
     bool historyOpened_ = false;
     // Made once the file's totals are read.
     std::optional<brennix::TTotalsSaving> totalsSaving_;
-    bool firstFramePainted_ = false;
     std::string trayTipWithQuota_;
-    // Bounds asked for before the window manager told us the frame's size; applied again
-    // once it has, so a framed window does not grow by its frame at every start.
-    std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
+    std::vector<brennix::TrayMenuEntry> menu_;
     brennix::INativeWindows* windows_ = nullptr;
     // The native words as the window has them, the way a Win32 window keeps its own.
     brennix::TStyleWords styleWords_{brennix::WS_CAPTION | brennix::WS_THICKFRAME |
@@ -238,6 +231,7 @@ private:
                                      0, brennix::TBorderStyle::Sizeable};
     brennix::TKeyChord keyChord_;
     std::vector<brennix::BlinkStep> blinkSteps_;
+    std::size_t blinkStep_ = 0;
     bool blinkInverted_ = false;
-    QTimer blinkTimer_;
+    TWindowTimer blinkTimer_;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/InterfaceTable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The traffic history as the monitor keeps it at each tick; the platform decides where it is
+// stored and how a passed data limit is announced.
+class IHistoryKeeper {
+public:
+    virtual ~IHistoryKeeper() = default;
+    // The interface rows of one sampling tick, read just now, and the description of the
+    // adapter shown (empty when all are). True when the tick wrote a commit.
+    virtual bool Tick(const std::vector<brennix::InterfaceRow>& rows,
+                      std::string_view selectedDescription) = 0;
+    virtual void Commit() = 0;
+    // The data-limit line(s) for the tray tip; empty when no limit is set.
+    virtual const std::string& QuotaTip() const = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "traffic/TotalTexts.h"
+
+#include <string_view>
+
+// What the monitor asks of its options window once that window exists.
+class IOptionsWindow {
+public:
+    virtual ~IOptionsWindow() = default;
+    virtual bool IsShown() const = 0;
+    virtual void ShowTotals(const brennix::TotalTexts& texts) = 0;
+    // Reads the adapters again and lists those found since.
+    virtual void GetAdapters() = 0;
+    // The caption of the monitor's hide command, which the window's hide button repeats.
+    virtual void SetHideCaption(std::string_view caption) = 0;
+    // Clicks one of the window's check boxes, as the user would: the change is applied as
+    // the box's own.
+    virtual void ClickCheckBox(std::string_view name) = 0;
+};

@@ -1,0 +1,278 @@
+// The monitor driven as a shell drives it, on a window that records what it is asked to do:
+// no toolkit, no window system.
+#include "monitor/TForm1.h"
+#include "monitor/fake/RecordingWindow.h"
+#include "platform/FileStore.h"
+#include "platform/ProfileFile.h"
+#include "platform/fake/FakeInterfaceTable.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/FakeTray.h"
+#include "settings/SettingsFile.h"
+#include "support/ByteOrder.h"
+#include "support/TempDir.h"
+#include "window/MenuModel.h"
+#include "window/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace brennix;
+
+namespace {
+
+constexpr int kVkShift = 0x10;
+constexpr int kVkControl = 0x11;
+constexpr int kVkMenu = 0x12; // Alt
+
+class Monitor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& lo = table.Row(1);
+        lo.name = "lo";
+        lo.loopback = true;
+        lo.connected = true;
+        auto& eth = table.Row(2);
+        eth.name = "eth0";
+        eth.description = "eth0 (ethernet)";
+        eth.connected = true;
+        eth.hardwareAddress = {2, 0, 0, 0, 0, 2};
+        table.addresses.push_back({2, htonl(0x0a000002U)});
+    }
+
+    // Starts the monitor as the program does: made on its window, then sampling.
+    void
+    Start(const std::string& settings = "ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\n") {
+        ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\n" + settings));
+        monitor = std::make_unique<TForm1>(
+            TPlatform{clock, screen, ini(), {}, &table, &tray, nullptr, false}, window);
+        monitor->StartSampling();
+    }
+
+    // One sampling tick a second later, with `bytes` more received on eth0.
+    void Tick(std::uint64_t bytes = 0) {
+        table.Row(2).received += bytes;
+        clock.Advance(1000);
+        ASSERT_TRUE(window.Fire(TimerId::Sampling));
+    }
+
+    std::string ini() const { return dir.file("brennix.ini"); }
+    std::string IniText() const {
+        std::string text;
+        ReadWholeFile(ini(), text);
+        return text;
+    }
+    std::size_t MenuIndex(std::string_view name) const {
+        for (std::size_t i = 0; i < MenuItems().size(); ++i) {
+            if (MenuItems()[i].name == name) {
+                return i;
+            }
+        }
+        return MenuItems().size();
+    }
+
+    TempDir dir;
+    FakeClock clock;
+    FakeScreen screen{{1920, 1080}};
+    FakeInterfaceTable table;
+    FakeTray tray;
+    RecordingWindow window;
+    std::unique_ptr<TForm1> monitor;
+};
+
+TEST_F(Monitor, IsShownOnItsWindowAndSamplesOnlyOnceStarted) {
+    ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\nScreenX=100\nScreenY=100\n"
+                                           "ScreenW=160\nScreenH=67\nUpdateInterval=500\n"));
+    TForm1 alone(TPlatform{clock, screen, ini(), {}, &table, &tray}, window);
+    EXPECT_EQ(window.Monitor(), &alone);
+    EXPECT_EQ(window.title, "--- Brennix v1.5 --- 9. may 2017 ---");
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.bounds, (WindowBounds{100, 100, 160, 67}));
+    EXPECT_EQ(alone.Display.Width(), 160);
+    EXPECT_TRUE(alone.bdrawn) << "the first picture is drawn before the window is shown";
+    EXPECT_EQ(window.menu.size(), MenuItems().size());
+    EXPECT_TRUE(tray.shown);
+    EXPECT_FALSE(window.TimerRunning(TimerId::Sampling));
+    EXPECT_FALSE(window.optionsMade) << "the options window is made when first needed";
+
+    alone.StartSampling();
+    EXPECT_EQ(window.TimerInterval(TimerId::Sampling), 500);
+    EXPECT_EQ(alone.Adapters().Entries.size(), 2u) << "all adapters and eth0";
+    EXPECT_FALSE(window.optionsMade);
+}
+
+TEST_F(Monitor, ATickCountsTheTrafficAndShowsIt) {
+    Start();
+    Tick(); // the first tick takes the counters as they are
+    const int paints = window.paints;
+    const int trayUpdates = tray.updates;
+    Tick(5000);
+    Tick(3000);
+    EXPECT_EQ(monitor->WSessDLCurr, 8000u);
+    EXPECT_EQ(monitor->SpeedCounter, 2);
+    EXPECT_EQ(monitor->CurrentIfObj->SArr[2].DLSpeed, 3000u);
+    EXPECT_GT(window.paints, paints) << "each complete frame asks the window to paint";
+    EXPECT_GT(tray.updates, trayUpdates);
+}
+
+// A chord closes the monitor by what was held while its letter was down, however the
+// releases are ordered.
+TEST_F(Monitor, KeyChordsThatCloseAndThoseThatDoNot) {
+    struct Key {
+        bool press;
+        int key;
+        unsigned modifiers; // as the event reports them
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Alt+X", {{true, kVkMenu, kAlt}, {true, 'X', kAlt}, {false, 'X', kAlt}}, true},
+        {"Ctrl released before X",
+         {{true, kVkControl, kCtrl}, {true, 'X', kCtrl}, {false, kVkControl, 0}, {false, 'X', 0}},
+         true},
+        {"Alt released before X, at once",
+         {{true, kVkMenu, kAlt}, {true, 'X', kAlt}, {false, kVkMenu, 0}, {false, 'X', 0}},
+         true},
+        {"Shift+X", {{true, kVkShift, kShift}, {true, 'X', kShift}, {false, 'X', kShift}}, false},
+        {"X alone", {{true, 'X', 0}, {false, 'X', 0}}, false},
+        {"Alt let go before X was pressed",
+         {{true, kVkMenu, kAlt}, {false, kVkMenu, 0}, {true, 'X', 0}, {false, 'X', 0}},
+         false},
+    };
+    for (const auto& c : cases) {
+        RecordingWindow caseWindow;
+        TempDir caseDir;
+        TForm1 form(TPlatform{clock, screen, caseDir.file("brennix.ini"), {}}, caseWindow);
+        form.StartSampling();
+        for (const Key& k : c.keys) {
+            if (k.press) {
+                form.KeyPressed(k.key, k.key, k.modifiers);
+            } else {
+                form.KeyReleased(k.key, k.key, k.modifiers);
+            }
+        }
+        EXPECT_EQ(caseWindow.closed, c.closes) << c.name;
+        EXPECT_EQ(caseWindow.Count("Quit"), c.closes ? 1 : 0) << c.name;
+        std::string text;
+        EXPECT_EQ(ReadWholeFile(caseDir.file("brennix.ini"), text), c.closes) << c.name;
+    }
+}
+
+TEST_F(Monitor, ArrowKeysMoveTheWindowAndSpaceTogglesTheBorderThroughTheOptions) {
+    Start();
+    monitor->KeyPressed(kVkRight, kVkRight, 0);
+    EXPECT_EQ(window.bounds.left, 101);
+    monitor->KeyPressed(kVkDown, kVkDown, kShift | kCtrl);
+    EXPECT_EQ(window.bounds.height, 72) << "Shift sizes, Ctrl by five";
+    monitor->KeyPressed(' ', ' ', 0);
+    ASSERT_TRUE(window.optionsMade) << "made to take the change";
+    EXPECT_EQ(window.options.calls, (std::vector<std::string>{"HideBorder"}));
+    monitor->KeyReleased('O', 'O', 0);
+    EXPECT_EQ(window.Count("ShowOptions"), 1);
+}
+
+// One click hides or shows the monitor once the click time has passed; a double click opens
+// the options window at once and the click timer's end does nothing more.
+TEST_F(Monitor, TrayClicksAndDoubleClicks) {
+    Start();
+    tray.Send(TrayEvent::LeftRelease);
+    ASSERT_TRUE(window.TimerRunning(TimerId::Clicks));
+    EXPECT_EQ(window.TimerInterval(TimerId::Clicks), 222);
+    EXPECT_TRUE(window.Fire(TimerId::Clicks));
+    EXPECT_FALSE(window.visible);
+    EXPECT_EQ(monitor->MenuEntry("mHide").caption, "S&how");
+    EXPECT_EQ(window.menu[MenuIndex("mHide")].caption, "S&how") << "the window's menu follows";
+    EXPECT_EQ(tray.menu[MenuIndex("mHide")].caption, "S&how") << "and the tray's copy";
+    EXPECT_FALSE(window.TimerRunning(TimerId::Clicks));
+
+    tray.Send(TrayEvent::LeftRelease);
+    window.Fire(TimerId::Clicks);
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.Count("SetOuterBounds 100 100 160 67"), 2)
+        << "shown where it was (the start put it there first)";
+    EXPECT_EQ(window.Count("ShowWithoutActivating"), 1);
+
+    tray.Send(TrayEvent::LeftRelease);
+    tray.Send(TrayEvent::DoubleClick);
+    EXPECT_EQ(window.Count("ShowOptions"), 1);
+    EXPECT_FALSE(window.TimerRunning(TimerId::Clicks));
+    tray.Send(TrayEvent::LeftRelease); // the double click's second release
+    window.Fire(TimerId::Clicks);
+    EXPECT_TRUE(window.visible) << "the double click toggles nothing";
+    EXPECT_EQ(window.Count("ShowOptions"), 1);
+}
+
+TEST_F(Monitor, ARightClickOnTheTrayOpensTheMenuAndItsChoiceRuns) {
+    Start();
+    window.menuChoice = MenuIndex("mAlwaysonTop");
+    tray.Send(TrayEvent::RightRelease, 300, 400);
+    EXPECT_EQ(window.Count("PopupMenu 300 400 wait"), 1);
+    EXPECT_EQ(window.options.calls, (std::vector<std::string>{"AlwaysOnTop"}))
+        << "a toggle goes through the options window's own box";
+    window.menuChoice = MenuIndex("mClose");
+    monitor->ContextMenu(10, 20);
+    EXPECT_EQ(window.Count("PopupMenu 10 20"), 1);
+    EXPECT_TRUE(window.closed);
+}
+
+TEST_F(Monitor, HidesWhileTheMouseRestsOnItExceptUnderAnOpenMenu) {
+    Start("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nHideOnMouseOver=TRUE\n");
+    ASSERT_TRUE(window.TimerRunning(TimerId::MouseOver));
+    EXPECT_EQ(window.TimerInterval(TimerId::MouseOver), 380);
+    EXPECT_TRUE(monitor->MenuEntry("mHideonMouseOver").checked);
+    window.cursor = {150, 120};
+    window.Fire(TimerId::MouseOver);
+    EXPECT_FALSE(window.visible) << "the cursor rests on it";
+    window.cursor = {500, 500};
+    window.menuOpen = true;
+    window.Fire(TimerId::MouseOver);
+    EXPECT_FALSE(window.visible) << "held while a menu is open";
+    window.menuOpen = false;
+    window.Fire(TimerId::MouseOver);
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.Count("ShowWithoutActivating"), 1);
+    window.cursor = {259, 166}; // the last pixel inside
+    window.Fire(TimerId::MouseOver);
+    EXPECT_FALSE(window.visible);
+}
+
+// The desktop session ends: the file is written with everything counted, once, and the
+// program ends, as on a normal exit.
+TEST_F(Monitor, TheSessionEndSavesTheFileOnce) {
+    Start("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nTotalBytesDL=1000\n");
+    Tick();
+    Tick(7000);
+    EXPECT_EQ(monitor->WMQueryEndSession(), 1);
+    EXPECT_EQ(monitor->WMEndSession(), 1);
+    const ProfileFile file(IniText());
+    EXPECT_EQ(file.ReadString("Brennix", "TotalBytesDL", "-"), "8000");
+    for (const auto key : SettingsKeyOrder()) {
+        EXPECT_TRUE(file.HasKey("Brennix", key)) << key;
+    }
+    EXPECT_EQ(window.Count("Quit"), 1);
+    EXPECT_FALSE(window.TimerRunning(TimerId::Sampling));
+    EXPECT_FALSE(window.TimerRunning(TimerId::MouseOver));
+    EXPECT_FALSE(tray.shown);
+}
+
+TEST_F(Monitor, ABlinkInvertsThePictureAndEndsShown) {
+    Start();
+    monitor->KeyPressed('X', 'X', 0);
+    monitor->KeyReleased('X', 'X', 0);
+    ASSERT_TRUE(monitor->BlinkInverted()) << "X alone blinks";
+    EXPECT_TRUE(window.TimerRunning(TimerId::Blink));
+    monitor->KeyReleased('X', 'X', 0);
+    int steps = 0;
+    while (window.Fire(TimerId::Blink) && steps < 100) {
+        ++steps;
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_FALSE(monitor->BlinkInverted());
+    EXPECT_FALSE(window.TimerRunning(TimerId::Blink));
+}
+
+} // namespace
