@@ -1,0 +1,68 @@
+#include "app/win/WinProgram.h"
+
+#include "app/win/WinMonitorWindow.h"
+#include "monitor/TForm1.h"
+#include "options/OptionsWithoutWindow.h"
+#include "platform/win/DecimalPoint.h"
+#include "platform/win/IpHelperInterfaceTable.h"
+#include "platform/win/SettingsLocation.h"
+#include "platform/win/TickClock.h"
+#include "platform/win/WideText.h"
+#include "platform/win/WinNativeWindows.h"
+#include "platform/win/WinScreen.h"
+#include "traffic/FormatBytes.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+namespace {
+
+// The trace file, opened once; every line is flushed, so a test reads it while we run.
+std::function<void(std::string_view)> TraceToFile() {
+    const wchar_t* path = _wgetenv(L"BRENNIX_TRACE");
+    if (path == nullptr || *path == L'\0') {
+        return {};
+    }
+    std::FILE* file = _wfopen(path, L"ab");
+    if (file == nullptr) {
+        return {};
+    }
+    std::shared_ptr<std::FILE> owned(file, &std::fclose);
+    return [owned](std::string_view step) {
+        std::fwrite(step.data(), 1, step.size(), owned.get());
+        std::fputc('\n', owned.get());
+        std::fflush(owned.get());
+    };
+}
+
+} // namespace
+
+int RunWindowsProgram() {
+    brennix::SetDisplayDecimalPoint(brennix::UserDecimalPoint());
+    brennix::TickClock clock;
+    brennix::WinScreen screen;
+    brennix::IpHelperInterfaceTable interfaces;
+    brennix::WinNativeWindows windows;
+    const auto trace = TraceToFile();
+
+    TWinMonitorWindow window(trace, [](TForm1& monitor) -> std::unique_ptr<IOptionsWindow> {
+        return std::make_unique<brennix::TOptionsWithoutWindow>(monitor);
+    });
+    TForm1 monitor(TPlatform{clock, screen, brennix::WindowsSettingsPath(), trace, &interfaces,
+                             nullptr, &windows, false},
+                   window);
+    monitor.StartSampling();
+    if (monitor.showoptions) {
+        monitor.ShowOptions();
+    }
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
