@@ -5,6 +5,11 @@ brennix_tests(test_graph_win graph/win brennix_graph_win)
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
 
+# brennix.exe itself under wine on a private X server with icewm.
+add_test(NAME e2e_windows_exe
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_exe.sh $<TARGET_FILE:brennix>)
+set_tests_properties(e2e_windows_exe PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+
 # One wine server for the whole run, in a fresh prefix of this build tree (nothing a run
 # leaves in the registry reaches the next). The server is started with every standard stream
 # redirected: one that inherits ctest's output pipe keeps each test waiting for its linger

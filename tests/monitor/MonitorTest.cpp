@@ -2,6 +2,7 @@
 // no toolkit, no window system.
 #include "monitor/TForm1.h"
 #include "monitor/fake/RecordingWindow.h"
+#include "options/OptionsWithoutWindow.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
 #include "platform/fake/FakeInterfaceTable.h"
@@ -273,6 +274,25 @@ TEST_F(Monitor, ABlinkInvertsThePictureAndEndsShown) {
     EXPECT_GT(steps, 0);
     EXPECT_FALSE(monitor->BlinkInverted());
     EXPECT_FALSE(window.TimerRunning(TimerId::Blink));
+}
+
+} // namespace
+
+namespace {
+
+// A shell without an options window of its own: the menu's toggles still change the setting
+// through the options logic, and the monitor's menu and window style follow.
+TEST_F(Monitor, MenuTogglesWorkWithoutAnOptionsWindow) {
+    Start("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nAlwaysOnTop=FALSE\n");
+    TOptionsWithoutWindow options(*monitor);
+    options.ClickCheckBox("AlwaysOnTop");
+    EXPECT_TRUE(monitor->bOnTop);
+    EXPECT_TRUE(monitor->MenuEntry("mAlwaysonTop").checked);
+    options.ClickCheckBox("AlwaysOnTop");
+    EXPECT_FALSE(monitor->bOnTop);
+    const bool border = monitor->bHideBorder;
+    options.ClickCheckBox("HideBorder");
+    EXPECT_NE(monitor->bHideBorder, border);
 }
 
 } // namespace
