@@ -5,6 +5,13 @@ brennix_tests(test_graph_win graph/win brennix_graph_win)
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
 
+# The Win32 shell of the monitor on real windows, which need an X server under wine.
+file(GLOB app_win_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/win/*.cpp)
+add_executable(test_app_win ${app_win_tests})
+target_link_libraries(test_app_win PRIVATE brennix_test_core brennix_app_win brennix_platform_fake)
+add_test(NAME test_app_win COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-with-display.sh
+                                   $<TARGET_FILE:test_app_win>)
+
 # brennix.exe itself under wine on a private X server with icewm.
 add_test(NAME e2e_windows_exe
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_exe.sh $<TARGET_FILE:brennix>)

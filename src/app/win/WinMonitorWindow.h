@@ -30,6 +30,8 @@ public:
 
     HWND__* Handle() const { return window_; }
     HWND__* ApplicationWindow() const { return application_; }
+    // The context menu as it stands.
+    HMENU__* Menu() const { return menu_; }
     // The window procedure's work for one message of the monitor window.
     std::intptr_t Handle(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
