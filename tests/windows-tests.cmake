@@ -1,5 +1,7 @@
 # The Windows tests, run by ctest through wine (the toolchain's emulator).
-brennix_tests(test_platform_win platform/win brennix_platform_win brennix_traffic brennix_settings)
+# The tray makes windows: its tests need an X server under wine.
+brennix_tests(test_platform_win platform/win X_DISPLAY
+              brennix_platform_win brennix_traffic brennix_settings)
 brennix_tests(test_graph_win graph/win brennix_graph_win)
 # Whole frames drawn with the system's glyphs.
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
@@ -8,13 +10,14 @@ target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
 # One wine server for the whole run, in a fresh prefix of this build tree (nothing a run
 # leaves in the registry reaches the next). The server is started with every standard stream
 # redirected: one that inherits ctest's output pipe keeps each test waiting for its linger
-# time, or the run hangs. wineboot makes the prefix (~15 s).
+# time, or the run hangs. wineboot makes the prefix (~15 s); the server is then restarted, which
+# writes the registry to the prefix's files, so a test that copies the prefix gets all of it.
 set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
 set(wine_environment "WINEPREFIX=${wine_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 find_program(BRENNIX_WINESERVER NAMES wineserver REQUIRED)
 set(quiet "</dev/null >/dev/null 2>&1")
 add_test(NAME wine_start
-         COMMAND sh -c "'${BRENNIX_WINESERVER}' -k ${quiet}; rm -rf '${wine_prefix}' && mkdir -p '${wine_prefix}' && { '${BRENNIX_WINESERVER}' -p ${quiet}; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; }")
+         COMMAND sh -c "'${BRENNIX_WINESERVER}' -k ${quiet}; rm -rf '${wine_prefix}' && mkdir -p '${wine_prefix}' && { '${BRENNIX_WINESERVER}' -p ${quiet}; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; '${BRENNIX_WINESERVER}' -k ${quiet}; '${BRENNIX_WINESERVER}' -w; '${BRENNIX_WINESERVER}' -p ${quiet}; }")
 add_test(NAME wine_stop COMMAND ${BRENNIX_WINESERVER} -k)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
