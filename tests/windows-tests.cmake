@@ -3,6 +3,9 @@
 brennix_tests(test_platform_win platform/win X_DISPLAY
               brennix_platform_win brennix_traffic brennix_settings)
 brennix_tests(test_graph_win graph/win brennix_graph_win)
+# A program with brennix.exe's resources, which reads them back.
+brennix_tests(test_win_resources app/win/resources brennix_win_resources version)
+target_include_directories(test_win_resources PRIVATE ${CMAKE_BINARY_DIR}/win-resources)
 # Whole frames drawn with the system's glyphs.
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
@@ -12,12 +15,14 @@ target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
 # redirected: one that inherits ctest's output pipe keeps each test waiting for its linger
 # time, or the run hangs. wineboot makes the prefix (~15 s); the server is then restarted, which
 # writes the registry to the prefix's files, so a test that copies the prefix gets all of it.
+# A server started while the last one is still leaving refuses (exit 2): it is asked again. The
+# second wineboot (~2 s) starts the session's services with no inherited output either.
 set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
 set(wine_environment "WINEPREFIX=${wine_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 find_program(BRENNIX_WINESERVER NAMES wineserver REQUIRED)
 set(quiet "</dev/null >/dev/null 2>&1")
 add_test(NAME wine_start
-         COMMAND sh -c "'${BRENNIX_WINESERVER}' -k ${quiet}; rm -rf '${wine_prefix}' && mkdir -p '${wine_prefix}' && { '${BRENNIX_WINESERVER}' -p ${quiet}; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; '${BRENNIX_WINESERVER}' -k ${quiet}; '${BRENNIX_WINESERVER}' -w; '${BRENNIX_WINESERVER}' -p ${quiet}; }")
+         COMMAND sh -c "'${BRENNIX_WINESERVER}' -k ${quiet}; rm -rf '${wine_prefix}' && mkdir -p '${wine_prefix}' && { '${BRENNIX_WINESERVER}' -p ${quiet}; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; '${BRENNIX_WINESERVER}' -k ${quiet}; for i in $(seq 50); do '${BRENNIX_WINESERVER}' -p ${quiet} && break; sleep 0.1; done; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; }")
 add_test(NAME wine_stop COMMAND ${BRENNIX_WINESERVER} -k)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
