@@ -13,7 +13,9 @@ packages=(
     # A virtual display, so the program can be shown working where no desktop is running.
     xvfb x11-utils imagemagick icewm
     fonts-dejavu-core
-    librsvg2-bin dpkg-dev file  # icons for the menu, and the Debian package (scripts/package.sh)
+    # Icons for the menu and for brennix.exe (rsvg-convert draws, ImageMagick packs the .ico),
+    # and the Debian package (scripts/package.sh).
+    librsvg2-bin dpkg-dev file
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(
