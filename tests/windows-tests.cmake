@@ -6,6 +6,11 @@ brennix_tests(test_graph_win graph/win brennix_graph_win)
 # A program with brennix.exe's resources, which reads them back.
 brennix_tests(test_win_resources app/win/resources brennix_win_resources version)
 target_include_directories(test_win_resources PRIVATE ${CMAKE_BINARY_DIR}/win-resources)
+# The release zip's packing and DLL check, with that statically linked program as the .exe.
+add_test(NAME package_windows_zip
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh
+                 $<TARGET_FILE:test_win_resources>)
+set_tests_properties(package_windows_zip PROPERTIES SKIP_RETURN_CODE 77)
 # Whole frames drawn with the system's glyphs.
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
