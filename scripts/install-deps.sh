@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages that are missing.
 #   scripts/install-deps.sh          what building and running needs
 #   scripts/install-deps.sh --test   also what the tests, fuzzing and benchmarks need
+#   scripts/install-deps.sh --windows  also what the Windows release needs
 set -euo pipefail
 
 packages=(
@@ -13,9 +14,17 @@ packages=(
     # A virtual display, so the program can be shown working where no desktop is running.
     xvfb x11-utils imagemagick icewm
     fonts-dejavu-core
-    librsvg2-bin dpkg-dev file  # icons for the menu, and the Debian package (scripts/package.sh)
+    # Icons for the menu and for brennix.exe (rsvg-convert draws, ImageMagick packs the .ico),
+    # and the Debian package (scripts/package.sh).
+    librsvg2-bin dpkg-dev file
 )
+# The Windows release (scripts/package-windows.sh): the cross compiler and zip.
+windows=(g++-mingw-w64-x86-64-posix zip)
+if [ "${1:-}" = "--windows" ]; then
+    packages+=("${windows[@]}")
+fi
 if [ "${1:-}" = "--test" ]; then
+    packages+=("${windows[@]}")
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
         libxcb-damage0-dev  # the start-up measurement watches the first frame drawn

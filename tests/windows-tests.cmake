@@ -1,16 +1,22 @@
 # The Windows tests, run by ctest through wine (the toolchain's emulator).
-brennix_tests(test_platform_win platform/win brennix_platform_win brennix_traffic brennix_settings)
+# The tray makes windows: its tests need an X server under wine.
+brennix_tests(test_platform_win platform/win X_DISPLAY
+              brennix_platform_win brennix_traffic brennix_settings)
 brennix_tests(test_graph_win graph/win brennix_graph_win)
+# A program with brennix.exe's resources, which reads them back.
+brennix_tests(test_win_resources app/win/resources brennix_win_resources version)
+target_include_directories(test_win_resources PRIVATE ${CMAKE_BINARY_DIR}/win-resources)
+# The release zip's packing and DLL check, with that statically linked program as the .exe.
+add_test(NAME package_windows_zip
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh
+                 $<TARGET_FILE:test_win_resources>)
+set_tests_properties(package_windows_zip PROPERTIES SKIP_RETURN_CODE 77)
 # Whole frames drawn with the system's glyphs.
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
 
-# The Win32 shell of the monitor on real windows, which need an X server under wine.
-file(GLOB app_win_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/win/*.cpp)
-add_executable(test_app_win ${app_win_tests})
-target_link_libraries(test_app_win PRIVATE brennix_test_core brennix_app_win brennix_platform_fake)
-add_test(NAME test_app_win COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-with-display.sh
-                                   $<TARGET_FILE:test_app_win>)
+# The Win32 shell of the monitor on real windows.
+brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake)
 
 # brennix.exe itself under wine on a private X server with icewm.
 add_test(NAME e2e_windows_exe
@@ -20,13 +26,16 @@ set_tests_properties(e2e_windows_exe PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 
 # One wine server for the whole run, in a fresh prefix of this build tree (nothing a run
 # leaves in the registry reaches the next). The server is started with every standard stream
 # redirected: one that inherits ctest's output pipe keeps each test waiting for its linger
-# time, or the run hangs. wineboot makes the prefix (~15 s).
+# time, or the run hangs. wineboot makes the prefix (~15 s); the server is then restarted, which
+# writes the registry to the prefix's files, so a test that copies the prefix gets all of it.
+# A server started while the last one is still leaving refuses (exit 2): it is asked again. The
+# second wineboot (~2 s) starts the session's services with no inherited output either.
 set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
 set(wine_environment "WINEPREFIX=${wine_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 find_program(BRENNIX_WINESERVER NAMES wineserver REQUIRED)
 set(quiet "</dev/null >/dev/null 2>&1")
 add_test(NAME wine_start
-         COMMAND sh -c "'${BRENNIX_WINESERVER}' -k ${quiet}; rm -rf '${wine_prefix}' && mkdir -p '${wine_prefix}' && { '${BRENNIX_WINESERVER}' -p ${quiet}; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; }")
+         COMMAND sh -c "'${BRENNIX_WINESERVER}' -k ${quiet}; rm -rf '${wine_prefix}' && mkdir -p '${wine_prefix}' && { '${BRENNIX_WINESERVER}' -p ${quiet}; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; '${BRENNIX_WINESERVER}' -k ${quiet}; for i in $(seq 50); do '${BRENNIX_WINESERVER}' -p ${quiet} && break; sleep 0.1; done; '${CMAKE_CROSSCOMPILING_EMULATOR}' wineboot ${quiet}; }")
 add_test(NAME wine_stop COMMAND ${BRENNIX_WINESERVER} -k)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")

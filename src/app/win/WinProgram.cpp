@@ -10,6 +10,7 @@
 #include "platform/win/WideText.h"
 #include "platform/win/WinNativeWindows.h"
 #include "platform/win/WinScreen.h"
+#include "platform/win/WinTray.h"
 #include "traffic/FormatBytes.h"
 
 #include <cstdio>
@@ -46,13 +47,14 @@ int RunWindowsProgram() {
     brennix::WinScreen screen;
     brennix::IpHelperInterfaceTable interfaces;
     brennix::WinNativeWindows windows;
+    brennix::WinTray tray;
     const auto trace = TraceToFile();
 
     TWinMonitorWindow window(trace, [](TForm1& monitor) -> std::unique_ptr<IOptionsWindow> {
         return std::make_unique<brennix::TOptionsWithoutWindow>(monitor);
     });
     TForm1 monitor(TPlatform{clock, screen, brennix::WindowsSettingsPath(), trace, &interfaces,
-                             nullptr, &windows, false},
+                             &tray, &windows, false},
                    window);
     monitor.StartSampling();
     if (monitor.showoptions) {

@@ -34,4 +34,12 @@ std::wstring NativePath(std::string_view path) {
     return wide;
 }
 
+std::wstring_view CutToUnits(std::wstring_view text, std::size_t units) {
+    if (text.size() <= units) {
+        return text;
+    }
+    const bool splitsPair = units > 0 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF;
+    return text.substr(0, splitsPair ? units - 1 : units);
+}
+
 } // namespace brennix

@@ -14,4 +14,8 @@ std::string WideToUtf8(std::wstring_view text);
 // UNC path (\\server\share\...) stays one.
 std::wstring NativePath(std::string_view path);
 
+// The first units of a UTF-16 text that fit a fixed field of `units` characters (without its
+// terminating zero), never ending on the first half of a surrogate pair.
+std::wstring_view CutToUnits(std::wstring_view text, std::size_t units);
+
 } // namespace brennix

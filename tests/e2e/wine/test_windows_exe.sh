@@ -38,12 +38,16 @@ exe_start() {
     E2E_PIDS+=("$E2E_APP")
 }
 
-# exe_focus ID: gives wine's window the keyboard. Wine's windows take the focus from the
-# window manager's WM_TAKE_FOCUS, which icewm does not send to them when asked to activate
-# one; focused directly, wine makes the window the active one as Windows would.
+# exe_focus ID: gives wine's window the keyboard, as a person does: a click on it. Wine's
+# windows take the focus from the window manager's WM_TAKE_FOCUS, which icewm does not send
+# when asked to activate one; and once the tray icon has been added anew (every change of the
+# window style does that), wine's tray keeps the foreground until a click takes it back.
 exe_focus() {
+    local x y w h
+    read -r x y w h <<<"$(exe_geometry "$1")"
     xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
-    sleep 0.2
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+    sleep 0.3
 }
 
 # exe_key ID KEYS person|instant: as e2e_key, with the window focused the way wine takes it.

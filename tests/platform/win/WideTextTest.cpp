@@ -29,3 +29,26 @@ TEST(WideText, NativePathsKeepTheirPrefixes) {
         EXPECT_EQ(NativePath(c.path), c.native) << c.path;
     }
 }
+
+TEST(WideText, CutsToAFieldWithoutSplittingAPair) {
+    const std::wstring long127(127, L'x');
+    struct Case {
+        std::wstring text;
+        std::size_t units;
+        std::wstring cut;
+    };
+    const Case cases[] = {
+        {L"", 127, L""},
+        {L"short\r\ntip", 127, L"short\r\ntip"},
+        {long127, 127, long127},
+        {long127 + L"yz", 127, long127},
+        // A character outside the BMP is two units: it goes whole or not at all.
+        {std::wstring(126, L'x') + L"\U0001F600", 127, std::wstring(126, L'x')},
+        {std::wstring(125, L'x') + L"\U0001F600z", 127, std::wstring(125, L'x') + L"\U0001F600"},
+        {L"\U0001F600", 1, L""},
+        {L"abc", 0, L""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CutToUnits(c.text, c.units), c.cut) << c.text.size() << " units into " << c.units;
+    }
+}
