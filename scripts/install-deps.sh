@@ -14,6 +14,8 @@ packages=(
     xvfb x11-utils imagemagick icewm
     fonts-dejavu-core
     librsvg2-bin dpkg-dev file  # icons for the menu, and the Debian package (scripts/package.sh)
+    # The monitor as a layer surface of a Wayland compositor (the layer-shell XML is ours).
+    libwayland-dev wayland-protocols libxkbcommon-dev
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(
@@ -33,6 +35,10 @@ if [ "${1:-}" = "--test" ]; then
         # More window managers, to see what each makes of the window hints; xfwm4 keeps its
         # settings in xfconf.
         openbox xfwm4 xfconf kwin-x11
+        # Headless Wayland compositors with and without the layer shell, XWayland for Qt's
+        # windows beside the layer surface, screenshots of the composed output, and sway's
+        # window tree read as JSON.
+        sway weston xwayland grim jq
     )
 fi
 

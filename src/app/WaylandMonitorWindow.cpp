@@ -321,7 +321,18 @@ void TWaylandMonitorWindow::PointerMoved(double x, double y) {
     pointerInside_ = true;
     pointerX_ = static_cast<int>(x);
     pointerY_ = static_cast<int>(y);
+    if (leftHeld_ && overlay_->RelativeMotionOffered()) {
+        return; // the drag follows the pointer's way instead (PointerDelta)
+    }
     monitor_->FormMouseMove(leftHeld_, pointerX_, pointerY_);
+}
+
+void TWaylandMonitorWindow::PointerDelta(double dx, double dy) {
+    if (!leftHeld_) {
+        return;
+    }
+    drag_.Moved(dx, dy);
+    monitor_->FormMouseMove(true, drag_.XOn(bounds_.left), drag_.YOn(bounds_.top));
 }
 
 void TWaylandMonitorWindow::PointerButton(std::uint32_t button, bool pressed, double x, double y) {
@@ -348,6 +359,7 @@ void TWaylandMonitorWindow::PointerButton(std::uint32_t button, bool pressed, do
         lastLeftPress_.start();
         lastPressX_ = px;
         lastPressY_ = py;
+        drag_.Start(bounds_.left, bounds_.top, px, py);
         monitor_->FormMouseDown(true, px, py);
     } else if (button == kButtonRight) {
         monitor_->FormMouseDown(false, px, py);

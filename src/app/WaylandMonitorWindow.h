@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/wayland/WaylandOverlay.h"
 #include "window/LayerPlacement.h"
+#include "window/PointerDrag.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -99,6 +100,7 @@ private:
     void OverlayConfigured(int width, int height) override;
     void OverlayClosed() override;
     void PointerMoved(double x, double y) override;
+    void PointerDelta(double dx, double dy) override;
     void PointerButton(std::uint32_t button, bool pressed, double x, double y) override;
     void PointerLeft() override;
     void KeyboardFocus(bool focused) override;
@@ -132,6 +134,7 @@ private:
     int pointerX_ = 0;
     int pointerY_ = 0;
     bool leftHeld_ = false;
+    brennix::TPointerDrag drag_;
     QElapsedTimer lastLeftPress_;
     int lastPressX_ = 0;
     int lastPressY_ = 0;

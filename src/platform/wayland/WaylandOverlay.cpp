@@ -7,6 +7,7 @@
 #define namespace layer_namespace
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
+#include "relative-pointer-unstable-v1-client-protocol.h"
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -41,6 +42,10 @@ struct OverlayListeners {
             self.layerShellVersion_ = std::min(version, kLayerShellVersion);
             self.layerShell_ = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(
                 registry, name, &zwlr_layer_shell_v1_interface, self.layerShellVersion_));
+        } else if (kind == zwp_relative_pointer_manager_v1_interface.name &&
+                   self.relativeManager_ == nullptr) {
+            self.relativeManager_ = static_cast<zwp_relative_pointer_manager_v1*>(
+                wl_registry_bind(registry, name, &zwp_relative_pointer_manager_v1_interface, 1));
         } else if (kind == wl_seat_interface.name && self.seat_ == nullptr) {
             self.seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface,
                                                                 std::min(version, kSeatVersion)));
@@ -151,6 +156,13 @@ struct InputListeners {
                                         self.pointerX_, self.pointerY_);
         }
     }
+    static void Relative(void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t,
+                         wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t, wl_fixed_t) {
+        auto& self = Self(data);
+        if (self.pointerInside_ && self.events_ != nullptr) {
+            self.events_->PointerDelta(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+        }
+    }
     static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
     static void Frame(void*, wl_pointer*) {}
     static void AxisSource(void*, wl_pointer*, std::uint32_t) {}
@@ -220,7 +232,16 @@ struct InputListeners {
         if (pointer && self.pointer_ == nullptr) {
             self.pointer_ = wl_seat_get_pointer(seat);
             wl_pointer_add_listener(self.pointer_, &kPointer, &self);
+            if (self.relativeManager_ != nullptr) {
+                self.relativePointer_ = zwp_relative_pointer_manager_v1_get_relative_pointer(
+                    self.relativeManager_, self.pointer_);
+                zwp_relative_pointer_v1_add_listener(self.relativePointer_, &kRelative, &self);
+            }
         } else if (!pointer && self.pointer_ != nullptr) {
+            if (self.relativePointer_ != nullptr) {
+                zwp_relative_pointer_v1_destroy(self.relativePointer_);
+                self.relativePointer_ = nullptr;
+            }
             wl_pointer_release(self.pointer_);
             self.pointer_ = nullptr;
         }
@@ -249,6 +270,7 @@ struct InputListeners {
         return listener;
     }
     static inline const wl_pointer_listener kPointer = PointerListener();
+    static constexpr zwp_relative_pointer_v1_listener kRelative{.relative_motion = Relative};
     static constexpr wl_keyboard_listener kKeyboard{.keymap = Keymap,
                                                     .enter = KeyEnter,
                                                     .leave = KeyLeave,
@@ -295,6 +317,12 @@ TWaylandOverlay::~TWaylandOverlay() {
     }
     DestroySurface();
     buffers_.reset();
+    if (relativePointer_ != nullptr) {
+        zwp_relative_pointer_v1_destroy(relativePointer_);
+    }
+    if (relativeManager_ != nullptr) {
+        zwp_relative_pointer_manager_v1_destroy(relativeManager_);
+    }
     if (pointer_ != nullptr) {
         wl_pointer_destroy(pointer_);
     }

@@ -20,6 +20,8 @@ struct wl_keyboard;
 struct wl_output;
 struct wl_surface;
 struct zwlr_layer_shell_v1;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
 struct zwlr_layer_surface_v1;
 struct xkb_context;
 struct xkb_keymap;
@@ -42,6 +44,9 @@ public:
     // The compositor took the surface away (its output went).
     virtual void OverlayClosed() = 0;
     virtual void PointerMoved(double x, double y) = 0;
+    // How far the pointer moved, whatever surface the compositor counts it against; only
+    // where the compositor offers relative pointer motion.
+    virtual void PointerDelta(double dx, double dy) = 0;
     virtual void PointerButton(std::uint32_t button, bool pressed, double x, double y) = 0;
     virtual void PointerLeft() = 0;
     // The surface got or lost the keyboard.
@@ -76,6 +81,8 @@ public:
     ScreenSize OutputSize() const { return output_; }
     bool OnDemandFocusOffered() const;
     std::uint32_t LayerShellVersion() const { return layerShellVersion_; }
+    // PointerDelta comes with every motion.
+    bool RelativeMotionOffered() const { return relativeManager_ != nullptr; }
 
     // Maps the surface with this placement (made anew after Hide); drawing waits for
     // OverlayConfigured.
@@ -111,6 +118,8 @@ private:
     wl_seat* seat_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
+    zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
+    zwp_relative_pointer_v1* relativePointer_ = nullptr;
     wl_output* outputHandle_ = nullptr;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     std::uint32_t layerShellVersion_ = 0;
