@@ -6,8 +6,6 @@
 source "$(dirname "$0")/wayland_lib.sh"
 wl_setup sway 1280x720
 
-# The window below: magenta, fullscreen.
-wl_click_window Below ff00ff
 MAGENTA=255,0,255
 # Stored place: nearer the bottom right corner (margins 120 right, 93 bottom).
 L=1000 T=560 W=160 H=67
@@ -40,6 +38,37 @@ surface_with() {
     done
     echo "$shot"
 }
+
+# --- The exact picture: the start-up picture (it stays for the first long interval) as the
+# monitor shows it on XWayland when told to, and then as the layer surface shows it.
+wl_settings "${COMMON[@]}" UpdateInterval=60000 Transparency=0 ShowBackground=TRUE
+BRENNIX_WAYLAND=0 wl_start
+e2e_check "told to, the program says it runs on XWayland" yes "$(e2e_eventually 10 yes \
+    bash -c "grep -q 'BRENNIX_WAYLAND=0: the monitor runs on XWayland' '$E2E_DIR/brennix.log' && echo yes || echo no")"
+# x y w h of the X11 monitor window as sway placed it.
+x11_rect() {
+    wl_as_user swaymsg -t get_tree | jq -r '.. | objects | select(.name? // "" | startswith("--- Brennix"))
+        | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"' | head -n1
+}
+RECT=$(e2e_first 10 x11_rect)
+e2e_check "on XWayland: a window of the stored size" "$W $H" "$(awk '{print $3, $4}' <<<"$RECT")"
+read -r XX XY _ _ <<<"$RECT"
+sleep 1
+SHOT=$(wl_screenshot xwayland_picture | tail -n1)
+convert "$SHOT" -crop "${W}x${H}+$XX+$XY" +repage "$E2E_DIR/reference.png"
+wl_stop xwayland
+# sway centres the X11 window whatever place is stored, and the program keeps that place.
+wl_settings "${COMMON[@]}" UpdateInterval=60000 Transparency=0 ShowBackground=TRUE
+wl_start
+sleep 2
+SHOT=$(wl_screenshot layer_picture | tail -n1)
+convert "$SHOT" -crop "${W}x${H}+$L+$T" +repage "$E2E_DIR/layer.png"
+e2e_check "the layer surface shows the picture pixel for pixel" 0 \
+    "$(compare -metric AE "$E2E_DIR/reference.png" "$E2E_DIR/layer.png" null: 2>&1 || true)"
+wl_stop exact
+
+# The window below: magenta, fullscreen.
+wl_click_window Below ff00ff
 
 # --- Opaque, always on top, takes its clicks.
 wl_settings "${COMMON[@]}" Transparency=0 ClickThrough=FALSE ShowBackground=TRUE
