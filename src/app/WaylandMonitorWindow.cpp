@@ -6,10 +6,12 @@
 #include "monitor/TForm1.h"
 #include "platform/KeyedShape.h"
 #include "platform/OverlayPixels.h"
+#include "window/PopupPlace.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTimer>
@@ -200,6 +202,13 @@ void TWaylandMonitorWindow::Close() {
 
 void TWaylandMonitorWindow::Quit() {
     QCoreApplication::quit();
+}
+
+void TWaylandMonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
+    const QSize size = parts_.Menu()->sizeHint();
+    const PopupPoint place =
+        PopupBeside(bounds_, {size.width(), size.height()}, PrimarySize(), {at.x, at.y});
+    parts_.PopupMenu({place.x, place.y}, wait);
 }
 
 ScreenPoint TWaylandMonitorWindow::CursorPosition() const {

@@ -67,7 +67,8 @@ public:
     void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override {
         parts_.MenuChanged(entries);
     }
-    void PopupMenu(brennix::ScreenPoint at, bool wait) override { parts_.PopupMenu(at, wait); }
+    // Beside the surface: the layer surface lies above the toolkit's menus.
+    void PopupMenu(brennix::ScreenPoint at, bool wait) override;
     bool MenuOpen() const override { return TMonitorWindowParts::MenuOpen(); }
     brennix::ScreenPoint CursorPosition() const override;
     void ProcessPendingEvents() override;

@@ -32,7 +32,7 @@ shows() { e2e_shows "$1" "$L" "$T" "$R" "$B" "$2"; }
 surface_with() {
     local shot i
     for i in $(seq 1 50); do
-        shot=$(wl_screenshot "$1" | tail -n1)
+        shot=$(wl_screenshot "$1-screen" | tail -n1)
         [ "$(shows "$shot" "$2")" = yes ] && break
         sleep 0.2
     done
@@ -53,16 +53,28 @@ x11_rect() {
 RECT=$(e2e_first 10 x11_rect)
 e2e_check "on XWayland: a window of the stored size" "$W $H" "$(awk '{print $3, $4}' <<<"$RECT")"
 read -r XX XY _ _ <<<"$RECT"
-sleep 1
-SHOT=$(wl_screenshot xwayland_picture | tail -n1)
-convert "$SHOT" -crop "${W}x${H}+$XX+$XY" +repage "$E2E_DIR/reference.png"
+# stable_crop NAME X Y: the monitor's picture at X Y once two screenshots in a row agree (a
+# window just shown may still be drawn at another size); in $E2E_DIR/NAME.png.
+stable_crop() {
+    local i shot
+    for i in $(seq 1 20); do
+        sleep 0.3
+        shot=$(wl_screenshot "$1-screen" | tail -n1)
+        convert "$shot" -crop "${W}x${H}+$2+$3" +repage "$E2E_DIR/$1-crop.png"
+        if [ -e "$E2E_DIR/$1.png.last" ] &&
+            [ "$(compare -metric AE "$E2E_DIR/$1-crop.png" "$E2E_DIR/$1.png.last" null: 2>&1 || true)" = 0 ]; then
+            break
+        fi
+        cp "$E2E_DIR/$1-crop.png" "$E2E_DIR/$1.png.last"
+    done
+    cp "$E2E_DIR/$1-crop.png" "$E2E_DIR/$1.png"
+}
+stable_crop reference "$XX" "$XY"
 wl_stop xwayland
 # sway centres the X11 window whatever place is stored, and the program keeps that place.
 wl_settings "${COMMON[@]}" UpdateInterval=60000 Transparency=0 ShowBackground=TRUE
 wl_start
-sleep 2
-SHOT=$(wl_screenshot layer_picture | tail -n1)
-convert "$SHOT" -crop "${W}x${H}+$L+$T" +repage "$E2E_DIR/layer.png"
+stable_crop layer "$L" "$T"
 e2e_check "the layer surface shows the picture pixel for pixel" 0 \
     "$(compare -metric AE "$E2E_DIR/reference.png" "$E2E_DIR/layer.png" null: 2>&1 || true)"
 wl_stop exact
@@ -82,6 +94,25 @@ e2e_check "exactly at the stored place and size: the window below all around" ye
     "$(ring_is "$SHOT" "$MAGENTA")"
 e2e_check "a click on the monitor stays there" no "$(wl_click_reaches Below $((L + 80)) $((T + 20)))"
 e2e_check "a click beside it reaches the window below" yes "$(wl_click_reaches Below 300 300)"
+# The context menu on the surface: Qt's menu on XWayland, beside the monitor (which lies above
+# every X11 window) and near the click.
+wl_pointer click $((L + 40)) $((T + 30)) right >/dev/null
+# x y w h of the program's largest X11 window with the class brennix: the open menu.
+menu_rect() {
+    wl_as_user xwininfo -root -tree 2>/dev/null |
+        awk '/\("brennix" "brennix"\)/ {split($(NF - 1), a, /[x+]/); print a[3], a[4], a[1], a[2]}' |
+        sort -k3,3nr | awk 'NR == 1 && $3 > 20'
+}
+MENU=$(e2e_first 5 menu_rect)
+e2e_log "menu at $MENU"
+read -r MX MY MW MH <<<"${MENU:-0 0 0 0}"
+e2e_check "a right click opens the context menu" yes "$([ "$MW" -gt 20 ] && echo yes || echo no)"
+e2e_check "the menu lies beside the monitor, not under it" yes "$(
+    [ $((MX + MW)) -le "$L" ] || [ "$MX" -gt "$R" ] || [ $((MY + MH)) -le "$T" ] || [ "$MY" -gt "$B" ] &&
+        echo yes || echo no)"
+e2e_check "the menu is near the click" yes "$(
+    [ "$MX" -le $((L + 40)) ] && [ $((MX + MW)) -gt $((L + 40)) ] && echo yes || echo no)"
+wl_screenshot context_menu >/dev/null
 wl_stop opaque
 
 # --- The same picture on X11 (XWayland, the forced way): pixel for pixel the layer surface's.

@@ -93,6 +93,10 @@ CONF
         sleep 0.1
     done
     unset DBUS_SESSION_BUS_ADDRESS
+    # XWayland learns the output's physical size from the compositor a moment after it
+    # starts, so Qt's font resolution (and the labels' size) would depend on when a program
+    # asks; pictures compared across starts need one.
+    export QT_FONT_DPI=96
     cp "$E2E_BIN_SRC" "$E2E_BIN"
     [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$E2E_BIN"
     e2e_log "$compositor on $WAYLAND_DISPLAY ($geometry), XWayland on $DISPLAY, program in $E2E_DIR"
