@@ -51,10 +51,12 @@ bool TryLayerSurface(std::string_view forced, bool waylandSession) {
 }
 
 std::string MonitorSurfaceNotice(bool tried, bool layerSurface, std::string_view whyNot,
-                                 bool waylandSession) {
+                                 bool waylandSession, bool keysOnClick) {
     if (layerSurface) {
-        return "brennix: the monitor is a Wayland layer surface (BRENNIX_WAYLAND=0 runs it on "
-               "XWayland instead).";
+        return std::string("brennix: the monitor is a Wayland layer surface (BRENNIX_WAYLAND=0 "
+                           "runs it on XWayland instead)") +
+               (keysOnClick ? "."
+                            : "; it cannot take the keyboard here: its keys are in the menu.");
     }
     if (tried) {
         return "brennix: " + std::string(whyNot) +

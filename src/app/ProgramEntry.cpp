@@ -216,12 +216,14 @@ int RunProgram(int argc, char** argv) {
         overlay = brennix::wayland::TWaylandOverlay::Connect(noLayerSurface);
     }
     const bool layerSurface = overlay != nullptr;
+    const bool keysOnClick = layerSurface && overlay->OnDemandFocusOffered();
 #else
+    const bool keysOnClick = false;
     const bool layerSurface = false;
     noLayerSurface = "this build has no Wayland support";
 #endif
-    if (const auto notice =
-            MonitorSurfaceNotice(tryLayerSurface, layerSurface, noLayerSurface, waylandSession);
+    if (const auto notice = MonitorSurfaceNotice(tryLayerSurface, layerSurface, noLayerSurface,
+                                                 waylandSession, keysOnClick);
         !notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }

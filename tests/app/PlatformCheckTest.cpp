@@ -85,4 +85,9 @@ TEST(PlatformCheck, TheSurfaceNoticeSaysWhereTheMonitorRunsAndHowToChoose) {
         EXPECT_NE(notice.find(c.says), std::string::npos) << notice;
         EXPECT_EQ(notice.find('\n'), std::string::npos);
     }
+    // A compositor without on-demand keyboard focus: said on the same line.
+    const std::string noKeys = MonitorSurfaceNotice(true, true, "", true, false);
+    EXPECT_NE(noKeys.find("layer surface"), std::string::npos) << noKeys;
+    EXPECT_NE(noKeys.find("cannot take the keyboard"), std::string::npos) << noKeys;
+    EXPECT_EQ(MonitorSurfaceNotice(true, true, "", true, true).find("keyboard"), std::string::npos);
 }

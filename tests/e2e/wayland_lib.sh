@@ -22,12 +22,19 @@ wl_as_user() { "${WL_AS[@]}" "$@"; }
 # XDG_RUNTIME_DIR and (sway) SWAYSOCK.
 wl_setup() {
     local compositor="$1" geometry="${2:-1280x720}"
-    e2e_need "$compositor" grim setpriv Xwayland convert
+    case "$compositor" in
+    kwin) e2e_need kwin_wayland dbus-daemon gdbus setpriv Xwayland ;;
+    *) e2e_need "$compositor" grim setpriv Xwayland convert ;;
+    esac
     if [ "$(id -u)" = 0 ] && ! id "$WL_USER" >/dev/null 2>&1; then
         useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WL_USER"
     fi
     chmod 755 "$E2E_DIR"
     [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$E2E_DIR"
+    # A home of the session's own: KWin and Qt keep caches and settings there.
+    export HOME="$E2E_DIR/home"
+    mkdir -m 700 "$HOME"
+    [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$HOME"
     export XDG_RUNTIME_DIR="$E2E_DIR/run"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$XDG_RUNTIME_DIR"
@@ -49,6 +56,24 @@ CONF
         "${WL_AS[@]}" weston --backend=headless-backend.so --socket=wayland-brennix \
             --width="$width" --height="$height" --xwayland --idle-time=0 \
             >"$E2E_DIR/compositor.log" 2>&1 &
+        ;;
+    kwin)
+        # Its own session bus, for the scripting interface that tells where windows are.
+        "${WL_AS[@]}" dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/dbus.address" &
+        E2E_PIDS+=($!)
+        local i
+        for i in $(seq 1 50); do
+            [ -s "$E2E_DIR/dbus.address" ] && break
+            sleep 0.1
+        done
+        export DBUS_SESSION_BUS_ADDRESS
+        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/dbus.address")
+        # A copy without the file capabilities (a container may not grant them), under the
+        # name KWin's own Qt platform insists on.
+        mkdir -m 755 "$E2E_DIR/kwin"
+        cp /usr/bin/kwin_wayland "$E2E_DIR/kwin/kwin_wayland"
+        "${WL_AS[@]}" "$E2E_DIR/kwin/kwin_wayland" --virtual --xwayland --socket=wayland-brennix \
+            --width="$width" --height="$height" >"$E2E_DIR/compositor.log" 2>&1 &
         ;;
     esac
     E2E_PIDS+=($!)
@@ -78,6 +103,14 @@ CONF
         done
         export DISPLAY
         DISPLAY=$(cat "$E2E_DIR/display")
+    elif [ "$compositor" = kwin ]; then
+        local kwin_pid="${E2E_PIDS[-1]}"
+        for i in $(seq 1 100); do
+            DISPLAY=$(pgrep -P "$kwin_pid" -a Xwayland | grep -o ' :[0-9]*' | head -n1 | tr -d ' ' || true)
+            [ -n "$DISPLAY" ] && break
+            sleep 0.1
+        done
+        export DISPLAY
     else
         for i in $(seq 1 100); do
             DISPLAY=$(grep -o 'xserver listening on display :[0-9]*' "$E2E_DIR/compositor.log" |
@@ -92,7 +125,7 @@ CONF
         wl_as_user xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
-    unset DBUS_SESSION_BUS_ADDRESS
+    [ "$compositor" = kwin ] || unset DBUS_SESSION_BUS_ADDRESS
     # XWayland learns the output's physical size from the compositor a moment after it
     # starts, so Qt's font resolution (and the labels' size) would depend on when a program
     # asks; pictures compared across starts need one.
@@ -173,4 +206,34 @@ wl_click_reaches() {
 # wl_setting KEY: the value the settings file holds now.
 wl_setting() {
     awk -F= -v key="$1" 'tolower($1) == tolower(key) {print $2}' "$E2E_INI" | tr -d '\r'
+}
+
+# kwin_windows: one line "CLASS LAYER X,Y,W,H WANTSKEYBOARD" for each window KWin manages, from a
+# script run inside KWin (its print() goes to KWin's log).
+kwin_windows() {
+    # Called in command substitutions too: a name no earlier call had.
+    local stamp
+    stamp=$(date +%s%N)
+    local name="brennix-list-$stamp" mark="LIST$stamp"
+    cat >"$E2E_DIR/$name.js" <<JS
+var ws = workspace.clientList();
+for (var i = 0; i < ws.length; i++) {
+    var w = ws[i], g = w.frameGeometry;
+    print("$mark " + w.resourceClass + " " + w.layer + " " + g.x + "," + g.y + "," + g.width + "," + g.height + " " + w.wantsInput);
+}
+print("$mark end");
+JS
+    chmod 644 "$E2E_DIR/$name.js"
+    wl_as_user gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.loadScript "$E2E_DIR/$name.js" "$name" >/dev/null
+    wl_as_user gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.start >/dev/null
+    local i
+    for i in $(seq 1 50); do
+        grep -q "js: $mark end" "$E2E_DIR/compositor.log" && break
+        sleep 0.1
+    done
+    wl_as_user gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.unloadScript "$name" >/dev/null
+    grep "js: $mark " "$E2E_DIR/compositor.log" | grep -v " end$" | sed "s/^.*js: $mark //"
 }

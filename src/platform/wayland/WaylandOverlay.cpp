@@ -290,7 +290,12 @@ std::unique_ptr<TWaylandOverlay> TWaylandOverlay::Connect(std::string& whyNot) {
         return nullptr;
     }
     if (!overlay->Bind()) {
-        whyNot = "the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)";
+        whyNot = overlay->layerShell_ == nullptr
+                     ? "the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)"
+                     : "the Wayland compositor offers no shared memory or no compositor";
+        if (wl_display_get_error(overlay->display_) != 0) {
+            whyNot = "the connection to the Wayland compositor broke at once";
+        }
         return nullptr;
     }
     return overlay;
