@@ -38,7 +38,7 @@ if [ "${1:-}" = "--test" ]; then
         # Headless Wayland compositors with the layer shell (sway, KWin) and without (weston),
         # XWayland for Qt's windows beside the layer surface, screenshots of the composed
         # output, and sway's window tree read as JSON.
-        sway weston xwayland grim jq kwin-wayland
+        sway weston xwayland grim jq kwin-wayland libglib2.0-bin
     )
 fi
 
