@@ -39,10 +39,10 @@ surface_with() {
     echo "$shot"
 }
 
-# --- The exact picture: the start-up picture (it stays for the first long interval) as the
-# monitor shows it on XWayland when told to, and then as the layer surface shows it.
-wl_settings "${COMMON[@]}" UpdateInterval=60000 Transparency=0 ShowBackground=TRUE
-BRENNIX_WAYLAND=0 wl_start
+# --- The exact picture: the graph of a program without traffic (a network namespace of its
+# own) as it shows on XWayland when told to, and then as the layer surface shows it.
+wl_settings "${COMMON[@]}" UpdateInterval=250 Transparency=0 ShowBackground=TRUE
+BRENNIX_WAYLAND=0 WL_QUIET=1 wl_start
 e2e_check "told to, the program says it runs on XWayland" yes "$(e2e_eventually 10 yes \
     bash -c "grep -q 'BRENNIX_WAYLAND=0: the monitor runs on XWayland' '$E2E_DIR/brennix.log' && echo yes || echo no")"
 # x y w h of the X11 monitor window as sway placed it.
@@ -53,11 +53,13 @@ x11_rect() {
 RECT=$(e2e_first 10 x11_rect)
 e2e_check "on XWayland: a window of the stored size" "$W $H" "$(awk '{print $3, $4}' <<<"$RECT")"
 read -r XX XY _ _ <<<"$RECT"
-# stable_crop NAME X Y: the monitor's picture at X Y once two screenshots in a row agree (a
-# window just shown may still be drawn at another size); in $E2E_DIR/NAME.png.
+# stable_crop NAME X Y: the monitor's picture at X Y once the start-up message has given way
+# to the graph and two screenshots in a row agree; in $E2E_DIR/NAME.png.
 stable_crop() {
     local i shot
-    for i in $(seq 1 20); do
+    rm -f "$E2E_DIR/$1.png.last"
+    sleep 2
+    for i in $(seq 1 30); do
         sleep 0.3
         shot=$(wl_screenshot "$1-screen" | tail -n1)
         convert "$shot" -crop "${W}x${H}+$2+$3" +repage "$E2E_DIR/$1-crop.png"
@@ -72,11 +74,15 @@ stable_crop() {
 stable_crop reference "$XX" "$XY"
 wl_stop xwayland
 # sway centres the X11 window whatever place is stored, and the program keeps that place.
-wl_settings "${COMMON[@]}" UpdateInterval=60000 Transparency=0 ShowBackground=TRUE
-wl_start
+wl_settings "${COMMON[@]}" UpdateInterval=250 Transparency=0 ShowBackground=TRUE
+WL_QUIET=1 wl_start
 stable_crop layer "$L" "$T"
 e2e_check "the layer surface shows the picture pixel for pixel" 0 \
     "$(compare -metric AE "$E2E_DIR/reference.png" "$E2E_DIR/layer.png" null: 2>&1 || true)"
+# The start-up message has three colours (background, text, shadow); the graph more.
+e2e_check "the picture is the graph, not the start-up message" no "$(e2e_colours_in \
+    "$E2E_DIR/layer.png" 0 0 $((W - 1)) $((H - 1)) | sort -u | wc -l | awk '{print ($1 < 4) ? "yes" : "no"}')"
+cp "$E2E_DIR/reference.png" "$E2E_DIR/layer.png" "$E2E_ARTIFACTS/"
 wl_stop exact
 
 # The window below: magenta, fullscreen.
@@ -94,14 +100,27 @@ e2e_check "exactly at the stored place and size: the window below all around" ye
     "$(ring_is "$SHOT" "$MAGENTA")"
 e2e_check "a click on the monitor stays there" no "$(wl_click_reaches Below $((L + 80)) $((T + 20)))"
 e2e_check "a click beside it reaches the window below" yes "$(wl_click_reaches Below 300 300)"
+# Keys: a click gives the surface the keyboard (on-demand focus); O opens the options window.
+options_shown() {
+    wl_as_user xdotool search --onlyvisible --name '^Brennix Options$' >/dev/null 2>&1 && echo yes || echo no
+}
+e2e_check "before any key: no options window" no "$(options_shown)"
+wl_pointer click $((L + 80)) $((T + 20)) >/dev/null
+wl_pointer key o
+e2e_check "clicked, then O typed: the options window opens" yes "$(e2e_eventually 10 yes options_shown)"
 # The context menu on the surface: Qt's menu on XWayland, beside the monitor (which lies above
 # every X11 window) and near the click.
 wl_pointer click $((L + 40)) $((T + 30)) right >/dev/null
-# x y w h of the program's largest X11 window with the class brennix: the open menu.
+# x y w h of the program's shown override-redirect X11 window: the open menu.
 menu_rect() {
-    wl_as_user xwininfo -root -tree 2>/dev/null |
-        awk '/\("brennix" "brennix"\)/ {split($(NF - 1), a, /[x+]/); print a[3], a[4], a[1], a[2]}' |
-        sort -k3,3nr | awk 'NR == 1 && $3 > 20'
+    local id
+    for id in $(wl_as_user xwininfo -root -tree 2>/dev/null | awk '/\("brennix" "brennix"\)/ {print $1}'); do
+        wl_as_user xwininfo -id "$id" 2>/dev/null | awk '
+            /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+            /^  Width/ {w = $NF} /^  Height/ {h = $NF}
+            /Map State: IsViewable/ {v = 1} /Override Redirect State: yes/ {o = 1}
+            END {if (v && o && w > 20) print x, y, w, h}'
+    done | head -n1
 }
 MENU=$(e2e_first 5 menu_rect)
 e2e_log "menu at $MENU"

@@ -126,10 +126,6 @@ CONF
         sleep 0.1
     done
     [ "$compositor" = kwin ] || unset DBUS_SESSION_BUS_ADDRESS
-    # XWayland learns the output's physical size from the compositor a moment after it
-    # starts, so Qt's font resolution (and the labels' size) would depend on when a program
-    # asks; pictures compared across starts need one.
-    export QT_FONT_DPI=96
     cp "$E2E_BIN_SRC" "$E2E_BIN"
     [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$E2E_BIN"
     e2e_log "$compositor on $WAYLAND_DISPLAY ($geometry), XWayland on $DISPLAY, program in $E2E_DIR"
@@ -142,9 +138,16 @@ wl_settings() {
     [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$E2E_INI"
 }
 
-# wl_start: starts the program as the user; sets E2E_APP.
+# wl_start: starts the program as the user; sets E2E_APP. With WL_QUIET=1 it runs in a
+# network namespace of its own, where no adapter has traffic: its picture then depends on
+# nothing outside the test.
 wl_start() {
-    "${WL_AS[@]}" "$E2E_BIN" >>"$E2E_DIR/brennix.log" 2>&1 &
+    local quiet=()
+    if [ "${WL_QUIET:-}" = 1 ]; then
+        [ "$(id -u)" = 0 ] || skip_test "a network namespace of its own needs root"
+        quiet=(unshare --net --)
+    fi
+    "${quiet[@]}" "${WL_AS[@]}" "$E2E_BIN" >>"$E2E_DIR/brennix.log" 2>&1 &
     E2E_APP=$!
     E2E_PIDS+=("$E2E_APP")
     e2e_log "program started (pid $E2E_APP)"
