@@ -40,8 +40,9 @@ surface_with() {
 }
 
 # --- The exact picture: the graph of a program without traffic (a network namespace of its
-# own) as it shows on XWayland when told to, and then as the layer surface shows it.
-wl_settings "${COMMON[@]}" UpdateInterval=250 Transparency=0 ShowBackground=TRUE
+# own) as it shows on XWayland when told to, and then as the layer surface shows it. No
+# average lines: they come after a number of ticks, at different times in the two runs.
+wl_settings "${COMMON[@]}" UpdateInterval=250 Transparency=0 ShowBackground=TRUE ShowDLAvg=FALSE ShowULAvg=FALSE
 BRENNIX_WAYLAND=0 WL_QUIET=1 wl_start
 e2e_check "told to, the program says it runs on XWayland" yes "$(e2e_eventually 10 yes \
     bash -c "grep -q 'BRENNIX_WAYLAND=0: the monitor runs on XWayland' '$E2E_DIR/brennix.log' && echo yes || echo no")"
@@ -74,7 +75,7 @@ stable_crop() {
 stable_crop reference "$XX" "$XY"
 wl_stop xwayland
 # sway centres the X11 window whatever place is stored, and the program keeps that place.
-wl_settings "${COMMON[@]}" UpdateInterval=250 Transparency=0 ShowBackground=TRUE
+wl_settings "${COMMON[@]}" UpdateInterval=250 Transparency=0 ShowBackground=TRUE ShowDLAvg=FALSE ShowULAvg=FALSE
 WL_QUIET=1 wl_start
 stable_crop layer "$L" "$T"
 e2e_check "the layer surface shows the picture pixel for pixel" 0 \
