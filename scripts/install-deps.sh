@@ -17,6 +17,8 @@ packages=(
     # Icons for the menu and for brennix.exe (rsvg-convert draws, ImageMagick packs the .ico),
     # and the Debian package (scripts/package.sh).
     librsvg2-bin dpkg-dev file
+    # The monitor as a layer surface of a Wayland compositor (the layer-shell XML is ours).
+    libwayland-dev wayland-protocols libxkbcommon-dev
 )
 # The Windows release (scripts/package-windows.sh): the cross compiler and zip.
 windows=(g++-mingw-w64-x86-64-posix zip)
@@ -42,6 +44,10 @@ if [ "${1:-}" = "--test" ]; then
         # More window managers, to see what each makes of the window hints; xfwm4 keeps its
         # settings in xfconf.
         openbox xfwm4 xfconf kwin-x11
+        # Headless Wayland compositors with the layer shell (sway, KWin) and without (weston),
+        # XWayland for Qt's windows beside the layer surface, screenshots of the composed
+        # output, and sway's window tree read as JSON.
+        sway weston xwayland grim jq kwin-wayland libglib2.0-bin
     )
 fi
 

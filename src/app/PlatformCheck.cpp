@@ -42,3 +42,28 @@ std::string NoDisplayNotice(std::string_view display) {
     return "brennix: no X display was found (" + why +
            "); the monitor needs a desktop, while --totals and --history need none.";
 }
+
+bool TryLayerSurface(std::string_view forced, bool waylandSession) {
+    if (forced == "0") {
+        return false;
+    }
+    return forced == "1" || waylandSession;
+}
+
+std::string MonitorSurfaceNotice(bool tried, bool layerSurface, std::string_view whyNot,
+                                 bool waylandSession, bool keysOnClick) {
+    if (layerSurface) {
+        return std::string("brennix: the monitor is a Wayland layer surface (BRENNIX_WAYLAND=0 "
+                           "runs it on XWayland instead)") +
+               (keysOnClick ? "."
+                            : "; it cannot take the keyboard here: its keys are in the menu.");
+    }
+    if (tried) {
+        return "brennix: " + std::string(whyNot) +
+               "; the monitor runs on XWayland/X11 as a plain window.";
+    }
+    if (waylandSession) {
+        return "brennix: BRENNIX_WAYLAND=0: the monitor runs on XWayland.";
+    }
+    return {};
+}

@@ -21,3 +21,15 @@ bool WindowSystemNamed(const WindowSystemEnvironment& environment);
 
 // The one line for standard error when no window system can be opened.
 std::string NoDisplayNotice(std::string_view display);
+
+// Whether the monitor is to be a layer surface of the Wayland compositor: with
+// BRENNIX_WAYLAND (`forced`) "1" always, "0" never, otherwise in a Wayland session.
+bool TryLayerSurface(std::string_view forced, bool waylandSession);
+
+// The one line for standard error that says where the monitor runs, and how to choose the
+// other way; empty on X11 outside a Wayland session, where there is no choice. `whyNot`:
+// why a layer surface that was tried could not be had.
+// `keysOnClick`: the layer surface can take the keyboard when clicked (the compositor offers
+// on-demand focus); otherwise the keys reach the monitor through its menu and options window.
+std::string MonitorSurfaceNotice(bool tried, bool layerSurface, std::string_view whyNot,
+                                 bool waylandSession, bool keysOnClick = true);

@@ -7,6 +7,7 @@
 #include "app/QtMonitorWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationNotifier.h"
+#include "app/WaylandMonitorWindow.h"
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/ExitHook.h"
@@ -24,11 +25,25 @@
 #include <cstdlib>
 #include <memory>
 
+TProgram::TProgram() = default;
+
 TProgram::~TProgram() {
     // The options window refers to the monitor; the monitor lets go of its window as it goes.
     FormOptions.reset();
     Form1.reset();
     Window.reset();
+#ifdef BRENNIX_WAYLAND_OVERLAY
+    Overlay.reset();
+#endif
+}
+
+IMonitorWindow& TProgram::MonitorWindow() const {
+#ifdef BRENNIX_WAYLAND_OVERLAY
+    if (Overlay != nullptr) {
+        return *Overlay;
+    }
+#endif
+    return *Window;
 }
 
 QPoint OptionsPlaceOnFirstRun(QSize options, QSize monitor, brennix::ScreenSize screen) {
@@ -43,8 +58,14 @@ TFormOptions* MakeOptions(TProgram& program) {
     program.FormOptions = std::make_unique<TFormOptions>(form1);
     TFormOptions* options = program.FormOptions.get();
     if (form1.KeepsHistory()) {
-        TQtMonitorWindow* window = program.Window.get();
-        options->SetHistoryAction([window, options] { window->ShowHistoryAbove(options); });
+#ifdef BRENNIX_WAYLAND_OVERLAY
+        if (TWaylandMonitorWindow* overlay = program.Overlay.get()) {
+            options->SetHistoryAction([overlay, options] { overlay->ShowHistoryAbove(options); });
+        }
+#endif
+        if (TQtMonitorWindow* window = program.Window.get()) {
+            options->SetHistoryAction([window, options] { window->ShowHistoryAbove(options); });
+        }
     }
     if (form1.showoptions) {
         const auto screen = form1.Screen().PrimarySize();
@@ -66,6 +87,13 @@ void StartMonitor(TPlatform platform, TProgram& program) {
             return THistoryKeeper::Open(settingsPath, clocks);
         };
     }
+#ifdef BRENNIX_WAYLAND_OVERLAY
+    if (program.Overlay != nullptr) {
+        program.Overlay->SetOptionsMaker([&program] { return MakeOptions(program); });
+        program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.Overlay);
+        return;
+    }
+#endif
     program.Window = std::make_unique<TQtMonitorWindow>();
     program.Window->SetOptionsMaker([&program] { return MakeOptions(program); });
     program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.Window);
@@ -90,7 +118,6 @@ void StartProgram(TPlatform platform, TProgram& program) {
 void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
                                   std::function<void()> beforeFinish) {
     StartMonitor(std::move(platform), program);
-    TQtMonitorWindow* window = program.Window.get();
     // Both ways in may come; the first one finishes the start.
     auto done = std::make_shared<bool>(false);
     auto finish = [&program, done, beforeFinish = std::move(beforeFinish)] {
@@ -100,6 +127,16 @@ void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
             FinishStart(program);
         }
     };
+#ifdef BRENNIX_WAYLAND_OVERLAY
+    if (TWaylandMonitorWindow* overlay = program.Overlay.get()) {
+        // Handed to the compositor: the rest follows from the event loop.
+        overlay->SetFirstFrameHandler(
+            [overlay, finish] { QTimer::singleShot(0, overlay, finish); });
+        QTimer::singleShot(kFirstFrameWaitMs, overlay, finish);
+        return;
+    }
+#endif
+    TQtMonitorWindow* window = program.Window.get();
     // Queued: the frame reaches the screen when the paint returns, before the rest is built.
     QObject::connect(window, &TQtMonitorWindow::firstFramePainted, window, finish,
                      Qt::QueuedConnection);
@@ -166,7 +203,30 @@ int RunProgram(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", NoDisplayNotice(display.toStdString()).c_str());
         return 1;
     }
-    // The overlay hints need X11; on a Wayland desktop the program runs on XWayland.
+    // The monitor as a layer surface where the compositor offers one; otherwise the overlay
+    // hints need X11, and on a Wayland desktop the program runs on XWayland. Qt keeps X11 for
+    // the options window, the history window and the tray where it can.
+    const bool waylandSession = !wayland.isEmpty();
+    const bool tryLayerSurface =
+        TryLayerSurface(qgetenv("BRENNIX_WAYLAND").toStdString(), waylandSession);
+    std::string noLayerSurface;
+#ifdef BRENNIX_WAYLAND_OVERLAY
+    std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay;
+    if (tryLayerSurface) {
+        overlay = brennix::wayland::TWaylandOverlay::Connect(noLayerSurface);
+    }
+    const bool layerSurface = overlay != nullptr;
+    const bool keysOnClick = layerSurface && overlay->OnDemandFocusOffered();
+#else
+    const bool keysOnClick = false;
+    const bool layerSurface = false;
+    noLayerSurface = "this build has no Wayland support";
+#endif
+    if (const auto notice = MonitorSurfaceNotice(tryLayerSurface, layerSurface, noLayerSurface,
+                                                 waylandSession, keysOnClick);
+        !notice.empty()) {
+        std::fprintf(stderr, "%s\n", notice.c_str());
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !display.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
@@ -196,24 +256,34 @@ int RunProgram(int argc, char** argv) {
     // The installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("brennix"));
     if (const auto notice = PlatformLossNotice(QGuiApplication::platformName().toStdString());
-        !notice.empty()) {
+        !notice.empty() && !layerSurface) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
     const auto decimalPoint = brennix::FollowLocaleDecimalPoint(app);
 
     brennix::SteadyClock clock;
-    brennix::QtScreen screen;
+    brennix::QtScreen qtScreen;
     brennix::NetlinkInterfaceTable interfaces;
     brennix::QtTray tray;
-    const auto windows = brennix::MakeX11NativeWindows();
+    const auto x11Windows = brennix::MakeX11NativeWindows();
     // Caught from before the first window shows: a signal that arrives while the windows are
     // made waits in the handler's pipe and closes the program, with saving, once it runs.
     TerminationNotifier termination;
     TProgram program;
+    brennix::IScreen* screen = &qtScreen;
+    brennix::INativeWindows* windows = x11Windows.get();
+#ifdef BRENNIX_WAYLAND_OVERLAY
+    if (overlay != nullptr) {
+        // Placed on the compositor's output; linked windows are the toolkit's (XWayland) ones.
+        program.Overlay = std::make_unique<TWaylandMonitorWindow>(std::move(overlay), windows);
+        screen = program.Overlay.get();
+        windows = program.Overlay.get();
+    }
+#endif
     // What the first frame does not need waits until it is on the screen.
     StartProgramAroundFirstFrame(
-        TPlatform{clock, screen, settingsPath, {}, &interfaces, &tray, windows.get(), true},
-        program, [] {
+        TPlatform{clock, *screen, settingsPath, {}, &interfaces, &tray, windows, true}, program,
+        [] {
             // The installed menu entry's icon; a portable copy finds none and keeps Qt's. Set
             // before the options window exists: windows made later are made with it, while
             // each existing one is given it anew.
@@ -221,7 +291,8 @@ int RunProgram(int argc, char** argv) {
         });
 
     TForm1* form1 = program.Form1.get();
-    TQtMonitorWindow* window = program.Window.get();
+    IMonitorWindow* window = &program.MonitorWindow();
+    auto* windowObject = dynamic_cast<QObject*>(window);
     // Qt ends the program with exit(1) when its connection to the X server breaks (a crashed
     // server, or one that died at logout before the session's SIGTERM came): no close event,
     // no aboutToQuit. The totals are then saved from exit() itself.
@@ -230,14 +301,14 @@ int RunProgram(int argc, char** argv) {
         FinishStart(program);
         form1->ShowOptions();
     });
-    QObject::connect(&termination, &TerminationNotifier::terminationRequested, window,
-                     [window](int) { window->close(); });
+    QObject::connect(&termination, &TerminationNotifier::terminationRequested, windowObject,
+                     [window](int) { window->Close(); });
     // The desktop session is ending: save and close now, exactly like a normal exit. Should
     // the application be told to quit without asking first, the close still runs.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, windowObject,
                      [form1](QSessionManager&) { form1->WMQueryEndSession(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [form1, window] {
-        if (window->isVisible()) {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, windowObject, [form1, window] {
+        if (window->IsVisible()) {
             form1->WMEndSession();
         }
     });

@@ -11,11 +11,22 @@
 class TForm1;
 class TFormOptions;
 class TQtMonitorWindow;
+class TWaylandMonitorWindow;
+class IMonitorWindow;
 
 // A running program: the monitor's window, the monitor, and the options window once it is
 // first needed.
 struct TProgram {
     std::unique_ptr<TQtMonitorWindow> Window;
+#ifdef BRENNIX_WAYLAND_OVERLAY
+    // The monitor's window as a Wayland layer surface; when set before StartMonitor, it is
+    // the monitor's window and Window stays empty.
+    std::unique_ptr<TWaylandMonitorWindow> Overlay;
+#endif
+    // The monitor's window, whichever it is.
+    IMonitorWindow& MonitorWindow() const;
+    // Made and ended where the window classes are complete.
+    TProgram();
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TFormOptions> FormOptions;
     ~TProgram();

@@ -1,20 +1,14 @@
 #include "app/QtMonitorWindow.h"
 
-#include "app/HistoryKeeper.h"
 #include "app/QtKeys.h"
 #include "app/QtPixelImage.h"
-#include "history/qt/ShowHistory.h"
 #include "monitor/TForm1.h"
-#include "options/qt/TFormOptions.h"
 #include "platform/qt/QtText.h"
-#include "window/MenuModel.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -27,15 +21,6 @@ TQtMonitorWindow::TQtMonitorWindow() {
     // one), so Qt need not fill it first: at a screen-wide window that fill is a sixth of a
     // tick.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    displaypopup = new QMenu(this);
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        const auto id = static_cast<TimerId>(i);
-        connect(&timers_[i], &QTimer::timeout, this, [this, id] {
-            if (monitor_ != nullptr) {
-                monitor_->TimerFired(id);
-            }
-        });
-    }
 }
 
 TQtMonitorWindow::~TQtMonitorWindow() = default;
@@ -99,48 +84,6 @@ void TQtMonitorWindow::Quit() {
     QCoreApplication::quit();
 }
 
-void TQtMonitorWindow::StartTimer(TimerId id, int ms) {
-    timers_[static_cast<std::size_t>(id)].start(ms);
-}
-
-void TQtMonitorWindow::StopTimer(TimerId id) {
-    timers_[static_cast<std::size_t>(id)].stop();
-}
-
-void TQtMonitorWindow::MenuChanged(const std::vector<TrayMenuEntry>& entries) {
-    // Made once, then changed in place: an open menu keeps its items.
-    for (std::size_t i = menuActions_.size(); i < entries.size(); ++i) {
-        QAction* action = entries[i].caption.empty() ? displaypopup->addSeparator()
-                                                     : displaypopup->addAction(QString());
-        if (i < MenuItems().size()) {
-            action->setObjectName(QText(MenuItems()[i].name));
-        }
-        connect(action, &QAction::triggered, this, [this, i] { monitor_->MenuChosen(i); });
-        menuActions_.push_back(action);
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        QAction* action = menuActions_[i];
-        if (!action->isSeparator()) {
-            action->setText(QText(entries[i].caption));
-        }
-        action->setCheckable(entries[i].checkable);
-        action->setChecked(entries[i].checked);
-        action->setEnabled(entries[i].enabled);
-    }
-}
-
-void TQtMonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
-    if (wait) {
-        displaypopup->exec(QPoint(at.x, at.y));
-    } else {
-        displaypopup->popup(QPoint(at.x, at.y));
-    }
-}
-
-bool TQtMonitorWindow::MenuOpen() const {
-    return QApplication::activePopupWidget() != nullptr;
-}
-
 ScreenPoint TQtMonitorWindow::CursorPosition() const {
     const QPoint at = QCursor::pos();
     return {at.x(), at.y()};
@@ -150,27 +93,8 @@ void TQtMonitorWindow::ProcessPendingEvents() {
     QApplication::processEvents();
 }
 
-IOptionsWindow* TQtMonitorWindow::Options(bool make) {
-    if (options_ == nullptr && make && makeOptions_) {
-        options_ = makeOptions_();
-    }
-    return options_;
-}
-
-void TQtMonitorWindow::ShowOptions() {
-    if (Options(true) == nullptr) {
-        return;
-    }
-    options_->show();
-    options_->raise();
-    options_->activateWindow();
-}
-
 void TQtMonitorWindow::ShowHistoryAbove(QWidget* opener) {
-    if (auto* keeper = dynamic_cast<THistoryKeeper*>(monitor_->History())) {
-        history::ShowHistoryWindow(keeper->Store(), {monitor_->ColDL, monitor_->ColUL},
-                                   opener != nullptr ? opener : this);
-    }
+    parts_.ShowHistoryAbove(opener != nullptr ? opener : this);
 }
 
 void TQtMonitorWindow::paintEvent(QPaintEvent* /*event*/) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MonitorWindowParts.h"
 #include "graph/qt/QtGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
 #include "settings/Placement.h"
@@ -24,15 +25,20 @@ public:
     ~TQtMonitorWindow() override;
 
     // Makes the options window the first time it is needed; it lives elsewhere.
-    void SetOptionsMaker(std::function<TFormOptions*()> make) { makeOptions_ = std::move(make); }
-    TFormOptions* FormOptions() const { return options_; }
+    void SetOptionsMaker(std::function<TFormOptions*()> make) {
+        parts_.SetOptionsMaker(std::move(make));
+    }
+    TFormOptions* FormOptions() const { return parts_.FormOptions(); }
     // The traffic history window, above `opener` (the monitor when none is named).
     void ShowHistoryAbove(QWidget* opener);
     // Gives the bounds asked for once more when the window manager has told the frame's size.
     void ApplyBoundsAwaitingFrame();
 
     // IMonitorWindow
-    void Attach(TForm1* monitor) override { monitor_ = monitor; }
+    void Attach(TForm1* monitor) override {
+        monitor_ = monitor;
+        parts_.Attach(monitor);
+    }
     brennix::IGlyphRasteriser& Glyphs() override { return glyphs_; }
     brennix::WindowHandle NativeHandle() override { return winId(); }
     void SetTitle(std::string_view title) override;
@@ -51,18 +57,25 @@ public:
     void Activate() override { activateWindow(); }
     void Close() override { close(); }
     void Quit() override;
-    void StartTimer(brennix::TimerId id, int ms) override;
-    void StopTimer(brennix::TimerId id) override;
-    void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override;
-    void PopupMenu(brennix::ScreenPoint at, bool wait) override;
-    bool MenuOpen() const override;
+    void StartTimer(brennix::TimerId id, int ms) override { parts_.StartTimer(id, ms); }
+    void StopTimer(brennix::TimerId id) override { parts_.StopTimer(id); }
+    void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override {
+        parts_.MenuChanged(entries);
+    }
+    void PopupMenu(brennix::ScreenPoint at, bool wait) override { parts_.PopupMenu(at, wait); }
+    bool MenuOpen() const override { return TMonitorWindowParts::MenuOpen(); }
     brennix::ScreenPoint CursorPosition() const override;
     void ProcessPendingEvents() override;
-    IOptionsWindow* Options(bool make) override;
-    void ShowOptions() override;
+    IOptionsWindow* Options(bool make) override { return parts_.Options(make); }
+    void ShowOptions() override { parts_.ShowOptions(); }
     void ShowHistory() override { ShowHistoryAbove(nullptr); }
 
-    QMenu* displaypopup = nullptr;
+private:
+    // Made before the menu is named below.
+    TMonitorWindowParts parts_{this};
+
+public:
+    QMenu* displaypopup = parts_.Menu();
 
 signals:
     // The first complete picture has been painted into the window, once per window.
@@ -85,10 +98,6 @@ protected:
 private:
     TForm1* monitor_ = nullptr;
     brennix::TQtGlyphRasteriser glyphs_;
-    std::array<QTimer, 4> timers_;
-    std::vector<QAction*> menuActions_;
-    std::function<TFormOptions*()> makeOptions_;
-    TFormOptions* options_ = nullptr;
     bool firstFramePainted_ = false;
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.

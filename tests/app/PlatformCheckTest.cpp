@@ -45,3 +45,49 @@ TEST(PlatformCheck, TheNoDisplayNoticeIsOneLineNamingTheDisplay) {
             << notice;
     }
 }
+
+TEST(PlatformCheck, TheLayerSurfaceIsTriedInAWaylandSessionUnlessForcedEitherWay) {
+    struct Case {
+        const char* forced;
+        bool waylandSession;
+        bool tried;
+    };
+    const Case cases[] = {
+        {"", true, true},  {"", false, false}, {"0", true, false},  {"0", false, false},
+        {"1", true, true}, {"1", false, true}, {"yes", true, true}, {"yes", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TryLayerSurface(c.forced, c.waylandSession), c.tried)
+            << "BRENNIX_WAYLAND=" << c.forced << " session " << c.waylandSession;
+    }
+}
+
+TEST(PlatformCheck, TheSurfaceNoticeSaysWhereTheMonitorRunsAndHowToChoose) {
+    struct Case {
+        bool tried;
+        bool layerSurface;
+        bool waylandSession;
+        const char* says; // empty: no line at all
+    };
+    const Case cases[] = {
+        {true, true, true, "layer surface (BRENNIX_WAYLAND=0"},
+        {true, false, true, "offers no layer shell; the monitor runs on XWayland/X11"},
+        {false, false, true, "BRENNIX_WAYLAND=0: the monitor runs on XWayland"},
+        {false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string notice = MonitorSurfaceNotice(c.tried, c.layerSurface,
+                                                        "offers no layer shell", c.waylandSession);
+        if (*c.says == '\0') {
+            EXPECT_EQ(notice, "");
+            continue;
+        }
+        EXPECT_NE(notice.find(c.says), std::string::npos) << notice;
+        EXPECT_EQ(notice.find('\n'), std::string::npos);
+    }
+    // A compositor without on-demand keyboard focus: said on the same line.
+    const std::string noKeys = MonitorSurfaceNotice(true, true, "", true, false);
+    EXPECT_NE(noKeys.find("layer surface"), std::string::npos) << noKeys;
+    EXPECT_NE(noKeys.find("cannot take the keyboard"), std::string::npos) << noKeys;
+    EXPECT_EQ(MonitorSurfaceNotice(true, true, "", true, true).find("keyboard"), std::string::npos);
+}

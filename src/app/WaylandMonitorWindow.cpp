@@ -1,0 +1,411 @@
+#include "app/WaylandMonitorWindow.h"
+
+#ifdef BRENNIX_WAYLAND_OVERLAY
+
+#include "app/QtKeys.h"
+#include "monitor/TForm1.h"
+#include "platform/KeyedShape.h"
+#include "platform/OverlayPixels.h"
+#include "window/PopupPlace.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSocketNotifier>
+#include <QStyleHints>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+using namespace brennix;
+using namespace brennix::wayland;
+
+namespace {
+
+// Qt's key code for a keysym, as far as the monitor's commands know keys: letters (upper
+// case, as Qt counts them), digits, Space, the arrows and the modifiers the chord follows.
+int QtKeyOfKeysym(std::uint32_t keysym) {
+    switch (keysym) {
+    case XKB_KEY_Left:
+        return Qt::Key_Left;
+    case XKB_KEY_Up:
+        return Qt::Key_Up;
+    case XKB_KEY_Right:
+        return Qt::Key_Right;
+    case XKB_KEY_Down:
+        return Qt::Key_Down;
+    case XKB_KEY_Shift_L:
+    case XKB_KEY_Shift_R:
+        return Qt::Key_Shift;
+    case XKB_KEY_Control_L:
+    case XKB_KEY_Control_R:
+        return Qt::Key_Control;
+    case XKB_KEY_Alt_L:
+    case XKB_KEY_Alt_R:
+        return Qt::Key_Alt;
+    default:
+        break;
+    }
+    if (keysym >= XKB_KEY_a && keysym <= XKB_KEY_z) {
+        return static_cast<int>(keysym - XKB_KEY_a + 'A');
+    }
+    if (keysym >= XKB_KEY_space && keysym <= XKB_KEY_asciitilde) {
+        return static_cast<int>(keysym);
+    }
+    return Qt::Key_unknown;
+}
+
+// Two left presses this close in place count as a double click when they are close in time.
+constexpr int kDoubleClickDistance = 4;
+
+} // namespace
+
+TWaylandMonitorWindow::TWaylandMonitorWindow(std::unique_ptr<TWaylandOverlay> overlay,
+                                             INativeWindows* others)
+    : overlay_(std::move(overlay)), others_(others) {
+    overlay_->SetEvents(this);
+    notifier_ = new QSocketNotifier(overlay_->Fd(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
+    // What the monitor asked for during a turn of the event loop goes out before it sleeps.
+    flushBeforeSleep_ = connect(QAbstractEventDispatcher::instance(),
+                                &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                                    if (overlay_ != nullptr && !overlay_->Flush()) {
+                                        Close();
+                                    }
+                                });
+}
+
+TWaylandMonitorWindow::~TWaylandMonitorWindow() {
+    disconnect(flushBeforeSleep_);
+    overlay_->SetEvents(nullptr);
+}
+
+void TWaylandMonitorWindow::Attach(TForm1* monitor) {
+    monitor_ = monitor;
+    parts_.Attach(monitor);
+}
+
+void TWaylandMonitorWindow::ReadEvents() {
+    if (!overlay_->Dispatch()) {
+        // The compositor is gone: end the way a closed window does, with saving.
+        std::fprintf(stderr, "brennix: the connection to the Wayland compositor broke.\n");
+        notifier_->setEnabled(false);
+        Close();
+        return;
+    }
+    if (paintWaiting_) {
+        paintWaiting_ = false;
+        Paint();
+    }
+}
+
+LayerPlacement TWaylandMonitorWindow::Placement() const {
+    return PlaceOnLayer(style_, bounds_, overlay_->OutputSize(), overlay_->OnDemandFocusOffered());
+}
+
+void TWaylandMonitorWindow::Invalidate() {
+    if (paintQueued_) {
+        return;
+    }
+    paintQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        paintQueued_ = false;
+        Paint();
+    });
+}
+
+void TWaylandMonitorWindow::Paint() {
+    if (!visible_ || monitor_ == nullptr || !monitor_->bdrawn || !overlay_->Configured()) {
+        return;
+    }
+    const TPixelImage& display = monitor_->Display;
+    if (display.IsNull()) {
+        return;
+    }
+    const PixelRows picture{display.Bits(), display.Width(), display.Height(),
+                            display.BytesPerLine() / 4};
+    const LayerPlacement placement = Placement();
+    overlay_->Place(placement, false);
+    std::uint32_t* pixels = overlay_->BeginPicture(picture.width, picture.height);
+    if (pixels == nullptr) {
+        paintWaiting_ = true;
+        return;
+    }
+    const OverlayPixelRule rule = PixelRuleOf(style_);
+    PremultiplyPicture(picture, rule.keyed, rule.colorKey, rule.alpha, monitor_->BlinkInverted(),
+                       pixels, picture.width);
+    const bool drawnOnly = placement.input == InputArea::DrawnPixels;
+    overlay_->Present(drawnOnly ? UnkeyedRectangles(picture, rule.colorKey)
+                                : std::vector<ShapeRect>{});
+    if (firstFrame_) {
+        auto handler = std::move(firstFrame_);
+        firstFrame_ = nullptr;
+        handler();
+    }
+}
+
+void TWaylandMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
+    WindowBounds wanted = bounds;
+    wanted.width = std::clamp(wanted.width, 1, maxWidth_);
+    wanted.height = std::clamp(wanted.height, 1, maxHeight_);
+    const bool resized = wanted.width != bounds_.width || wanted.height != bounds_.height ||
+                         monitor_->Display.IsNull();
+    bounds_ = wanted;
+    overlay_->Place(Placement(), !resized);
+    if (resized) {
+        // The surface's size is the picture's: the monitor draws anew at this size and the
+        // new picture carries the new size to the compositor.
+        monitor_->FormResize(bounds_.width, bounds_.height, 1.0);
+    }
+}
+
+void TWaylandMonitorWindow::MoveTo(int left, int top) {
+    if (left == bounds_.left && top == bounds_.top) {
+        return;
+    }
+    bounds_.left = left;
+    bounds_.top = top;
+    overlay_->Place(Placement(), true);
+}
+
+void TWaylandMonitorWindow::SetMaximumSize(int width, int height) {
+    maxWidth_ = std::max(width, 1);
+    maxHeight_ = std::max(height, 1);
+}
+
+void TWaylandMonitorWindow::Show(bool /*activate*/) {
+    // Keyboard focus is the compositor's to give, on a click where it offers it.
+    visible_ = true;
+    if (!overlay_->Shown()) {
+        overlay_->Show(Placement());
+    }
+}
+
+void TWaylandMonitorWindow::Hide() {
+    visible_ = false;
+    pointerInside_ = false;
+    leftHeld_ = false;
+    overlay_->Hide();
+}
+
+void TWaylandMonitorWindow::Close() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    if (monitor_ != nullptr) {
+        monitor_->FormClose();
+    }
+}
+
+void TWaylandMonitorWindow::Quit() {
+    QCoreApplication::quit();
+}
+
+void TWaylandMonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
+    const QSize size = parts_.Menu()->sizeHint();
+    const PopupPoint place =
+        PopupBeside(bounds_, {size.width(), size.height()}, PrimarySize(), {at.x, at.y});
+    parts_.PopupMenu({place.x, place.y}, wait);
+}
+
+ScreenPoint TWaylandMonitorWindow::CursorPosition() const {
+    if (pointerInside_) {
+        return {bounds_.left + pointerX_, bounds_.top + pointerY_};
+    }
+    // Elsewhere the compositor tells only the toolkit's windows where the pointer is; far
+    // from them the answer is the last place Qt saw it.
+    const QPoint at = QCursor::pos();
+    return {at.x(), at.y()};
+}
+
+void TWaylandMonitorWindow::ProcessPendingEvents() {
+    QApplication::processEvents();
+}
+
+void TWaylandMonitorWindow::SetStyle(WindowHandle window, std::uint32_t style) {
+    if (window != kHandle && others_ != nullptr) {
+        others_->SetStyle(window, style);
+    }
+    // Caption and frame: a layer surface has neither.
+}
+
+void TWaylandMonitorWindow::SetExStyle(WindowHandle window, std::uint32_t exStyle) {
+    if (window != kHandle) {
+        if (others_ != nullptr) {
+            others_->SetExStyle(window, exStyle);
+        }
+        return;
+    }
+    if (style_.exStyle != exStyle) {
+        style_.exStyle = exStyle;
+        StyleChanged();
+    }
+}
+
+std::uint32_t TWaylandMonitorWindow::ExStyle(WindowHandle window) {
+    if (window != kHandle) {
+        return others_ != nullptr ? others_->ExStyle(window) : 0;
+    }
+    return style_.exStyle;
+}
+
+void TWaylandMonitorWindow::SetLayeredAttributes(WindowHandle window,
+                                                 const LayeredAttributes& layered) {
+    if (window != kHandle) {
+        if (others_ != nullptr) {
+            others_->SetLayeredAttributes(window, layered);
+        }
+        return;
+    }
+    if (!(style_.layered == layered)) {
+        style_.layered = layered;
+        StyleChanged();
+    }
+}
+
+void TWaylandMonitorWindow::SetTopmost(WindowHandle window, bool topmost) {
+    if (window != kHandle) {
+        if (others_ != nullptr) {
+            others_->SetTopmost(window, topmost);
+        }
+        return;
+    }
+    if (style_.topmost != topmost) {
+        style_.topmost = topmost;
+        StyleChanged();
+    }
+}
+
+void TWaylandMonitorWindow::SetTaskbarButton(WindowHandle window, bool shown) {
+    if (window != kHandle && others_ != nullptr) {
+        others_->SetTaskbarButton(window, shown);
+    }
+}
+
+void TWaylandMonitorWindow::PictureShown(WindowHandle window, const PixelRows& picture) {
+    if (window != kHandle && others_ != nullptr) {
+        others_->PictureShown(window, picture);
+    }
+    // The monitor's own picture reaches the compositor, with its input area, as it is painted.
+}
+
+WindowHandle TWaylandMonitorWindow::FindTopLevelWindow(std::string_view title) {
+    return others_ != nullptr ? others_->FindTopLevelWindow(title) : 0;
+}
+
+ScreenSize TWaylandMonitorWindow::PrimarySize() const {
+    const ScreenSize output = overlay_->OutputSize();
+    if (output.width > 0 && output.height > 0) {
+        return output;
+    }
+    return {1024, 768}; // no output yet: a size to place by until one comes
+}
+
+void TWaylandMonitorWindow::StyleChanged() {
+    // Stacking, input and keyboard go with the next picture, which the new alpha and key
+    // change as well.
+    Invalidate();
+}
+
+void TWaylandMonitorWindow::OverlayConfigured(int width, int height) {
+    if (width != bounds_.width || height != bounds_.height) {
+        // The compositor decided another size: the monitor draws at that size.
+        bounds_.width = width;
+        bounds_.height = height;
+        monitor_->FormResize(width, height, 1.0);
+    }
+    Paint();
+}
+
+void TWaylandMonitorWindow::OverlayClosed() {
+    // The output went away; the monitor shows itself again on the next Show.
+    pointerInside_ = false;
+    leftHeld_ = false;
+}
+
+void TWaylandMonitorWindow::PointerMoved(double x, double y) {
+    pointerInside_ = true;
+    pointerX_ = static_cast<int>(x);
+    pointerY_ = static_cast<int>(y);
+    if (leftHeld_ && overlay_->RelativeMotionOffered()) {
+        return; // the drag follows the pointer's way instead (PointerDelta)
+    }
+    monitor_->FormMouseMove(leftHeld_, pointerX_, pointerY_);
+}
+
+void TWaylandMonitorWindow::PointerDelta(double dx, double dy) {
+    if (!leftHeld_) {
+        return;
+    }
+    drag_.Moved(dx, dy);
+    monitor_->FormMouseMove(true, drag_.XOn(bounds_.left), drag_.YOn(bounds_.top));
+}
+
+void TWaylandMonitorWindow::PointerButton(std::uint32_t button, bool pressed, double x, double y) {
+    const int px = static_cast<int>(x);
+    const int py = static_cast<int>(y);
+    if (!pressed) {
+        if (button == kButtonLeft) {
+            leftHeld_ = false;
+        }
+        monitor_->FormMouseUp();
+        return;
+    }
+    if (button == kButtonLeft) {
+        leftHeld_ = true;
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const bool second = lastLeftPress_.isValid() && lastLeftPress_.elapsed() <= interval &&
+                            std::abs(px - lastPressX_) <= kDoubleClickDistance &&
+                            std::abs(py - lastPressY_) <= kDoubleClickDistance;
+        if (second) {
+            lastLeftPress_.invalidate(); // a third press starts anew
+            monitor_->ScrDblClick();
+            return;
+        }
+        lastLeftPress_.start();
+        lastPressX_ = px;
+        lastPressY_ = py;
+        drag_.Start(bounds_.left, bounds_.top, px, py);
+        monitor_->FormMouseDown(true, px, py);
+    } else if (button == kButtonRight) {
+        monitor_->FormMouseDown(false, px, py);
+        monitor_->ContextMenu(bounds_.left + px, bounds_.top + py);
+    }
+}
+
+void TWaylandMonitorWindow::PointerLeft() {
+    pointerInside_ = false;
+}
+
+void TWaylandMonitorWindow::KeyboardFocus(bool focused) {
+    if (focused) {
+        monitor_->FormActivate();
+    } else {
+        monitor_->FormDeactivate();
+    }
+}
+
+void TWaylandMonitorWindow::Key(std::uint32_t keysym, bool pressed, unsigned modifiers) {
+    const int key = QtKeyOfKeysym(keysym);
+    if (pressed) {
+        monitor_->KeyPressed(key, VirtualKeyOf(key), modifiers);
+    } else {
+        monitor_->KeyReleased(key, VirtualKeyOf(key), modifiers);
+    }
+}
+
+void TWaylandMonitorWindow::OutputResized(ScreenSize before, ScreenSize now) {
+    if (before.width <= 0 || before.height <= 0) {
+        return; // the first size told: the bounds are placed on it as they are
+    }
+    // The surface keeps its distance from its corner; the bounds follow.
+    const LayerPlacement placement =
+        PlaceOnLayer(style_, bounds_, before, overlay_->OnDemandFocusOffered());
+    bounds_ = BoundsOnOutput(placement, now);
+    overlay_->Place(Placement(), true);
+}
+
+#endif

@@ -1,0 +1,144 @@
+#pragma once
+
+#ifdef BRENNIX_WAYLAND_OVERLAY
+
+#include "app/MonitorWindowParts.h"
+#include "graph/qt/QtGlyphRasteriser.h"
+#include "monitor/MonitorWindow.h"
+#include "platform/NativeWindows.h"
+#include "platform/Screen.h"
+#include "platform/wayland/WaylandOverlay.h"
+#include "window/LayerPlacement.h"
+#include "window/PointerDrag.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+// The monitor's window as a layer surface of the Wayland compositor, on a connection of its
+// own beside Qt's; the options window, the history window, the menu and the tray stay Qt's.
+// It is also the native window state of the monitor (the style words become layer, input
+// region and pixels) and the screen the monitor is placed on (the compositor's output).
+class TWaylandMonitorWindow : public QObject,
+                              public IMonitorWindow,
+                              public brennix::INativeWindows,
+                              public brennix::IScreen,
+                              private brennix::wayland::IOverlayEvents {
+public:
+    // `others`: the native windows of the toolkit's window system, for linked windows; may be
+    // null.
+    TWaylandMonitorWindow(std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay,
+                          brennix::INativeWindows* others);
+    ~TWaylandMonitorWindow() override;
+
+    void SetOptionsMaker(std::function<TFormOptions*()> make) {
+        parts_.SetOptionsMaker(std::move(make));
+    }
+    TFormOptions* FormOptions() const { return parts_.FormOptions(); }
+    void ShowHistoryAbove(QWidget* opener) { parts_.ShowHistoryAbove(opener); }
+    // Called once, when the first complete picture has been handed to the compositor.
+    void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
+
+    // IMonitorWindow
+    void Attach(TForm1* monitor) override;
+    brennix::IGlyphRasteriser& Glyphs() override { return glyphs_; }
+    brennix::WindowHandle NativeHandle() override { return kHandle; }
+    void SetTitle(std::string_view /*title*/) override {}
+    void Invalidate() override;
+    void PaintNow() override { Paint(); }
+    brennix::WindowBounds OuterBounds() const override { return bounds_; }
+    void SetOuterBounds(const brennix::WindowBounds& bounds) override;
+    void MoveTo(int left, int top) override;
+    void SetMaximumSize(int width, int height) override;
+    bool HasFrame() const override { return false; }
+    void SetFramelessBeforeShow(bool /*frameless*/) override {}
+    bool IsVisible() const override { return visible_; }
+    void Show(bool activate) override;
+    void Hide() override;
+    void Raise() override {}
+    void Activate() override {}
+    void Close() override;
+    void Quit() override;
+    void StartTimer(brennix::TimerId id, int ms) override { parts_.StartTimer(id, ms); }
+    void StopTimer(brennix::TimerId id) override { parts_.StopTimer(id); }
+    void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override {
+        parts_.MenuChanged(entries);
+    }
+    // Beside the surface: the layer surface lies above the toolkit's menus.
+    void PopupMenu(brennix::ScreenPoint at, bool wait) override;
+    bool MenuOpen() const override { return TMonitorWindowParts::MenuOpen(); }
+    brennix::ScreenPoint CursorPosition() const override;
+    void ProcessPendingEvents() override;
+    IOptionsWindow* Options(bool make) override { return parts_.Options(make); }
+    void ShowOptions() override { parts_.ShowOptions(); }
+    void ShowHistory() override { parts_.ShowHistoryAbove(nullptr); }
+
+    // INativeWindows: the monitor's own handle is the layer surface; others go to the
+    // toolkit's window system.
+    void SetStyle(brennix::WindowHandle window, std::uint32_t style) override;
+    void SetExStyle(brennix::WindowHandle window, std::uint32_t exStyle) override;
+    std::uint32_t ExStyle(brennix::WindowHandle window) override;
+    void SetLayeredAttributes(brennix::WindowHandle window,
+                              const brennix::LayeredAttributes& layered) override;
+    void SetTopmost(brennix::WindowHandle window, bool topmost) override;
+    // A layer surface has no taskbar entry and is in no Alt+Tab list.
+    void SetTaskbarButton(brennix::WindowHandle window, bool shown) override;
+    void PictureShown(brennix::WindowHandle window, const brennix::PixelRows& picture) override;
+    brennix::WindowHandle FindTopLevelWindow(std::string_view title) override;
+
+    // IScreen: the compositor's output.
+    brennix::ScreenSize PrimarySize() const override;
+    brennix::ScreenSize PrimaryPixelSize() const override { return PrimarySize(); }
+
+    // A handle no X11 window has.
+    static constexpr brennix::WindowHandle kHandle = ~brennix::WindowHandle{0};
+
+private:
+    // IOverlayEvents
+    void OverlayConfigured(int width, int height) override;
+    void OverlayClosed() override;
+    void PointerMoved(double x, double y) override;
+    void PointerDelta(double dx, double dy) override;
+    void PointerButton(std::uint32_t button, bool pressed, double x, double y) override;
+    void PointerLeft() override;
+    void KeyboardFocus(bool focused) override;
+    void Key(std::uint32_t keysym, bool pressed, unsigned modifiers) override;
+    void OutputResized(brennix::ScreenSize before, brennix::ScreenSize now) override;
+
+    brennix::LayerPlacement Placement() const;
+    void StyleChanged();
+    void Paint();
+    void ReadEvents();
+
+    std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay_;
+    brennix::INativeWindows* others_;
+    QSocketNotifier* notifier_ = nullptr;
+    QMetaObject::Connection flushBeforeSleep_;
+    TForm1* monitor_ = nullptr;
+    brennix::TQtGlyphRasteriser glyphs_;
+    TMonitorWindowParts parts_{nullptr};
+    std::function<void()> firstFrame_;
+
+    brennix::WindowBounds bounds_;
+    int maxWidth_ = 1 << 14;
+    int maxHeight_ = 1 << 14;
+    bool visible_ = false;
+    bool closing_ = false;
+    bool paintQueued_ = false;
+    bool paintWaiting_ = false; // no buffer was free: painted once the compositor frees one
+    brennix::OverlayStyle style_;
+
+    bool pointerInside_ = false;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    bool leftHeld_ = false;
+    brennix::TPointerDrag drag_;
+    QElapsedTimer lastLeftPress_;
+    int lastPressX_ = 0;
+    int lastPressY_ = 0;
+};
+
+#endif

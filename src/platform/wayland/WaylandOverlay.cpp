@@ -1,0 +1,509 @@
+#include "platform/wayland/WaylandOverlay.h"
+
+#include "platform/wayland/ShmBuffers.h"
+#include "window/KeyChord.h"
+#include <wayland-client.h>
+// The protocol names an argument "namespace", which C++ keeps for itself.
+#define namespace layer_namespace
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#undef namespace
+#include "relative-pointer-unstable-v1-client-protocol.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace brennix::wayland {
+
+namespace {
+
+// Layer shell 4 brings on-demand keyboard focus; nothing later is used.
+constexpr std::uint32_t kLayerShellVersion = 4;
+// Seat 5: the pointer events up to axis_discrete, all of which are handled (as nothing).
+constexpr std::uint32_t kSeatVersion = 5;
+
+} // namespace
+
+struct OverlayListeners {
+    static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version) {
+        auto& self = *static_cast<TWaylandOverlay*>(data);
+        const std::string_view kind(interface);
+        if (kind == wl_compositor_interface.name && self.compositor_ == nullptr) {
+            self.compositor_ = static_cast<wl_compositor*>(
+                wl_registry_bind(registry, name, &wl_compositor_interface, std::min(version, 4u)));
+        } else if (kind == wl_shm_interface.name && self.shm_ == nullptr) {
+            self.shm_ =
+                static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+        } else if (kind == zwlr_layer_shell_v1_interface.name && self.layerShell_ == nullptr) {
+            self.layerShellVersion_ = std::min(version, kLayerShellVersion);
+            self.layerShell_ = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(
+                registry, name, &zwlr_layer_shell_v1_interface, self.layerShellVersion_));
+        } else if (kind == zwp_relative_pointer_manager_v1_interface.name &&
+                   self.relativeManager_ == nullptr) {
+            self.relativeManager_ = static_cast<zwp_relative_pointer_manager_v1*>(
+                wl_registry_bind(registry, name, &zwp_relative_pointer_manager_v1_interface, 1));
+        } else if (kind == wl_seat_interface.name && self.seat_ == nullptr) {
+            self.seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface,
+                                                                std::min(version, kSeatVersion)));
+            wl_seat_add_listener(self.seat_, &kSeat, &self);
+        } else if (kind == wl_output_interface.name && self.outputHandle_ == nullptr) {
+            self.outputHandle_ = static_cast<wl_output*>(
+                wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+            wl_output_add_listener(self.outputHandle_, &kOutput, &self);
+        }
+    }
+    static void GlobalRemoved(void*, wl_registry*, std::uint32_t) {}
+
+    static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                         std::int32_t, const char*, const char*, std::int32_t) {}
+    static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
+                     std::int32_t height, std::int32_t) {
+        if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
+            static_cast<TWaylandOverlay*>(data)->mode_ = {width, height};
+        }
+    }
+    static void Scale(void* data, wl_output*, std::int32_t factor) {
+        static_cast<TWaylandOverlay*>(data)->scale_ = std::max(factor, 1);
+    }
+    static void Done(void* data, wl_output*) {
+        auto& self = *static_cast<TWaylandOverlay*>(data);
+        const ScreenSize logical{self.mode_.width / self.scale_, self.mode_.height / self.scale_};
+        if (logical != self.output_) {
+            const ScreenSize before = self.output_;
+            self.output_ = logical;
+            if (self.events_ != nullptr) {
+                self.events_->OutputResized(before, logical);
+            }
+        }
+    }
+
+    static void Configure(void* data, zwlr_layer_surface_v1* surface, std::uint32_t serial,
+                          std::uint32_t width, std::uint32_t height) {
+        auto& self = *static_cast<TWaylandOverlay*>(data);
+        zwlr_layer_surface_v1_ack_configure(surface, serial);
+        self.configured_ = true;
+        if (self.events_ != nullptr) {
+            self.events_->OverlayConfigured(
+                width > 0 ? static_cast<int>(width) : self.placement_.width,
+                height > 0 ? static_cast<int>(height) : self.placement_.height);
+        }
+    }
+    static void Closed(void* data, zwlr_layer_surface_v1*) {
+        auto& self = *static_cast<TWaylandOverlay*>(data);
+        self.DestroySurface();
+        if (self.events_ != nullptr) {
+            self.events_->OverlayClosed();
+        }
+    }
+
+    static constexpr wl_registry_listener kRegistry{.global = Global,
+                                                    .global_remove = GlobalRemoved};
+    // Filled member by member: later libwayland versions add members, which stay null.
+    static wl_output_listener OutputListener() {
+        wl_output_listener listener{};
+        listener.geometry = Geometry;
+        listener.mode = Mode;
+        listener.done = Done;
+        listener.scale = Scale;
+        return listener;
+    }
+    static inline const wl_output_listener kOutput = OutputListener();
+    static constexpr zwlr_layer_surface_v1_listener kLayerSurface{.configure = Configure,
+                                                                  .closed = Closed};
+    static const wl_seat_listener kSeat;
+};
+
+struct InputListeners {
+    static TWaylandOverlay& Self(void* data) { return *static_cast<TWaylandOverlay*>(data); }
+    static bool Ours(TWaylandOverlay& self, wl_surface* surface) {
+        return surface != nullptr && surface == self.surface_;
+    }
+
+    static void Enter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x,
+                      wl_fixed_t y) {
+        auto& self = Self(data);
+        self.pointerInside_ = Ours(self, surface);
+        if (self.pointerInside_) {
+            Motion(data, nullptr, 0, x, y);
+        }
+    }
+    static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+        auto& self = Self(data);
+        if (self.pointerInside_) {
+            self.pointerInside_ = false;
+            if (self.events_ != nullptr) {
+                self.events_->PointerLeft();
+            }
+        }
+    }
+    static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        auto& self = Self(data);
+        self.pointerX_ = wl_fixed_to_double(x);
+        self.pointerY_ = wl_fixed_to_double(y);
+        if (self.pointerInside_ && self.events_ != nullptr) {
+            self.events_->PointerMoved(self.pointerX_, self.pointerY_);
+        }
+    }
+    static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                       std::uint32_t state) {
+        auto& self = Self(data);
+        if (self.pointerInside_ && self.events_ != nullptr) {
+            self.events_->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED,
+                                        self.pointerX_, self.pointerY_);
+        }
+    }
+    static void Relative(void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t,
+                         wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t, wl_fixed_t) {
+        auto& self = Self(data);
+        if (self.pointerInside_ && self.events_ != nullptr) {
+            self.events_->PointerDelta(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+        }
+    }
+    static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+    static void Frame(void*, wl_pointer*) {}
+    static void AxisSource(void*, wl_pointer*, std::uint32_t) {}
+    static void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+    static void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+
+    static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                       std::uint32_t size) {
+        auto& self = Self(data);
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && self.xkb_ != nullptr) {
+            void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (text != MAP_FAILED) {
+                xkb_keymap* keymap = xkb_keymap_new_from_string(
+                    self.xkb_, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1,
+                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+                munmap(text, size);
+                if (keymap != nullptr) {
+                    xkb_state_unref(self.keyState_);
+                    xkb_keymap_unref(self.keymap_);
+                    self.keymap_ = keymap;
+                    self.keyState_ = xkb_state_new(keymap);
+                }
+            }
+        }
+        close(fd);
+    }
+    static void KeyEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
+        auto& self = Self(data);
+        if (Ours(self, surface) && self.events_ != nullptr) {
+            self.events_->KeyboardFocus(true);
+        }
+    }
+    static void KeyLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
+        auto& self = Self(data);
+        if (Ours(self, surface) && self.events_ != nullptr) {
+            self.events_->KeyboardFocus(false);
+        }
+    }
+    static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+                    std::uint32_t state) {
+        auto& self = Self(data);
+        if (self.keyState_ == nullptr || self.events_ == nullptr) {
+            return;
+        }
+        // Evdev codes are 8 below the X keycodes xkb counts in.
+        const xkb_keysym_t sym = xkb_state_key_get_one_sym(self.keyState_, key + 8);
+        const auto held = [&](const char* name) {
+            return xkb_state_mod_name_is_active(self.keyState_, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+        };
+        const unsigned modifiers = (held(XKB_MOD_NAME_SHIFT) ? kShift : 0u) |
+                                   (held(XKB_MOD_NAME_CTRL) ? kCtrl : 0u) |
+                                   (held(XKB_MOD_NAME_ALT) ? kAlt : 0u);
+        self.events_->Key(sym, state == WL_KEYBOARD_KEY_STATE_PRESSED, modifiers);
+    }
+    static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                          std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+        auto& self = Self(data);
+        if (self.keyState_ != nullptr) {
+            xkb_state_update_mask(self.keyState_, depressed, latched, locked, 0, 0, group);
+        }
+    }
+    static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+
+    static void Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
+        auto& self = Self(data);
+        const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+        if (pointer && self.pointer_ == nullptr) {
+            self.pointer_ = wl_seat_get_pointer(seat);
+            wl_pointer_add_listener(self.pointer_, &kPointer, &self);
+            if (self.relativeManager_ != nullptr) {
+                self.relativePointer_ = zwp_relative_pointer_manager_v1_get_relative_pointer(
+                    self.relativeManager_, self.pointer_);
+                zwp_relative_pointer_v1_add_listener(self.relativePointer_, &kRelative, &self);
+            }
+        } else if (!pointer && self.pointer_ != nullptr) {
+            if (self.relativePointer_ != nullptr) {
+                zwp_relative_pointer_v1_destroy(self.relativePointer_);
+                self.relativePointer_ = nullptr;
+            }
+            wl_pointer_release(self.pointer_);
+            self.pointer_ = nullptr;
+        }
+        const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+        if (keyboard && self.keyboard_ == nullptr) {
+            self.keyboard_ = wl_seat_get_keyboard(seat);
+            wl_keyboard_add_listener(self.keyboard_, &kKeyboard, &self);
+        } else if (!keyboard && self.keyboard_ != nullptr) {
+            wl_keyboard_release(self.keyboard_);
+            self.keyboard_ = nullptr;
+        }
+    }
+    static void SeatName(void*, wl_seat*, const char*) {}
+
+    static wl_pointer_listener PointerListener() {
+        wl_pointer_listener listener{};
+        listener.enter = Enter;
+        listener.leave = Leave;
+        listener.motion = Motion;
+        listener.button = Button;
+        listener.axis = Axis;
+        listener.frame = Frame;
+        listener.axis_source = AxisSource;
+        listener.axis_stop = AxisStop;
+        listener.axis_discrete = AxisDiscrete;
+        return listener;
+    }
+    static inline const wl_pointer_listener kPointer = PointerListener();
+    static constexpr zwp_relative_pointer_v1_listener kRelative{.relative_motion = Relative};
+    static constexpr wl_keyboard_listener kKeyboard{.keymap = Keymap,
+                                                    .enter = KeyEnter,
+                                                    .leave = KeyLeave,
+                                                    .key = Key,
+                                                    .modifiers = Modifiers,
+                                                    .repeat_info = RepeatInfo};
+};
+
+const wl_seat_listener OverlayListeners::kSeat{.capabilities = InputListeners::Capabilities,
+                                               .name = InputListeners::SeatName};
+
+std::unique_ptr<TWaylandOverlay> TWaylandOverlay::Connect(std::string& whyNot) {
+    std::unique_ptr<TWaylandOverlay> overlay(new TWaylandOverlay);
+    overlay->display_ = wl_display_connect(nullptr);
+    if (overlay->display_ == nullptr) {
+        whyNot = "no Wayland compositor to connect to";
+        return nullptr;
+    }
+    if (!overlay->Bind()) {
+        whyNot = overlay->layerShell_ == nullptr
+                     ? "the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)"
+                     : "the Wayland compositor offers no shared memory or no compositor";
+        if (wl_display_get_error(overlay->display_) != 0) {
+            whyNot = "the connection to the Wayland compositor broke at once";
+        }
+        return nullptr;
+    }
+    return overlay;
+}
+
+bool TWaylandOverlay::Bind() {
+    xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    registry_ = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry_, &OverlayListeners::kRegistry, this);
+    // The globals, then what binding them told (output modes, seat capabilities).
+    if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0) {
+        return false;
+    }
+    if (compositor_ == nullptr || shm_ == nullptr || layerShell_ == nullptr) {
+        return false;
+    }
+    buffers_ = std::make_unique<TShmBuffers>(shm_);
+    return true;
+}
+
+TWaylandOverlay::~TWaylandOverlay() {
+    if (display_ == nullptr) {
+        return;
+    }
+    DestroySurface();
+    buffers_.reset();
+    if (relativePointer_ != nullptr) {
+        zwp_relative_pointer_v1_destroy(relativePointer_);
+    }
+    if (relativeManager_ != nullptr) {
+        zwp_relative_pointer_manager_v1_destroy(relativeManager_);
+    }
+    if (pointer_ != nullptr) {
+        wl_pointer_destroy(pointer_);
+    }
+    if (keyboard_ != nullptr) {
+        wl_keyboard_destroy(keyboard_);
+    }
+    xkb_state_unref(keyState_);
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(xkb_);
+    if (seat_ != nullptr) {
+        wl_seat_destroy(seat_);
+    }
+    if (outputHandle_ != nullptr) {
+        wl_output_destroy(outputHandle_);
+    }
+    if (layerShell_ != nullptr) {
+        zwlr_layer_shell_v1_destroy(layerShell_);
+    }
+    if (shm_ != nullptr) {
+        wl_shm_destroy(shm_);
+    }
+    if (compositor_ != nullptr) {
+        wl_compositor_destroy(compositor_);
+    }
+    if (registry_ != nullptr) {
+        wl_registry_destroy(registry_);
+    }
+    wl_display_flush(display_);
+    wl_display_disconnect(display_);
+}
+
+int TWaylandOverlay::Fd() const {
+    return wl_display_get_fd(display_);
+}
+
+bool TWaylandOverlay::Dispatch() {
+    while (wl_display_prepare_read(display_) != 0) {
+        if (wl_display_dispatch_pending(display_) < 0) {
+            return false;
+        }
+    }
+    wl_display_flush(display_);
+    if (wl_display_read_events(display_) < 0) {
+        return false;
+    }
+    return wl_display_dispatch_pending(display_) >= 0;
+}
+
+bool TWaylandOverlay::Flush() {
+    // A full socket (EAGAIN) is sent on with the next flush; only an error breaks the link.
+    return wl_display_flush(display_) >= 0 || errno == EAGAIN;
+}
+
+bool TWaylandOverlay::OnDemandFocusOffered() const {
+    return layerShellVersion_ >=
+           ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION;
+}
+
+void TWaylandOverlay::Show(const LayerPlacement& placement) {
+    placement_ = placement;
+    if (layerSurface_ != nullptr) {
+        Place(placement, true);
+        return;
+    }
+    surface_ = wl_compositor_create_surface(compositor_);
+    layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(
+        layerShell_, surface_, nullptr, static_cast<std::uint32_t>(placement.layer), "brennix");
+    zwlr_layer_surface_v1_add_listener(layerSurface_, &OverlayListeners::kLayerSurface, this);
+    // The margins count from the output's edges, not from what panels leave free: the
+    // stored place is a place on the output.
+    zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, -1);
+    configured_ = false;
+    sentPlacement_.reset();
+    sentInput_.reset();
+    ApplyPlacement();
+    ApplyInput({});
+    wl_surface_commit(surface_);
+    Flush();
+}
+
+void TWaylandOverlay::DestroySurface() {
+    if (layerSurface_ != nullptr) {
+        zwlr_layer_surface_v1_destroy(layerSurface_);
+        layerSurface_ = nullptr;
+    }
+    if (surface_ != nullptr) {
+        wl_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+    configured_ = false;
+    pointerInside_ = false;
+    pending_ = nullptr;
+    if (buffers_ != nullptr) {
+        buffers_->ReleaseAll();
+    }
+}
+
+void TWaylandOverlay::Hide() {
+    DestroySurface();
+    Flush();
+}
+
+void TWaylandOverlay::Place(const LayerPlacement& placement, bool commit) {
+    placement_ = placement;
+    if (layerSurface_ == nullptr) {
+        return;
+    }
+    ApplyPlacement();
+    if (commit) {
+        ApplyInput(sentDrawn_);
+        wl_surface_commit(surface_);
+        Flush();
+    }
+}
+
+void TWaylandOverlay::ApplyPlacement() {
+    const LayerPlacement& p = placement_;
+    if (sentPlacement_ == p) {
+        return;
+    }
+    if (sentPlacement_ && sentPlacement_->layer != p.layer) {
+        zwlr_layer_surface_v1_set_layer(layerSurface_, static_cast<std::uint32_t>(p.layer));
+    }
+    zwlr_layer_surface_v1_set_size(layerSurface_, static_cast<std::uint32_t>(p.width),
+                                   static_cast<std::uint32_t>(p.height));
+    zwlr_layer_surface_v1_set_anchor(layerSurface_, p.anchor);
+    zwlr_layer_surface_v1_set_margin(layerSurface_, p.margins.top, p.margins.right,
+                                     p.margins.bottom, p.margins.left);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_,
+                                                     static_cast<std::uint32_t>(p.keyboard));
+    sentPlacement_ = p;
+}
+
+void TWaylandOverlay::ApplyInput(const std::vector<ShapeRect>& drawn) {
+    const InputArea input = placement_.input;
+    if (sentInput_ == input && (input != InputArea::DrawnPixels || drawn == sentDrawn_)) {
+        return;
+    }
+    if (input == InputArea::Whole) {
+        wl_surface_set_input_region(surface_, nullptr); // the whole surface
+    } else {
+        wl_region* region = wl_compositor_create_region(compositor_);
+        if (input == InputArea::DrawnPixels) {
+            for (const ShapeRect& rect : drawn) {
+                wl_region_add(region, rect.x, rect.y, rect.width, rect.height);
+            }
+        }
+        wl_surface_set_input_region(surface_, region);
+        wl_region_destroy(region);
+    }
+    sentInput_ = input;
+    sentDrawn_ = drawn;
+}
+
+std::uint32_t* TWaylandOverlay::BeginPicture(int width, int height) {
+    if (!configured_ || surface_ == nullptr || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    TShmBuffers::Buffer* buffer = buffers_->Free(width, height);
+    pending_ = buffer;
+    return buffer != nullptr ? buffer->pixels : nullptr;
+}
+
+void TWaylandOverlay::Present(const std::vector<ShapeRect>& drawn) {
+    auto* buffer = static_cast<TShmBuffers::Buffer*>(pending_);
+    pending_ = nullptr;
+    if (buffer == nullptr || surface_ == nullptr) {
+        return;
+    }
+    ApplyPlacement();
+    ApplyInput(drawn);
+    wl_surface_attach(surface_, buffer->buffer, 0, 0);
+    wl_surface_damage_buffer(surface_, 0, 0, buffer->width, buffer->height);
+    wl_surface_commit(surface_);
+    buffer->busy = true;
+    Flush();
+}
+
+} // namespace brennix::wayland

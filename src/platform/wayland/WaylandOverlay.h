@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/KeyedShape.h"
+#include "platform/Screen.h"
+#include "window/LayerPlacement.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_compositor;
+struct wl_shm;
+struct wl_seat;
+struct wl_pointer;
+struct wl_keyboard;
+struct wl_output;
+struct wl_surface;
+struct zwlr_layer_shell_v1;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
+struct zwlr_layer_surface_v1;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+namespace brennix::wayland {
+
+class TShmBuffers;
+
+// Pointer buttons as the kernel numbers them.
+inline constexpr std::uint32_t kButtonLeft = 0x110;
+inline constexpr std::uint32_t kButtonRight = 0x111;
+
+// What happens to the overlay surface, in surface coordinates (logical pixels).
+class IOverlayEvents {
+public:
+    virtual ~IOverlayEvents() = default;
+    // The compositor accepted the surface at this size: it may be drawn now.
+    virtual void OverlayConfigured(int width, int height) = 0;
+    // The compositor took the surface away (its output went).
+    virtual void OverlayClosed() = 0;
+    virtual void PointerMoved(double x, double y) = 0;
+    // How far the pointer moved, whatever surface the compositor counts it against; only
+    // where the compositor offers relative pointer motion.
+    virtual void PointerDelta(double dx, double dy) = 0;
+    virtual void PointerButton(std::uint32_t button, bool pressed, double x, double y) = 0;
+    virtual void PointerLeft() = 0;
+    // The surface got or lost the keyboard.
+    virtual void KeyboardFocus(bool focused) = 0;
+    // A key pressed (repeats included, `repeat` set) or released: its keysym, and the
+    // modifiers held as brennix::KeyModifier bits.
+    virtual void Key(std::uint32_t keysym, bool pressed, unsigned modifiers) = 0;
+    // The output's size changed.
+    virtual void OutputResized(ScreenSize before, ScreenSize now) = 0;
+};
+
+// The monitor's surface on the compositor's overlay or top layer, on a connection of its
+// own beside the toolkit's. The owner watches Fd() and calls Dispatch() when it is readable,
+// and Flush() before its event loop sleeps.
+class TWaylandOverlay {
+public:
+    // Connects to the compositor WAYLAND_DISPLAY names; null, with the reason in `whyNot`,
+    // when there is none or it offers no layer shell.
+    static std::unique_ptr<TWaylandOverlay> Connect(std::string& whyNot);
+    ~TWaylandOverlay();
+    TWaylandOverlay(const TWaylandOverlay&) = delete;
+    TWaylandOverlay& operator=(const TWaylandOverlay&) = delete;
+
+    void SetEvents(IOverlayEvents* events) { events_ = events; }
+    int Fd() const;
+    // Reads what arrived and handles it; false once the connection is broken.
+    bool Dispatch();
+    // Sends what is queued; false once the connection is broken.
+    bool Flush();
+
+    // The first output's size in logical pixels (0 × 0 until the compositor has told it).
+    ScreenSize OutputSize() const { return output_; }
+    bool OnDemandFocusOffered() const;
+    std::uint32_t LayerShellVersion() const { return layerShellVersion_; }
+    // PointerDelta comes with every motion.
+    bool RelativeMotionOffered() const { return relativeManager_ != nullptr; }
+
+    // Maps the surface with this placement (made anew after Hide); drawing waits for
+    // OverlayConfigured.
+    void Show(const LayerPlacement& placement);
+    // Unmaps the surface; the compositor forgets it.
+    void Hide();
+    bool Shown() const { return layerSurface_ != nullptr; }
+    bool Configured() const { return configured_; }
+    // Moves, resizes, restacks the shown surface; takes effect with the next Present (or at
+    // once with `commit`).
+    void Place(const LayerPlacement& placement, bool commit);
+    // Pixels to draw the next picture into (premultiplied ARGB, `width` pixels a row), or
+    // null when no buffer is free or the surface is not configured yet.
+    std::uint32_t* BeginPicture(int width, int height);
+    // Shows the picture drawn since BeginPicture; `drawn` is the input area for
+    // InputArea::DrawnPixels.
+    void Present(const std::vector<ShapeRect>& drawn);
+
+private:
+    TWaylandOverlay() = default;
+    bool Bind();
+    void ApplyPlacement();
+    void ApplyInput(const std::vector<ShapeRect>& drawn);
+    void DestroySurface();
+
+    friend struct OverlayListeners;
+
+    IOverlayEvents* events_ = nullptr;
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    wl_pointer* pointer_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+    zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
+    zwp_relative_pointer_v1* relativePointer_ = nullptr;
+    wl_output* outputHandle_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    std::uint32_t layerShellVersion_ = 0;
+    std::unique_ptr<TShmBuffers> buffers_;
+
+    wl_surface* surface_ = nullptr;
+    zwlr_layer_surface_v1* layerSurface_ = nullptr;
+    bool configured_ = false;
+    LayerPlacement placement_;
+    std::optional<LayerPlacement> sentPlacement_;
+    std::optional<InputArea> sentInput_;
+    std::vector<ShapeRect> sentDrawn_;
+    void* pending_ = nullptr; // the buffer of the picture being drawn
+
+    ScreenSize mode_;
+    int scale_ = 1;
+    ScreenSize output_;
+
+    // Pointer state: the position on the surface and whether it is over it.
+    double pointerX_ = 0;
+    double pointerY_ = 0;
+    bool pointerInside_ = false;
+
+    // Keyboard state.
+    xkb_context* xkb_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* keyState_ = nullptr;
+    friend struct InputListeners;
+};
+
+} // namespace brennix::wayland
