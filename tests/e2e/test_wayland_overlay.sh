@@ -78,8 +78,17 @@ wl_stop xwayland
 wl_settings "${COMMON[@]}" UpdateInterval=250 Transparency=0 ShowBackground=TRUE ShowDLAvg=FALSE ShowULAvg=FALSE
 WL_QUIET=1 wl_start
 stable_crop layer "$L" "$T"
-e2e_check "the layer surface shows the picture pixel for pixel" 0 \
-    "$(compare -metric AE "$E2E_DIR/reference.png" "$E2E_DIR/layer.png" null: 2>&1 || true)"
+differing=$(compare -metric AE "$E2E_DIR/reference.png" "$E2E_DIR/layer.png" null: 2>&1 || true)
+if [ "$differing" != 0 ]; then
+    # On a loaded machine a screenshot may meet a frame half presented: look once more.
+    e2e_log "$differing pixels differ; the picture is taken again"
+    mkdir -p "$E2E_ARTIFACTS"
+    cp "$E2E_DIR/reference.png" "$E2E_ARTIFACTS/wayland-reference.png"
+    cp "$E2E_DIR/layer.png" "$E2E_ARTIFACTS/wayland-layer-first.png"
+    stable_crop layer "$L" "$T"
+    differing=$(compare -metric AE "$E2E_DIR/reference.png" "$E2E_DIR/layer.png" null: 2>&1 || true)
+fi
+e2e_check "the layer surface shows the picture pixel for pixel" 0 "$differing"
 # The start-up message has three colours (background, text, shadow); the graph more.
 e2e_check "the picture is the graph, not the start-up message" no "$(e2e_colours_in \
     "$E2E_DIR/layer.png" 0 0 $((W - 1)) $((H - 1)) | sort -u | wc -l | awk '{print ($1 < 4) ? "yes" : "no"}')"

@@ -60,6 +60,18 @@ exe_key() {
     fi
 }
 
+# exe_tray_icon: the X window of the program's tray icon docked in icewm's tray (wine's
+# explorer draws it), or nothing.
+exe_tray_icon() {
+    xwininfo -root -tree | awk '/"YXTrayEmbedder"/ {found = 1; next}
+        found && /"explorer.exe"/ {print $1; exit}'
+}
+
+# exe_map_state ID: IsViewable or IsUnMapped.
+exe_map_state() {
+    xwininfo -id "$1" | awk '/Map State/ {print $3}'
+}
+
 # exe_stored_keys: how many keys the settings file holds.
 exe_stored_keys() {
     grep -c '^[A-Za-z]*=' "$E2E_INI" || true
@@ -100,6 +112,27 @@ e2e_check "the graph shows the download" yes \
 # --- Double click: the options are asked for -------------------------------------------
 xdotool mousemove --sync 280 150 click --repeat 2 --delay 80 1
 e2e_check "a double click asks for the options" 1 "$(e2e_eventually 5 1 exe_traced ShowOptions)"
+
+# --- The tray icon: docked, a click hides and shows, a double click asks for the options ---
+icon=$(e2e_first 10 exe_tray_icon)
+e2e_check "the tray icon docks in icewm's tray" yes "$([ -n "$icon" ] && echo yes || echo no)"
+if [ -n "$icon" ]; then
+    read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
+    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
+    e2e_check "a click on the tray icon hides the monitor" IsUnMapped \
+        "$(e2e_eventually 5 IsUnMapped exe_map_state "$id")"
+    sleep 0.7 # apart by more than the double-click time: two clicks, not a double click
+    xdotool click 1
+    e2e_check "a second click shows it again" IsViewable \
+        "$(e2e_eventually 5 IsViewable exe_map_state "$id")"
+    e2e_check "shown at the same place" "120 90 320 120" "$(exe_geometry "$id")"
+    sleep 0.7
+    xdotool click --repeat 2 --delay 80 1
+    e2e_check "a double click on the tray icon asks for the options" 2 \
+        "$(e2e_eventually 5 2 exe_traced ShowOptions)"
+    sleep 0.5
+    e2e_check "the double click leaves the monitor shown" IsViewable "$(exe_map_state "$id")"
+fi
 
 # --- Context menu: "Always on Top" by its key ------------------------------------------
 # The menu takes the keys while the window has the keyboard, as a right click gives it on
