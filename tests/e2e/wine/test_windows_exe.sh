@@ -159,12 +159,16 @@ exe_settings "ScreenX=120
 ScreenY=90
 ScreenW=320
 ScreenH=120
-Transparency=30"
+Transparency=30
+ShowInAltTab=FALSE"
 exe_start
 id=$(e2e_window "$TITLE")
 # 30 % transparency is alpha 178, which X spells in all four bytes.
 e2e_check "transparency becomes the window's opacity" 2998055602 \
     "$(e2e_eventually 5 2998055602 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
+# Out of Alt+Tab is a tool window, which wine keeps off the pager.
+e2e_check "a tool window is kept off the pager" yes \
+    "$(e2e_eventually 5 yes e2e_has_state "$id" _NET_WM_STATE_SKIP_PAGER)"
 exe_key "$id" alt+x instant
 e2e_wait_exit "$E2E_APP" 15
 e2e_check "Alt+X as an instant chord ends the program" 0 "$E2E_STATUS"
