@@ -30,6 +30,9 @@ public:
 
     HWND__* Handle() const { return window_; }
     HWND__* ApplicationWindow() const { return application_; }
+    // A window message that asks for the options window (a later start with the same
+    // settings file sends it).
+    void SetShowOptionsMessage(unsigned message) { showOptionsMessage_ = message; }
     // The context menu as it stands.
     HMENU__* Menu() const { return menu_; }
     // The window procedure's work for one message of the monitor window.
@@ -81,6 +84,7 @@ private:
     HWND__* window_ = nullptr;
     HMENU__* menu_ = nullptr;
     bool menuOpen_ = false;
+    unsigned showOptionsMessage_ = 0;
     bool closing_ = false;
     int maximumWidth_ = 0;
     int maximumHeight_ = 0;

@@ -1,6 +1,7 @@
 #include "app/win/WinProgram.h"
 
 #include "app/win/WinMonitorWindow.h"
+#include "app/win/WinSingleInstance.h"
 #include "monitor/TForm1.h"
 #include "options/OptionsWithoutWindow.h"
 #include "platform/win/DecimalPoint.h"
@@ -42,6 +43,12 @@ std::function<void(std::string_view)> TraceToFile() {
 } // namespace
 
 int RunWindowsProgram() {
+    const std::string settingsPath = brennix::WindowsSettingsPath();
+    const TWinSingleInstance instance(settingsPath);
+    if (!instance.First()) {
+        instance.AskRunningToShowOptions();
+        return 0;
+    }
     brennix::SetDisplayDecimalPoint(brennix::UserDecimalPoint());
     brennix::TickClock clock;
     brennix::WinScreen screen;
@@ -53,9 +60,9 @@ int RunWindowsProgram() {
     TWinMonitorWindow window(trace, [](TForm1& monitor) -> std::unique_ptr<IOptionsWindow> {
         return std::make_unique<brennix::TOptionsWithoutWindow>(monitor);
     });
-    TForm1 monitor(TPlatform{clock, screen, brennix::WindowsSettingsPath(), trace, &interfaces,
-                             &tray, &windows, false},
-                   window);
+    window.SetShowOptionsMessage(instance.ShowOptionsMessage());
+    TForm1 monitor(
+        TPlatform{clock, screen, settingsPath, trace, &interfaces, &tray, &windows, false}, window);
     monitor.StartSampling();
     if (monitor.showoptions) {
         monitor.ShowOptions();

@@ -3,8 +3,9 @@
 # showing the traffic the test sends over a veth pair (wine runs in one end's network
 # namespace, so the kernel's counters are the ones it reads), the window styles as wine maps
 # them to X (always on top, taskbar, transparency, colour key), the context menu and its
-# commands, a double click asking for the options, and Alt+X typed by a person and sent as an
-# instant chord, each leaving a settings file beside the .exe with every key.
+# commands, a double click asking for the options, a second start handing over to the running
+# monitor, and Alt+X typed by a person and sent as an instant chord, each leaving a settings
+# file beside the .exe with every key.
 #   test_windows_exe.sh path/to/brennix.exe
 source "$(dirname "$0")/../lib.sh"
 e2e_need wine wineboot wineserver
@@ -133,6 +134,16 @@ if [ -n "$icon" ]; then
     sleep 0.5
     e2e_check "the double click leaves the monitor shown" IsViewable "$(exe_map_state "$id")"
 fi
+
+# --- A second start with the same settings file hands over to the running monitor -------
+ip netns exec "$NS_A" wine "$EXE" >"$E2E_DIR/second.log" 2>&1 &
+second=$!
+E2E_PIDS+=("$second")
+e2e_wait_exit "$second" 20
+e2e_check "a second start with the same settings file ends" 0 "$E2E_STATUS"
+e2e_check "the running monitor shows its options instead" 3 \
+    "$(e2e_eventually 5 3 exe_traced ShowOptions)"
+e2e_check "one monitor runs" 1 "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)"
 
 # --- Context menu: "Always on Top" by its key ------------------------------------------
 # The menu takes the keys while the window has the keyboard, as a right click gives it on
