@@ -23,23 +23,16 @@ void TForm1::MakeContextMenu() {
 }
 
 const TrayMenuEntry& TForm1::MenuEntry(std::string_view name) const {
-    const auto& items = MenuItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].name == name) {
-            return menu_[i];
-        }
-    }
     static const TrayMenuEntry none;
-    return none;
+    const std::size_t i = MenuItemIndex(name);
+    return i < menu_.size() ? menu_[i] : none;
 }
 
 void TForm1::SetMenuEntry(std::string_view name, const TrayMenuEntry& entry) {
-    const auto& items = MenuItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].name == name && menu_[i] != entry) {
-            menu_[i] = entry;
-            MenuEntriesChanged();
-        }
+    const std::size_t i = MenuItemIndex(name);
+    if (i < menu_.size() && menu_[i] != entry) {
+        menu_[i] = entry;
+        MenuEntriesChanged();
     }
 }
 

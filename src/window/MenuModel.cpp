@@ -26,6 +26,15 @@ const std::array<MenuItem, 15>& MenuItems() {
     return items;
 }
 
+std::size_t MenuItemIndex(std::string_view name) {
+    const auto& items = MenuItems();
+    std::size_t i = 0;
+    while (i < items.size() && items[i].name != name) {
+        ++i;
+    }
+    return i;
+}
+
 bool MenuChecked(MenuCommand command, const TSettingsFields& settings) {
     switch (command) {
     case MenuCommand::ToggleOnTop:

@@ -3,6 +3,7 @@
 #include "settings/SettingsFields.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace brennix {
@@ -35,6 +36,9 @@ inline constexpr std::string_view kShowCaption = "S&how";
 
 // The items; the title's caption and mHide's caption are set at run time.
 const std::array<MenuItem, 15>& MenuItems();
+
+// The position of the item of that name; the item count when there is none.
+std::size_t MenuItemIndex(std::string_view name);
 
 // The check mark an item shows for these settings; false for items without one.
 bool MenuChecked(MenuCommand command, const TSettingsFields& settings);

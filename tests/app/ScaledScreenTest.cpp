@@ -31,12 +31,7 @@ TEST(ScaledScreen, AWideWindowShowsNoGapInTheHistoryAfterItWraps) {
 
     FakeClock clock;
     FakeInterfaceTable table;
-    auto& eth = table.Row(2);
-    eth.name = "eth0";
-    eth.description = "eth0 (ethernet)";
-    eth.connected = true;
-    eth.hardwareAddress = {2, 0, 0, 0, 0, 2};
-    table.addresses.push_back({2, htonl(0x0a000002U)});
+    auto& eth = table.AddEthernet(2, "eth0");
 
     // Wider than half the screen: more device pixels than the screen has logical ones.
     const int width = logical.width * 3 / 4;

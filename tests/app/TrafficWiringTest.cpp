@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,12 +45,8 @@ protected:
 
     InterfaceRow& AddInterface(std::uint32_t index, const std::string& name,
                                std::array<std::uint8_t, 8> mac) {
-        auto& row = table.Row(index);
-        row.name = name;
-        row.description = name + " (ethernet)";
-        row.connected = true;
+        auto& row = table.AddEthernet(index, name);
         row.hardwareAddress = mac;
-        table.addresses.push_back({index, htonl(0x0a000000U + index)});
         return row;
     }
 

@@ -9,7 +9,6 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeTray.h"
 #include "settings/SettingsFile.h"
-#include "support/ByteOrder.h"
 #include "support/TempDir.h"
 #include "window/MenuModel.h"
 #include "window/VirtualKeys.h"
@@ -34,12 +33,7 @@ protected:
         lo.name = "lo";
         lo.loopback = true;
         lo.connected = true;
-        auto& eth = table.Row(2);
-        eth.name = "eth0";
-        eth.description = "eth0 (ethernet)";
-        eth.connected = true;
-        eth.hardwareAddress = {2, 0, 0, 0, 0, 2};
-        table.addresses.push_back({2, htonl(0x0a000002U)});
+        table.AddEthernet(2, "eth0");
     }
 
     // Starts the monitor as the program does: made on its window, then sampling.
@@ -63,14 +57,6 @@ protected:
         std::string text;
         ReadWholeFile(ini(), text);
         return text;
-    }
-    std::size_t MenuIndex(std::string_view name) const {
-        for (std::size_t i = 0; i < MenuItems().size(); ++i) {
-            if (MenuItems()[i].name == name) {
-                return i;
-            }
-        }
-        return MenuItems().size();
     }
 
     TempDir dir;
@@ -186,8 +172,8 @@ TEST_F(Monitor, TrayClicksAndDoubleClicks) {
     EXPECT_TRUE(window.Fire(TimerId::Clicks));
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(monitor->MenuEntry("mHide").caption, "S&how");
-    EXPECT_EQ(window.menu[MenuIndex("mHide")].caption, "S&how") << "the window's menu follows";
-    EXPECT_EQ(tray.menu[MenuIndex("mHide")].caption, "S&how") << "and the tray's copy";
+    EXPECT_EQ(window.menu[MenuItemIndex("mHide")].caption, "S&how") << "the window's menu follows";
+    EXPECT_EQ(tray.menu[MenuItemIndex("mHide")].caption, "S&how") << "and the tray's copy";
     EXPECT_FALSE(window.TimerRunning(TimerId::Clicks));
 
     tray.Send(TrayEvent::LeftRelease);
@@ -209,12 +195,12 @@ TEST_F(Monitor, TrayClicksAndDoubleClicks) {
 
 TEST_F(Monitor, ARightClickOnTheTrayOpensTheMenuAndItsChoiceRuns) {
     Start();
-    window.menuChoice = MenuIndex("mAlwaysonTop");
+    window.menuChoice = MenuItemIndex("mAlwaysonTop");
     tray.Send(TrayEvent::RightRelease, 300, 400);
     EXPECT_EQ(window.Count("PopupMenu 300 400 wait"), 1);
     EXPECT_EQ(window.options.calls, (std::vector<std::string>{"AlwaysOnTop"}))
         << "a toggle goes through the options window's own box";
-    window.menuChoice = MenuIndex("mClose");
+    window.menuChoice = MenuItemIndex("mClose");
     monitor->ContextMenu(10, 20);
     EXPECT_EQ(window.Count("PopupMenu 10 20"), 1);
     EXPECT_TRUE(window.closed);

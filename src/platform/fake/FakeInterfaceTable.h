@@ -2,6 +2,9 @@
 
 #include "platform/InterfaceTable.h"
 
+#include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace brennix {
@@ -35,6 +38,21 @@ public:
         }
         InterfaceRow& row = interfaces.emplace_back();
         row.index = index;
+        return row;
+    }
+
+    // A connected Ethernet adapter the catalogue lists: "NAME (ethernet)", hardware address
+    // 02:00:00:00:00:INDEX and the IPv4 address 10.0.0.INDEX.
+    InterfaceRow& AddEthernet(std::uint32_t index, const std::string& name) {
+        InterfaceRow& row = Row(index);
+        row.name = name;
+        row.description = name + " (ethernet)";
+        row.connected = true;
+        row.hardwareAddress = {2, 0, 0, 0, 0, static_cast<std::uint8_t>(index)};
+        const std::array<std::uint8_t, 4> ip{10, 0, 0, static_cast<std::uint8_t>(index)};
+        AddressRow address{index, 0};
+        std::memcpy(&address.address, ip.data(), ip.size()); // network byte order
+        addresses.push_back(address);
         return row;
     }
 

@@ -6,7 +6,6 @@
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/win/WinNativeWindows.h"
-#include "support/ByteOrder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +20,7 @@ namespace {
 class WinMonitor : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& eth = table.Row(2);
-        eth.name = "eth0";
-        eth.description = "eth0 (ethernet)";
-        eth.connected = true;
-        eth.hardwareAddress = {2, 0, 0, 0, 0, 2};
-        table.addresses.push_back({2, htonl(0x0a000002U)});
+        table.AddEthernet(2, "eth0");
         std::FILE* file = _wfopen(std::filesystem::path(dir.file("brennix.ini")).c_str(), L"wb");
         std::fputs("[Brennix]\r\nScreenX=50\r\nScreenY=60\r\nScreenW=300\r\nScreenH=100\r\n"
                    "GridUnits=TRUE\r\nLevelWidth=10\r\n",
