@@ -11,6 +11,11 @@ add_test(NAME package_windows_zip
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh
                  $<TARGET_FILE:test_win_resources>)
 set_tests_properties(package_windows_zip PROPERTIES SKIP_RETURN_CODE 77)
+# The setup made from brennix.exe, installed, tried and uninstalled in a copy of the prefix.
+add_test(NAME package_windows_setup
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_setup.sh
+                 $<TARGET_FILE:brennix>)
+set_tests_properties(package_windows_setup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # Whole frames drawn with the system's glyphs.
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
