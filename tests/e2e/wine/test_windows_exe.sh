@@ -7,87 +7,8 @@
 # monitor, and Alt+X typed by a person and sent as an instant chord, each leaving a settings
 # file beside the .exe with every key.
 #   test_windows_exe.sh path/to/brennix.exe
-source "$(dirname "$0")/../lib.sh"
-e2e_need wine wineboot wineserver
-e2e_setup 1024x768 icewm
-NS_A="brennix-wa-$$"
-NS_B="brennix-wb-$$"
-e2e_netns "$NS_A" "$NS_B"
-e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
-e2e_veth_quiet "$NS_A" "$NS_B" 10.78.0
-
-export WINEPREFIX="$E2E_DIR/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine_cleanup() { wineserver -k 2>/dev/null || true; }
-trap 'wine_cleanup; e2e_netns_cleanup' EXIT
-ip netns exec "$NS_A" wineboot -i >/dev/null 2>&1
-e2e_log "wine prefix made"
-EXE="$E2E_DIR/brennix.exe"
-cp "$E2E_BIN" "$EXE"
-TITLE='--- Brennix v1.5 --- 9. may 2017 ---'
-TRACE="$E2E_DIR/trace.txt"
-
-# exe_settings LINES: the settings file beside the .exe, in Windows line ends.
-exe_settings() {
-    printf '[Brennix]\n%s\n' "$1" | sed 's/$/\r/' >"$E2E_INI"
-}
-
-# exe_start: starts brennix.exe; E2E_APP is wine's process, which ends with the program.
-exe_start() {
-    : >"$TRACE"
-    BRENNIX_TRACE="Z:$TRACE" ip netns exec "$NS_A" wine "$EXE" >"$E2E_DIR/brennix.log" 2>&1 &
-    E2E_APP=$!
-    E2E_PIDS+=("$E2E_APP")
-}
-
-# exe_focus ID: gives wine's window the keyboard, as a person does: a click on it. Wine's
-# windows take the focus from the window manager's WM_TAKE_FOCUS, which icewm does not send
-# when asked to activate one; and once the tray icon has been added anew (every change of the
-# window style does that), wine's tray keeps the foreground until a click takes it back.
-exe_focus() {
-    local x y w h
-    read -r x y w h <<<"$(exe_geometry "$1")"
-    xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
-    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
-    sleep 0.3
-}
-
-# exe_key ID KEYS person|instant: as e2e_key, with the window focused the way wine takes it.
-exe_key() {
-    exe_focus "$1"
-    if [ "$3" = instant ]; then
-        xdotool key "$2"
-    else
-        xdotool keydown --delay 50 "${2%%+*}" key --delay 50 "${2#*+}" keyup "${2%%+*}"
-    fi
-}
-
-# exe_tray_icon: the X window of the program's tray icon docked in icewm's tray (wine's
-# explorer draws it), or nothing.
-exe_tray_icon() {
-    xwininfo -root -tree | awk '/"YXTrayEmbedder"/ {found = 1; next}
-        found && /"explorer.exe"/ {print $1; exit}'
-}
-
-# exe_map_state ID: IsViewable or IsUnMapped.
-exe_map_state() {
-    xwininfo -id "$1" | awk '/Map State/ {print $3}'
-}
-
-# exe_stored_keys: how many keys the settings file holds.
-exe_stored_keys() {
-    grep -c '^[A-Za-z]*=' "$E2E_INI" || true
-}
-
-# exe_traced STEP: how often the monitor's trace has that step.
-exe_traced() {
-    grep -cx "$1" "$TRACE" || true
-}
-
-# exe_geometry ID: "left top width height" as X has the window.
-exe_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-        /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print x, y, w, h}'
-}
+source "$(dirname "$0")/lib.sh"
+wine_e2e_setup 10.78.0
 
 # --- The window at its place, showing the traffic -----------------------------------
 exe_settings "ScreenX=120
@@ -113,6 +34,9 @@ e2e_check "the graph shows the download" yes \
 # --- Double click: the options are asked for -------------------------------------------
 xdotool mousemove --sync 280 150 click --repeat 2 --delay 80 1
 e2e_check "a double click asks for the options" 1 "$(e2e_eventually 5 1 exe_traced ShowOptions)"
+e2e_check "the options dialog shows" yes "$([ -n "$(e2e_first 5 exe_options)" ] && echo yes)"
+exe_close_options
+e2e_check "Close Options hides it" "" "$(exe_options)"
 
 # --- The tray icon: docked, a click hides and shows, a double click asks for the options ---
 icon=$(e2e_first 10 exe_tray_icon)
@@ -133,6 +57,8 @@ if [ -n "$icon" ]; then
         "$(e2e_eventually 5 2 exe_traced ShowOptions)"
     sleep 0.5
     e2e_check "the double click leaves the monitor shown" IsViewable "$(exe_map_state "$id")"
+    e2e_first 5 exe_options >/dev/null
+    exe_close_options
 fi
 
 # --- A second start with the same settings file hands over to the running monitor -------
@@ -144,6 +70,8 @@ e2e_check "a second start with the same settings file ends" 0 "$E2E_STATUS"
 e2e_check "the running monitor shows its options instead" 3 \
     "$(e2e_eventually 5 3 exe_traced ShowOptions)"
 e2e_check "one monitor runs" 1 "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)"
+e2e_first 5 exe_options >/dev/null
+exe_close_options
 
 # --- Context menu: "Always on Top" by its key ------------------------------------------
 # The menu takes the keys while the window has the keyboard, as a right click gives it on
