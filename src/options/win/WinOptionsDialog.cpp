@@ -495,13 +495,14 @@ void TWinOptionsDialog::checkRealIP() {
 void TWinOptionsDialog::LookupEnded() {
     const EchoAnswer answer = lookup_.TakeAnswer();
     EnableWindow(Control("Button9"), TRUE);
-    monitor_.Trace(answer.ok ? "LookupAnswered" : "LookupFailed");
     if (answer.ok) {
         logic_.LookupAnswered(answer.body);
+        monitor_.Trace("ExternalAddress " + Text("lblExtIP"));
         return;
     }
-    // Said in a box of the options window; the monitor goes on meanwhile.
-    MessageBoxW(dialog_, Utf8ToWide(answer.error).c_str(), L"Brennix Options",
+    monitor_.Trace("ExternalAddressFailed: " + answer.error);
+    // Said in a box over the options window; the monitor goes on meanwhile.
+    MessageBoxW(dialog_, Utf8ToWide(answer.error).c_str(), L"Brennix: external address",
                 MB_OK | MB_ICONERROR);
 }
 
