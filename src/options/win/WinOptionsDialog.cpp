@@ -161,7 +161,7 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
         // group of its own, so the arrow keys move between radio buttons only.
         const DWORD group = radio && inRadioGroup ? 0 : WS_GROUP;
         inRadioGroup = radio;
-        const TPlacedRect at = WindowPlace(place);
+        const WindowBounds at = WindowPlace(place);
         int height = at.height;
         if (row != nullptr && row->kind == TControlKind::List) {
             height += kListEntryHeight * static_cast<int>(std::min<std::size_t>(row->entries.size(),
@@ -171,7 +171,7 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
             height += kListEntryHeight * kDroppedEntries + 2;
         }
         form.Add(made.windowClass, text, WS_CHILD | WS_VISIBLE | group | made.style, 0,
-                 DialogUnitsX(at.x), DialogUnitsY(at.y), DialogUnitsX(at.width),
+                 DialogUnitsX(at.left), DialogUnitsY(at.top), DialogUnitsX(at.width),
                  DialogUnitsY(height), static_cast<std::uint32_t>(kFirstId + i));
         if (row != nullptr && row->kind == TControlKind::Number) {
             // The arrows sit on the box's right edge, the box giving them room.

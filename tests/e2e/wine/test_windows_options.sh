@@ -61,10 +61,17 @@ id=$(e2e_window "$TITLE")
 e2e_wait_sampling "$id"
 
 # --- Opened by a double click on the tray icon and by the O key ------------------------
-icon=$(e2e_first 10 exe_tray_icon)
-e2e_check "the tray icon docks" yes "$([ -n "$icon" ] && echo yes || echo no)"
-read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
-xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+# exe_options_from_tray: a double click on the tray icon, which opens the options dialog.
+exe_options_from_tray() {
+    local icon ix iy iw ih
+    icon=$(e2e_first 10 exe_tray_icon)
+    [ -n "$icon" ] || return 0
+    read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
+    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+}
+
+e2e_check "the tray icon docks" yes "$([ -n "$(e2e_first 10 exe_tray_icon)" ] && echo yes || echo no)"
+exe_options_from_tray
 e2e_check "a double click on the tray icon opens the options dialog" yes \
     "$([ -n "$(e2e_first 5 exe_options)" ] && echo yes || echo no)"
 exe_close_options
@@ -90,7 +97,7 @@ e2e_check "nice is in the settings file after Close Options" "50 FALSE 1 1" \
     "$(e2e_eventually 5 "50 FALSE 1 1" exe_settings_of Transparency ShowBackground BorderLines ShowLabels)"
 
 # The keyed-out monitor lets clicks through to the window below: the tray opens the options.
-xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+exe_options_from_tray
 e2e_first 5 exe_options >/dev/null
 exe_in_options alt+d
 e2e_eventually 5 2998055602 e2e_prop "$id" _NET_WM_WINDOW_OPACITY >/dev/null
@@ -128,9 +135,7 @@ Adapter=0"
     BRENNIX_ECHO_URL="$1" exe_start
     id=$(e2e_window "$TITLE")
     e2e_wait_sampling "$id"
-    icon=$(e2e_first 10 exe_tray_icon)
-    read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
-    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+    exe_options_from_tray
     e2e_first 5 exe_options >/dev/null
 }
 
