@@ -489,6 +489,7 @@ void TWinOptionsDialog::checkRealIP() {
         return;
     }
     EnableWindow(Control("Button9"), FALSE);
+    monitor_.Trace("ExternalAddressAsked");
     lookup_.Start(echoUrl_, dialog_, kLookupDone);
 }
 

@@ -61,13 +61,35 @@ id=$(e2e_window "$TITLE")
 e2e_wait_sampling "$id"
 
 # --- Opened by a double click on the tray icon and by the O key ------------------------
-# exe_options_from_tray: a double click on the tray icon, which opens the options dialog.
+# exe_options_from_tray: a double click on the tray icon, which opens the options dialog;
+# once more when the icon was being added anew (each change of the window style does that)
+# and missed it.
 exe_options_from_tray() {
-    local icon ix iy iw ih
-    icon=$(e2e_first 10 exe_tray_icon)
-    [ -n "$icon" ] || return 0
-    read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
-    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+    local icon ix iy iw ih attempt
+    for attempt in 1 2; do
+        icon=$(e2e_first 10 exe_tray_icon)
+        [ -n "$icon" ] || return 0
+        read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
+        xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+        [ -z "$(e2e_first 5 exe_options)" ] || return 0
+        e2e_log "attempt $attempt: the double click on the tray icon opened nothing"
+    done
+}
+
+# exe_ask_address: a click on the lookup button ("r" at the interface group's right, 424 and
+# 57 pixels into the window's 446 x 480 at 96 dots per inch; wine's dialog font scales the
+# width, its frame is 3 pixels wide); once more when the click only gave the dialog back the
+# keyboard from wine's tray.
+exe_ask_address() {
+    local attempt asked x y w h
+    asked=$(exe_traced ExternalAddressAsked)
+    for attempt in 1 2; do
+        read -r x y w h <<<"$(exe_geometry "$(exe_options)")"
+        xdotool mousemove $((x + 3 + 424 * (w - 6) / 446)) $((y + h - 3 - 423)) sleep 0.2 click 1
+        [ "$(e2e_eventually 2 $((asked + 1)) exe_traced ExternalAddressAsked)" != $((asked + 1)) ] ||
+            return 0
+        e2e_log "attempt $attempt: the click did not reach the lookup button"
+    done
 }
 
 e2e_check "the tray icon docks" yes "$([ -n "$(e2e_first 10 exe_tray_icon)" ] && echo yes || echo no)"
@@ -147,9 +169,7 @@ exe_find() {
 }
 
 exe_restart "https://localhost:$ECHO_SECURE/"
-# The lookup button comes fourth after the link: the adapter list, its reload button and the
-# interval list come first.
-exe_in_options Tab Tab Tab Tab space
+exe_ask_address
 e2e_check "the address the echo service answers fills the field" 1 \
     "$(e2e_eventually 10 1 exe_traced "ExternalAddress 203.0.113.7")"
 grep '^ExternalAddress' "$TRACE" >&2 || true
@@ -185,13 +205,13 @@ e2e_check "the graph draws the download in the chosen colour" yes \
 
 # --- An echo service that never answers ---------------------------------------------------
 exe_restart "https://localhost:$ECHO_SECURE/silent"
-exe_in_options Tab Tab Tab Tab space
+exe_ask_address
 asked=$(date +%s)
 # Meanwhile the dialog answers the keyboard at once.
 exe_in_options alt+y Next
 e2e_check "the dialog answers while the service keeps silent" 3857049061 \
     "$(e2e_eventually 2 3857049061 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
-e2e_check "the service has not answered yet" 0 "$(grep -c '^ExternalAddress' "$TRACE" || true)"
+e2e_check "the service has not answered yet" 0 "$(grep -c '^ExternalAddress[ F]' "$TRACE" || true)"
 e2e_check "the lookup gives up and says so" 1 \
     "$(e2e_eventually 10 1 sh -c "grep -c '^ExternalAddressFailed: ' '$TRACE' || true")"
 waited=$(($(date +%s) - asked))
