@@ -19,7 +19,7 @@ target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
 
 # The Win32 shell of the monitor on real windows.
-brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake)
+brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake brennix_history_fake)
 
 # brennix.exe itself under wine on a private X server with icewm.
 add_test(NAME e2e_windows_exe

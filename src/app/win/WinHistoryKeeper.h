@@ -53,6 +53,7 @@ public:
     const std::string& QuotaTip() const override { return running_.QuotaTip(); }
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
+    const brennix::history::ITimeZone& Zone() const { return zone_; }
 
 private:
     std::unique_ptr<brennix::history::SqliteHistoryStore> store_;

@@ -1,5 +1,8 @@
 #include "app/win/WinMonitorWindow.h"
 
+#include "app/win/WinHistoryDialog.h"
+#include "app/win/WinHistoryKeeper.h"
+
 #include "monitor/TForm1.h"
 #include "platform/win/DecimalPoint.h"
 #include "platform/win/WideText.h"
@@ -394,4 +397,7 @@ void TWinMonitorWindow::ShowOptions() {
 
 void TWinMonitorWindow::ShowHistory() {
     Trace("ShowHistory");
+    if (auto* keeper = dynamic_cast<TWinHistoryKeeper*>(monitor_->History())) {
+        TWinHistoryDialog::Show(window_, keeper->Store(), keeper->Zone());
+    }
 }
