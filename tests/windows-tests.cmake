@@ -25,6 +25,10 @@ brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fa
 add_test(NAME e2e_windows_exe
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_exe.sh $<TARGET_FILE:brennix>)
 set_tests_properties(e2e_windows_exe PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+add_test(NAME e2e_windows_history
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_history.sh
+                 $<TARGET_FILE:brennix>)
+set_tests_properties(e2e_windows_history PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
 
 # One wine server for the whole run, in a fresh prefix of this build tree (nothing a run
 # leaves in the registry reaches the next). The server is started with every standard stream

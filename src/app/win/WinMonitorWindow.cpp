@@ -2,7 +2,6 @@
 
 #include "app/win/WinHistoryDialog.h"
 #include "app/win/WinHistoryKeeper.h"
-
 #include "monitor/TForm1.h"
 #include "platform/win/DecimalPoint.h"
 #include "platform/win/WideText.h"
@@ -11,9 +10,12 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 
 #include <windows.h>
 #include <windowsx.h>
+
+#include <commctrl.h>
 
 using namespace brennix;
 
@@ -398,6 +400,9 @@ void TWinMonitorWindow::ShowOptions() {
 void TWinMonitorWindow::ShowHistory() {
     Trace("ShowHistory");
     if (auto* keeper = dynamic_cast<TWinHistoryKeeper*>(monitor_->History())) {
-        TWinHistoryDialog::Show(window_, keeper->Store(), keeper->Zone());
+        if (HWND dialog = TWinHistoryDialog::Show(window_, keeper->Store(), keeper->Zone())) {
+            const HWND list = GetDlgItem(dialog, TWinHistoryDialog::List);
+            Trace("HistoryRows " + std::to_string(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
+        }
     }
 }

@@ -1,0 +1,86 @@
+# Shared by the end-to-end tests of brennix.exe under wine: a private X server with icewm, a
+# veth pair whose end veth-a lives in the namespace wine runs in (so the kernel's counters are
+# the ones brennix.exe reads), a wine prefix of the test's own, and helpers to start the .exe
+# and look at its windows. Source it from a test script; E2E_BIN is the .exe.
+source "$(dirname "$0")/../lib.sh"
+e2e_need wine wineboot wineserver
+e2e_setup 1024x768 icewm
+NS_A="brennix-wa-$$"
+NS_B="brennix-wb-$$"
+e2e_netns "$NS_A" "$NS_B"
+e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
+e2e_veth_quiet "$NS_A" "$NS_B" 10.78.0
+
+export WINEPREFIX="$E2E_DIR/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_cleanup() { wineserver -k 2>/dev/null || true; }
+trap 'wine_cleanup; e2e_netns_cleanup' EXIT
+ip netns exec "$NS_A" wineboot -i >/dev/null 2>&1
+e2e_log "wine prefix made"
+EXE="$E2E_DIR/brennix.exe"
+cp "$E2E_BIN" "$EXE"
+TITLE='--- Brennix v1.5 --- 9. may 2017 ---'
+TRACE="$E2E_DIR/trace.txt"
+
+# exe_settings LINES: the settings file beside the .exe, in Windows line ends.
+exe_settings() {
+    printf '[Brennix]\n%s\n' "$1" | sed 's/$/\r/' >"$E2E_INI"
+}
+
+# exe_start: starts brennix.exe; E2E_APP is wine's process, which ends with the program.
+exe_start() {
+    : >"$TRACE"
+    BRENNIX_TRACE="Z:$TRACE" ip netns exec "$NS_A" wine "$EXE" >"$E2E_DIR/brennix.log" 2>&1 &
+    E2E_APP=$!
+    E2E_PIDS+=("$E2E_APP")
+}
+
+# exe_focus ID: gives wine's window the keyboard, as a person does: a click on it. Wine's
+# windows take the focus from the window manager's WM_TAKE_FOCUS, which icewm does not send
+# when asked to activate one; and once the tray icon has been added anew (every change of the
+# window style does that), wine's tray keeps the foreground until a click takes it back.
+exe_focus() {
+    local x y w h
+    read -r x y w h <<<"$(exe_geometry "$1")"
+    xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+    sleep 0.3
+}
+
+# exe_key ID KEYS person|instant: as e2e_key, with the window focused the way wine takes it.
+exe_key() {
+    exe_focus "$1"
+    if [ "$3" = instant ]; then
+        xdotool key "$2"
+    else
+        xdotool keydown --delay 50 "${2%%+*}" key --delay 50 "${2#*+}" keyup "${2%%+*}"
+    fi
+}
+
+# exe_tray_icon: the X window of the program's tray icon docked in icewm's tray (wine's
+# explorer draws it), or nothing.
+exe_tray_icon() {
+    xwininfo -root -tree | awk '/"YXTrayEmbedder"/ {found = 1; next}
+        found && /"explorer.exe"/ {print $1; exit}'
+}
+
+# exe_map_state ID: IsViewable or IsUnMapped.
+exe_map_state() {
+    xwininfo -id "$1" | awk '/Map State/ {print $3}'
+}
+
+# exe_stored_keys: how many keys the settings file holds.
+exe_stored_keys() {
+    grep -c '^[A-Za-z]*=' "$E2E_INI" || true
+}
+
+# exe_traced STEP: how often the monitor's trace has that step.
+exe_traced() {
+    grep -cx "$1" "$TRACE" || true
+}
+
+# exe_geometry ID: "left top width height" as X has the window.
+exe_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print x, y, w, h}'
+}
+
