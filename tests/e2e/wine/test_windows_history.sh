@@ -12,9 +12,7 @@ SETTINGS="ScreenX=120
 ScreenY=90
 ScreenW=320
 ScreenH=120
-Transparency=0
-AlwaysOnTop=FALSE
-Adapter=0"
+Transparency=0"
 
 # exe_command ARGS...: runs brennix.exe with ARGS; its output in $E2E_DIR/out.txt and
 # err.txt, its exit status in E2E_STATUS.
