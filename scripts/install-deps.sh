@@ -20,9 +20,9 @@ packages=(
     # The monitor as a layer surface of a Wayland compositor (the layer-shell XML is ours).
     libwayland-dev wayland-protocols libxkbcommon-dev
 )
-# The Windows release (scripts/package-windows.sh): the cross compiler, zip, and unzip to
-# check the zip.
-windows=(g++-mingw-w64-x86-64-posix zip unzip)
+# The Windows release (scripts/package-windows.sh): the cross compiler, zip, unzip to check
+# the zip, and NSIS for the setup program.
+windows=(g++-mingw-w64-x86-64-posix zip unzip nsis)
 if [ "${1:-}" = "--windows" ]; then
     packages+=("${windows[@]}")
 fi

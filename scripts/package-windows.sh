@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds brennix.exe with the windows preset (mingw-w64, statically linked) and packs the
-# release: artifacts/brennix-<version>-windows-x64.zip with brennix.exe and README-windows.txt.
+# release: artifacts/brennix-<version>-windows-x64.zip with brennix.exe and README-windows.txt,
+# and beside it brennix-<version>-windows-x64-setup.exe, a per-user installer made by NSIS
+# (packaging/windows/brennix.nsi).
 #   scripts/package-windows.sh                 build, check and pack
 #   scripts/package-windows.sh --exe FILE      check and pack FILE as brennix.exe, no build
 #   ... --out FOLDER                           write the zip there instead of artifacts/
 # Fails when the .exe would need a DLL that Windows does not have itself.
+# The same .exe and sources give the same zip and the same setup (times from the last commit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +27,7 @@ if [ -z "$version" ]; then
     exit 1
 fi
 
+command -v makensis >/dev/null || scripts/install-deps.sh --windows
 if [ -z "$exe" ]; then
     scripts/install-deps.sh --windows
     cmake --preset windows >/dev/null
@@ -71,3 +75,15 @@ rm -f "$zip"
 (cd "$stage" && TZ=UTC zip -q -X "$zip.part" brennix.exe README-windows.txt)
 mv "$zip.part" "$zip"
 echo "Package: $zip ($(stat -c %s "$stage/brennix.exe") bytes for brennix.exe)"
+
+# The setup installs the same files and a marker that makes brennix.exe keep its settings in
+# the user's profile. Its version resource needs four numbers.
+sed 's/$/\r/' data/windows/installed.txt >"$stage/installed.txt"
+IFS=. read -r v1 v2 v3 v4 <<<"$version"
+setup="$(realpath "$out")/brennix-$version-windows-x64-setup.exe"
+rm -f "$setup"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" \
+    -DFILE_VERSION="${v1:-0}.${v2:-0}.${v3:-0}.${v4:-0}" -DSTAGE="$stage" -DOUTFILE="$setup.part" \
+    packaging/windows/brennix.nsi >/dev/null
+mv "$setup.part" "$setup"
+echo "Setup: $setup"

@@ -14,9 +14,23 @@ add_test(NAME package_windows_zip
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh
                  $<TARGET_FILE:test_win_resources>)
 set_tests_properties(package_windows_zip PROPERTIES SKIP_RETURN_CODE 77)
+# The setup made from brennix.exe, installed, tried and uninstalled in a copy of the prefix.
+add_test(NAME package_windows_setup
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_setup.sh
+                 $<TARGET_FILE:brennix>)
+set_tests_properties(package_windows_setup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # Whole frames drawn with the system's glyphs.
 target_sources(test_graph_win PRIVATE graph/frame/FrameRenderingTest.cpp
                                      graph/frame/GlyphRasteriserTest.cpp)
+
+# The external address lookup against echo services on 127.0.0.1 that its script starts.
+file(GLOB echo_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/echo/*.cpp)
+add_executable(test_echo_win ${echo_tests})
+target_link_libraries(test_echo_win PRIVATE brennix_test_core brennix_platform_win crypt32)
+add_test(NAME test_echo_win
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/platform/win/echo/run-with-echo-servers.sh
+                 $<TARGET_FILE:test_echo_win>)
+set_tests_properties(test_echo_win PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 # The Win32 shell of the monitor on real windows.
 brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake brennix_history_fake)

@@ -6,7 +6,7 @@
 set -euo pipefail
 static_exe="${1:?usage: $0 path/to/a/statically/linked.exe}"
 source "$(dirname "$0")/../support/skip.sh"
-for tool in zip unzip x86_64-w64-mingw32-objdump x86_64-w64-mingw32-g++-posix; do
+for tool in zip unzip makensis x86_64-w64-mingw32-objdump x86_64-w64-mingw32-g++-posix; do
     command -v "$tool" >/dev/null || skip_test "$tool is not installed"
 done
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -27,7 +27,7 @@ x86_64-w64-mingw32-objdump -f "$work/unpacked/brennix.exe" | grep -q 'pei-x86-64
     fail "brennix.exe in the zip is no 64-bit Windows program"
 readme="$work/unpacked/README-windows.txt"
 grep -q "^Brennix $version for Windows" "$readme" || fail "the text does not name version $version"
-grep -qF '%APPDATA%\brennix\brennix.ini' "$readme" || fail "the text does not say where settings live"
+grep -qF '%APPDATA%\Brennix\brennix.ini' "$readme" || fail "the text does not say where settings live"
 [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "the text has lines without CR LF"
 
 # The same .exe and sources give the same zip.

@@ -32,17 +32,18 @@ bool IsAbsolute(const std::string& path) {
 } // namespace
 
 std::string ChooseWindowsSettingsPath(const std::string& executablePath,
-                                      bool executableFolderWritable, const std::string& appData) {
+                                      bool executableFolderWritable, bool installed,
+                                      const std::string& appData) {
     const std::string beside =
         executablePath.substr(0, NameStart(executablePath)) + IniName(executablePath);
-    if (executableFolderWritable || !IsAbsolute(appData)) {
+    if ((executableFolderWritable && !installed) || !IsAbsolute(appData)) {
         return beside;
     }
     std::string base = appData;
     if (base.back() != '\\' && base.back() != '/') {
         base.push_back('\\');
     }
-    return base + "brennix\\" + IniName(executablePath);
+    return base + "Brennix\\" + IniName(executablePath);
 }
 
 std::string WindowsSettingsPath() {
@@ -57,7 +58,11 @@ std::string WindowsSettingsPath() {
                                            static_cast<DWORD>(appData.size()));
     }
     appData.resize(length < appData.size() ? length : 0);
-    return ChooseWindowsSettingsPath(executable, IsFolderWritable(folder), WideToUtf8(appData));
+    const DWORD marker = ::GetFileAttributesW(NativePath(folder + "\\" + kInstalledMarker).c_str());
+    const bool installed =
+        marker != INVALID_FILE_ATTRIBUTES && (marker & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return ChooseWindowsSettingsPath(executable, IsFolderWritable(folder), installed,
+                                     WideToUtf8(appData));
 }
 
 } // namespace brennix

@@ -36,6 +36,9 @@ public:
     // The answer of the lookup that ended, once its message has arrived; empty before.
     EchoAnswer TakeAnswer();
 
+    // How many lookups' workers, abandoned ones included, have not ended yet.
+    static int WorkersRunning();
+
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
