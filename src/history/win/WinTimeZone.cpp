@@ -33,8 +33,8 @@ const YearZoneRules& WindowsTimeZone::RulesOf(int year) const {
 }
 
 LocalTime WindowsTimeZone::Local(std::int64_t utc) const {
-    // The year is that of UTC shifted by the standard offset of the year before and after
-    // the new year alike; the rules of neighbouring years agree at that time.
+    // The rules are those of the local year in standard time; a zone's rules do not change
+    // in the hours its new year and UTC's lie apart.
     const int utcYear = CivilFromDays((utc >= 0 ? utc : utc - 86399) / 86400).year;
     if (utcYear < 1601 || utcYear > 30000) {
         return LocalByRules(utc, YearZoneRules{});
