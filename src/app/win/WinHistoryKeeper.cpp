@@ -9,8 +9,7 @@ namespace {
 std::string BootId(brennix::history::SqliteHistoryStore& store,
                    const brennix::history::IRecorderClocks& clocks) {
     const brennix::history::RecorderClocks now = clocks.Now();
-    const std::int64_t bootTime =
-        brennix::history::BootTimeSeconds(now.utc * 1000, now.bootMs);
+    const std::int64_t bootTime = brennix::history::BootTimeSeconds(now.utc * 1000, now.bootMs);
     return brennix::history::BootIdFor(bootTime, now.bootMs, store.Baselines());
 }
 
