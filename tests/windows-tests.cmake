@@ -32,6 +32,10 @@ add_test(NAME test_echo_win
                  $<TARGET_FILE:test_echo_win>)
 set_tests_properties(test_echo_win PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
+# The options window as a Win32 dialog, with brennix.exe's manifest (common controls 6).
+brennix_tests(test_options_win options/win X_DISPLAY brennix_options_win brennix_win_resources)
+target_include_directories(test_options_win PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+
 # The Win32 shell of the monitor on real windows.
 brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake brennix_history_fake)
 
@@ -43,6 +47,11 @@ add_test(NAME e2e_windows_history
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_history.sh
                  $<TARGET_FILE:brennix>)
 set_tests_properties(e2e_windows_history PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+# Its options dialog: opened, the presets, a colour, the transparency, the external address.
+add_test(NAME e2e_windows_options
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_options.sh
+                 $<TARGET_FILE:brennix>)
+set_tests_properties(e2e_windows_options PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
 
 # One wine server for the whole run, in a fresh prefix of this build tree (nothing a run
 # leaves in the registry reaches the next). The server is started with every standard stream

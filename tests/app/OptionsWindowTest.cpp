@@ -3,6 +3,8 @@
 #include "app/QtMonitorWindow.h"
 #include "app/StartedProgram.h"
 #include "monitor/TForm1.h"
+#include "options/ControlTable.h"
+#include "options/OptionsLayout.h"
 #include "options/qt/OptionWidgets.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
@@ -80,6 +82,20 @@ protected:
     StartedProgram form1;
     TFormOptions* options = nullptr;
 };
+
+// Both desktops make their options window from the same tables: every control there is a
+// widget here, so a control added to the tables cannot be left out of this window.
+TEST_F(OptionsWindow, EveryControlOfTheTablesIsAWidget) {
+    Start();
+    for (const TPlacedControl& place : OptionsWindowLayout()) {
+        if (place.kind != TPlacedKind::Group) {
+            EXPECT_NE(options->Control(place.name), nullptr) << place.name;
+        }
+    }
+    for (const TControlRow& row : OptionControlRows()) {
+        EXPECT_NE(options->Control(row.name), nullptr) << row.name;
+    }
+}
 
 TEST_F(OptionsWindow, ClickingBoxesChangesTheMonitorAndRedrawsIt) {
     Start();

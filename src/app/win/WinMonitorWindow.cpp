@@ -4,6 +4,7 @@
 #include "app/win/WinHistoryKeeper.h"
 #include "monitor/TForm1.h"
 #include "platform/win/DecimalPoint.h"
+#include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
 #include "traffic/FormatBytes.h"
 #include "window/KeyChord.h"
@@ -380,6 +381,9 @@ void TWinMonitorWindow::ProcessPendingEvents() {
             PostQuitMessage(static_cast<int>(message.wParam)); // the main loop ends on it
             return;
         }
+        if (brennix::RouteDialogMessage(message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -394,7 +398,9 @@ IOptionsWindow* TWinMonitorWindow::Options(bool make) {
 
 void TWinMonitorWindow::ShowOptions() {
     Trace("ShowOptions");
-    Options(true);
+    if (IOptionsWindow* options = Options(true); options != nullptr && showOptions_) {
+        showOptions_(*options);
+    }
 }
 
 void TWinMonitorWindow::ShowHistory() {

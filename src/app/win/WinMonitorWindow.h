@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The window system's handles, without windows.h: its macros would take the core's names of
@@ -33,6 +34,10 @@ public:
     // A window message that asks for the options window (a later start with the same
     // settings file sends it).
     void SetShowOptionsMessage(unsigned message) { showOptionsMessage_ = message; }
+    // How the options window made by `makeOptions` is shown.
+    void SetOptionsShower(std::function<void(IOptionsWindow&)> show) {
+        showOptions_ = std::move(show);
+    }
     // The context menu as it stands.
     HMENU__* Menu() const { return menu_; }
     // The window procedure's work for one message of the monitor window.
@@ -77,6 +82,7 @@ private:
 
     std::function<void(std::string_view)> trace_;
     std::function<std::unique_ptr<IOptionsWindow>(TForm1&)> makeOptions_;
+    std::function<void(IOptionsWindow&)> showOptions_;
     std::unique_ptr<IOptionsWindow> options_;
     TForm1* monitor_ = nullptr;
     brennix::TGdiGlyphRasteriser glyphs_;

@@ -4,9 +4,10 @@
 #include "app/win/WinMonitorWindow.h"
 #include "app/win/WinSingleInstance.h"
 #include "monitor/TForm1.h"
-#include "options/OptionsWithoutWindow.h"
+#include "options/win/WinOptionsDialog.h"
 #include "platform/win/DecimalPoint.h"
 #include "platform/win/IpHelperInterfaceTable.h"
+#include "platform/win/ModelessDialogs.h"
 #include "platform/win/SettingsLocation.h"
 #include "platform/win/TickClock.h"
 #include "platform/win/WideText.h"
@@ -58,9 +59,22 @@ int RunWindowsProgram() {
     brennix::WinTray tray;
     const auto trace = TraceToFile();
 
-    TWinMonitorWindow window(trace, [](TForm1& monitor) -> std::unique_ptr<IOptionsWindow> {
-        return std::make_unique<brennix::TOptionsWithoutWindow>(monitor);
+    TWinMonitorWindow window(trace, [&screen](TForm1& monitor) -> std::unique_ptr<IOptionsWindow> {
+        auto options = std::make_unique<brennix::TWinOptionsDialog>(monitor);
+        if (monitor.showoptions) {
+            // On a first run the options open beside the monitor, both clear of the corner.
+            options->SetFirstPlacement([&monitor, &screen](int width, int height) {
+                const brennix::WindowBounds bounds = monitor.OuterBounds();
+                const brennix::ScreenSize size = screen.PrimarySize();
+                return brennix::WindowBounds{size.width - width - bounds.width - 32,
+                                             size.height - height - bounds.height - 32, width,
+                                             height};
+            });
+        }
+        return options;
     });
+    window.SetOptionsShower(
+        [](IOptionsWindow& options) { static_cast<brennix::TWinOptionsDialog&>(options).Show(); });
     window.SetShowOptionsMessage(instance.ShowOptionsMessage());
     TPlatform platform{clock, screen, settingsPath, trace, &interfaces, &tray, &windows, false};
     KeepWindowsHistory(platform, &tray, trace);
@@ -72,6 +86,9 @@ int RunWindowsProgram() {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (brennix::RouteDialogMessage(message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

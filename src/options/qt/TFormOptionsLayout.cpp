@@ -87,6 +87,9 @@ QGroupBox* TFormOptions::CreateInterfaceGroup() {
     lbMACAddress = AddressBox(GroupInterface, 90);
     Label14 = MakeLabel("Label14", "ext. IP", GroupInterface);
     lblExtIP = AddressBox(GroupInterface, 80);
+    controls_["Adapter"] = Adapter;
+    controls_["lbIPAddress"] = lbIPAddress;
+    controls_["lbMACAddress"] = lbMACAddress;
     controls_["lblExtIP"] = lblExtIP;
     Button9 = MakeButton("Button9", "r", GroupInterface);
     Button9->setToolTip(QText(LookupHint(echoUrl_)));
@@ -338,6 +341,10 @@ QLayout* TFormOptions::CreateTotalPanels() {
     sessionLine->addStretch(1);
     lbSession->setMinimumHeight(Button10->sizeHint().height());
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    controls_["lbWindowsSession"] = lbWindowsSession;
+    controls_["lbTotal"] = lbTotal;
+    controls_["lbSession"] = lbSession;
+    controls_["Button10"] = Button10;
     return panels;
 }
 

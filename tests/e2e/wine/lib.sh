@@ -1,26 +1,32 @@
-# Shared by the end-to-end tests of brennix.exe under wine: a private X server with icewm, a
-# veth pair whose end veth-a lives in the namespace wine runs in (so the kernel's counters are
-# the ones brennix.exe reads), a wine prefix of the test's own, and helpers to start the .exe
-# and look at its windows. Source it from a test script; E2E_BIN is the .exe.
-source "$(dirname "$0")/../lib.sh"
-e2e_need wine wineboot wineserver
-e2e_setup 1024x768 icewm
-NS_A="brennix-wa-$$"
-NS_B="brennix-wb-$$"
-e2e_netns "$NS_A" "$NS_B"
-e2e_veth_pair "$NS_A" "$NS_B" 10.78.0
-e2e_veth_quiet "$NS_A" "$NS_B" 10.78.0
+# What the end-to-end tests of brennix.exe share: wine on a private X server with icewm,
+# inside a network namespace joined to a second one by a veth pair (the kernel's counters of
+# that pair are the traffic brennix.exe sees), and small helpers over its windows and files.
+#   source "$(dirname "$0")/lib.sh"; wine_e2e_setup 10.78.0
+# sets NS_A (wine's namespace), NS_B, EXE (brennix.exe in the test's folder), TITLE (the
+# monitor window's title) and TRACE (the monitor's trace file).
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-export WINEPREFIX="$E2E_DIR/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# wine_e2e_setup SUBNET: the X server, namespaces, prefix and .exe; SUBNET is the veth
+# pair's /24 (a.b.c), one of its own for each test.
+wine_e2e_setup() {
+    e2e_need wine wineboot wineserver
+    e2e_setup 1024x768 icewm
+    NS_A="brennix-wa-$$"
+    NS_B="brennix-wb-$$"
+    e2e_netns "$NS_A" "$NS_B"
+    e2e_veth_pair "$NS_A" "$NS_B" "$1"
+    e2e_veth_quiet "$NS_A" "$NS_B" "$1"
+    export WINEPREFIX="$E2E_DIR/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    trap 'wine_cleanup; e2e_netns_cleanup' EXIT
+    ip netns exec "$NS_A" wineboot -i >/dev/null 2>&1
+    e2e_log "wine prefix made"
+    EXE="$E2E_DIR/brennix.exe"
+    cp "$E2E_BIN" "$EXE"
+    TITLE='--- Brennix v1.5 --- 9. may 2017 ---'
+    TRACE="$E2E_DIR/trace.txt"
+}
+
 wine_cleanup() { wineserver -k 2>/dev/null || true; }
-trap 'wine_cleanup; e2e_netns_cleanup' EXIT
-ip netns exec "$NS_A" wineboot -i >/dev/null 2>&1
-e2e_log "wine prefix made"
-EXE="$E2E_DIR/brennix.exe"
-cp "$E2E_BIN" "$EXE"
-TITLE='--- Brennix v1.5 --- 9. may 2017 ---'
-TRACE="$E2E_DIR/trace.txt"
-
 # exe_settings LINES: the settings file beside the .exe, in Windows line ends.
 exe_settings() {
     printf '[Brennix]\n%s\n' "$1" | sed 's/$/\r/' >"$E2E_INI"
@@ -84,3 +90,29 @@ exe_geometry() {
         /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print x, y, w, h}'
 }
 
+
+# exe_options: the X window of the options dialog while it is shown, or nothing.
+exe_options() {
+    { xdotool search --onlyvisible --name '^Brennix Options$' 2>/dev/null || true; } | head -1
+}
+
+# exe_options_focus ID: a click on the options dialog where nothing reacts to it (the totals
+# panel), which gives it the keyboard.
+exe_options_focus() {
+    local x y w h
+    read -r x y w h <<<"$(exe_geometry "$1")"
+    # Without --sync, which waits for a motion that never comes when the pointer is there.
+    xdotool mousemove $((x + w * 3 / 4)) $((y + h - 45)) sleep 0.2 click 1
+    sleep 0.3
+}
+
+# exe_close_options: closes the options dialog by its "Close Options" accelerator, as a
+# person does, and waits until it is gone; its settings are then written.
+exe_close_options() {
+    local options
+    options=$(exe_options)
+    [ -n "$options" ] || return 0
+    exe_options_focus "$options"
+    xdotool key alt+c
+    e2e_eventually 5 "" exe_options >/dev/null
+}

@@ -8,6 +8,7 @@
 # file beside the .exe with every key.
 #   test_windows_exe.sh path/to/brennix.exe
 source "$(dirname "$0")/lib.sh"
+wine_e2e_setup 10.78.0
 
 # --- The window at its place, showing the traffic -----------------------------------
 exe_settings "ScreenX=120
@@ -33,6 +34,9 @@ e2e_check "the graph shows the download" yes \
 # --- Double click: the options are asked for -------------------------------------------
 xdotool mousemove --sync 280 150 click --repeat 2 --delay 80 1
 e2e_check "a double click asks for the options" 1 "$(e2e_eventually 5 1 exe_traced ShowOptions)"
+e2e_check "the options dialog shows" yes "$([ -n "$(e2e_first 5 exe_options)" ] && echo yes)"
+exe_close_options
+e2e_check "Close Options hides it" "" "$(exe_options)"
 
 # --- The tray icon: docked, a click hides and shows, a double click asks for the options ---
 icon=$(e2e_first 10 exe_tray_icon)
@@ -53,6 +57,8 @@ if [ -n "$icon" ]; then
         "$(e2e_eventually 5 2 exe_traced ShowOptions)"
     sleep 0.5
     e2e_check "the double click leaves the monitor shown" IsViewable "$(exe_map_state "$id")"
+    e2e_first 5 exe_options >/dev/null
+    exe_close_options
 fi
 
 # --- A second start with the same settings file hands over to the running monitor -------
@@ -64,6 +70,8 @@ e2e_check "a second start with the same settings file ends" 0 "$E2E_STATUS"
 e2e_check "the running monitor shows its options instead" 3 \
     "$(e2e_eventually 5 3 exe_traced ShowOptions)"
 e2e_check "one monitor runs" 1 "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)"
+e2e_first 5 exe_options >/dev/null
+exe_close_options
 
 # --- Context menu: "Always on Top" by its key ------------------------------------------
 # The menu takes the keys while the window has the keyboard, as a right click gives it on

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "options/OptionControls.h"
+#include "options/OptionsLayout.h"
+#include "options/OptionsLogic.h"
+#include "options/OptionsWindow.h"
+#include "platform/win/WinEchoLookup.h"
+#include "settings/Placement.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+class IMonitorLink;
+struct HWND__;
+struct HFONT__;
+struct HBRUSH__;
+
+namespace brennix {
+
+struct TControlRow;
+
+// The options window on Win32: a modeless dialog made at run time from the window's layout
+// table and the control table, so every control of the tables is there. Its controls are
+// reached by name through IOptionControls; the logic behind them is TOptionsLogic, the same
+// as on every desktop.
+class TWinOptionsDialog final : public IOptionControls, public IOptionsWindow {
+public:
+    // `echoUrl` is the service the external address is asked of.
+    TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl = DefaultEchoUrl());
+    ~TWinOptionsDialog() override;
+    TWinOptionsDialog(const TWinOptionsDialog&) = delete;
+    TWinOptionsDialog& operator=(const TWinOptionsDialog&) = delete;
+
+    // The echo service: the environment's choice (BRENNIX_ECHO_URL) or the built-in one.
+    static std::string DefaultEchoUrl();
+
+    HWND__* Handle() const { return dialog_; }
+    HWND__* Control(std::string_view name) const;
+    TOptionsLogic& Logic() { return logic_; }
+
+    // Shows the window (centred on the desktop the first time, or where the first placement
+    // puts it, later where it was left) and fills it from the settings.
+    void Show();
+    // Hides it; the settings are written.
+    void Hide();
+    // Where the window goes the first time it is shown, from its outer size.
+    void SetFirstPlacement(std::function<WindowBounds(int width, int height)> place);
+    // What the "Traffic history" button opens; the button shows only once this is set.
+    void SetHistoryAction(std::function<void()> action);
+    // Looks the external address up; the answer arrives later.
+    void checkRealIP();
+    bool LookupRunning() const { return lookup_.Running(); }
+
+    // Finds the dialog's controls and fills them, as the dialog is made.
+    void Initialise(HWND__* dialog);
+    // The dialog procedure's work; true when the message was handled, `result` its answer.
+    bool Handle(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                std::intptr_t& result);
+
+    // IOptionsWindow
+    bool IsShown() const override;
+    void ShowTotals(const TotalTexts& texts) override;
+    void GetAdapters() override;
+    void SetHideCaption(std::string_view caption) override;
+    void ClickCheckBox(std::string_view name) override;
+
+    // IOptionControls
+    TCheckState State(std::string_view name) const override;
+    void SetState(std::string_view name, TCheckState state) override;
+    int Value(std::string_view name) const override;
+    void SetValue(std::string_view name, int value) override;
+    std::string Text(std::string_view name) const override;
+    void SetText(std::string_view name, std::string_view text) override;
+    TColor Colour(std::string_view name) const override;
+    void SetColour(std::string_view name, TColor colour) override;
+    bool Enabled(std::string_view name) const override;
+    void SetEnabled(std::string_view name, bool enabled) override;
+    std::string Caption(std::string_view name) const override;
+    void SetCaption(std::string_view name, std::string_view caption) override;
+    void SetSelectionRange(std::string_view name, int low, int high) override;
+    bool WindowVisible() const override { return IsShown(); }
+    void TakeFocus() override;
+
+private:
+    struct Item {
+        const TPlacedControl* place = nullptr;
+        const TControlRow* row = nullptr; // for controls bound to a setting
+        HWND__* window = nullptr;
+        HWND__* spin = nullptr; // the arrows of a number box
+        HBRUSH__* brush = nullptr;
+        TColor colour = 0;
+    };
+
+    void MakeControls();
+    void SetUpControl(Item& item);
+    void AddHint(HWND__* control, std::string_view hint);
+    void FormCreate();
+    void Command(int id, int code);
+    void Clicked(Item& item);
+    void Changed(const Item& item);
+    void ButtonClicked(std::string_view name);
+    void LookupEnded();
+    void GetColor(const std::string& swatch);
+    void FontNameClick();
+    void SetButtonFont(std::string_view family);
+    void AdapterChange();
+    void ShowAdapterInfo();
+    void ListAdapters();
+    void Button3Click();
+    void Button10Click();
+    void KeepOnScreen();
+    Item* Find(std::string_view name);
+    const Item* Find(std::string_view name) const;
+    Item* FindByWindow(HWND__* window);
+    Item* FindId(int id);
+
+    IMonitorLink& monitor_;
+    TOptionsLogic logic_;
+    std::string echoUrl_;
+    WinEchoLookup lookup_;
+    HWND__* dialog_ = nullptr;
+    HWND__* tips_ = nullptr;
+    HFONT__* boldFont_ = nullptr;
+    HFONT__* buttonFont_ = nullptr;
+    std::map<std::string, Item, std::less<>> items_;
+    // While the program sets a control, the control's own notification is not a change: the
+    // setter raises the change itself, and only when the content really changed.
+    int setting_ = 0;
+    bool placed_ = false;
+    std::function<WindowBounds(int, int)> firstPlacement_;
+    std::function<void()> historyAction_;
+};
+
+} // namespace brennix
