@@ -6,7 +6,7 @@
 # while the monitor runs on.
 #   test_windows_history.sh path/to/brennix.exe
 source "$(dirname "$0")/lib.sh"
-wine_e2e_setup 10.79.0
+wine_e2e_setup 10.80.0
 e2e_need jq
 DB="$E2E_DIR/brennix-history.sqlite"
 SETTINGS="ScreenX=120
@@ -37,7 +37,7 @@ exe_settings "$SETTINGS"
 exe_start
 id=$(e2e_window "$TITLE")
 e2e_wait_sampling "$id"
-e2e_udp_burst "$NS_B" 10.79.0.1 3000 1400
+e2e_udp_burst "$NS_B" 10.80.0.1 3000 1400
 e2e_wait_ticks "$id" 2
 exe_quit "$id"
 e2e_check "the monitor ends with Alt+X" 0 "$E2E_STATUS"
@@ -108,7 +108,7 @@ fi
 exe_start
 id=$(e2e_window "$TITLE")
 e2e_wait_sampling "$id"
-e2e_udp_burst "$NS_B" 10.79.0.1 300 1400
+e2e_udp_burst "$NS_B" 10.80.0.1 300 1400
 e2e_wait_ticks "$id" 3
 said=$(grep -c 'no traffic history is kept' "$TRACE" || true)
 e2e_check "a database that cannot be written is said once" 1 "$said"
