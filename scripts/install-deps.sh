@@ -38,6 +38,8 @@ if [ "${1:-}" = "--test" ]; then
         locales
         # The Windows build and its tests under wine; Tahoma and friends for GDI text.
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+        # Local echo services for the external-address lookup, with a test authority.
+        openssl python3
         desktop-file-utils appstream  # validators of the menu entry and the metainfo
         lintian  # Debian's checks of the package
         # A private session bus with a StatusNotifier host, for the tray over D-Bus.

@@ -132,11 +132,11 @@ const TPlacedControl* FindPlace(std::string_view name) {
     return place == kLayoutTable.end() ? nullptr : &*place;
 }
 
-TPlacedRect WindowPlace(const TPlacedControl& control) {
-    TPlacedRect rect{control.x, control.y, control.width, control.height};
+WindowBounds WindowPlace(const TPlacedControl& control) {
+    WindowBounds rect{control.x, control.y, control.width, control.height};
     if (const TPlacedControl* group = control.group.empty() ? nullptr : FindPlace(control.group)) {
-        rect.x += group->x;
-        rect.y += group->y;
+        rect.left += group->x;
+        rect.top += group->y;
     }
     return rect;
 }

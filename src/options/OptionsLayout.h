@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Placement.h"
+
 #include <span>
 #include <string_view>
 
@@ -48,13 +50,6 @@ std::span<const TPlacedControl> OptionsWindowLayout();
 const TPlacedControl* FindPlace(std::string_view name);
 
 // A control's place within the window: its group's place added.
-struct TPlacedRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const TPlacedRect&) const = default;
-};
-TPlacedRect WindowPlace(const TPlacedControl& control);
+WindowBounds WindowPlace(const TPlacedControl& control);
 
 } // namespace brennix

@@ -12,9 +12,9 @@ using namespace brennix;
 
 namespace {
 
-bool Overlap(const TPlacedRect& a, const TPlacedRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
+bool Overlap(const WindowBounds& a, const WindowBounds& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
 }
 
 bool IsLabel(TPlacedKind kind) {
@@ -42,11 +42,11 @@ TEST(OptionsLayout, ControlsLieInTheirGroupAndTheWindowWithoutOverlapping) {
     const auto layout = OptionsWindowLayout();
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const TPlacedControl& c = layout[i];
-        const TPlacedRect at = WindowPlace(c);
-        EXPECT_GE(at.x, 0) << c.name;
-        EXPECT_GE(at.y, 0) << c.name;
-        EXPECT_LE(at.x + at.width, kOptionsWidth) << c.name;
-        EXPECT_LE(at.y + at.height, kOptionsHeight) << c.name;
+        const WindowBounds at = WindowPlace(c);
+        EXPECT_GE(at.left, 0) << c.name;
+        EXPECT_GE(at.top, 0) << c.name;
+        EXPECT_LE(at.left + at.width, kOptionsWidth) << c.name;
+        EXPECT_LE(at.top + at.height, kOptionsHeight) << c.name;
         if (!c.group.empty()) {
             const TPlacedControl* group = FindPlace(c.group);
             ASSERT_NE(group, nullptr) << c.name;

@@ -161,7 +161,7 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
         // group of its own, so the arrow keys move between radio buttons only.
         const DWORD group = radio && inRadioGroup ? 0 : WS_GROUP;
         inRadioGroup = radio;
-        const TPlacedRect at = WindowPlace(place);
+        const WindowBounds at = WindowPlace(place);
         int height = at.height;
         if (row != nullptr && row->kind == TControlKind::List) {
             height += kListEntryHeight * static_cast<int>(std::min<std::size_t>(row->entries.size(),
@@ -171,7 +171,7 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
             height += kListEntryHeight * kDroppedEntries + 2;
         }
         form.Add(made.windowClass, text, WS_CHILD | WS_VISIBLE | group | made.style, 0,
-                 DialogUnitsX(at.x), DialogUnitsY(at.y), DialogUnitsX(at.width),
+                 DialogUnitsX(at.left), DialogUnitsY(at.top), DialogUnitsX(at.width),
                  DialogUnitsY(height), static_cast<std::uint32_t>(kFirstId + i));
         if (row != nullptr && row->kind == TControlKind::Number) {
             // The arrows sit on the box's right edge, the box giving them room.
@@ -495,13 +495,14 @@ void TWinOptionsDialog::checkRealIP() {
 void TWinOptionsDialog::LookupEnded() {
     const EchoAnswer answer = lookup_.TakeAnswer();
     EnableWindow(Control("Button9"), TRUE);
-    monitor_.Trace(answer.ok ? "LookupAnswered" : "LookupFailed");
     if (answer.ok) {
         logic_.LookupAnswered(answer.body);
+        monitor_.Trace("ExternalAddress " + Text("lblExtIP"));
         return;
     }
-    // Said in a box of the options window; the monitor goes on meanwhile.
-    MessageBoxW(dialog_, Utf8ToWide(answer.error).c_str(), L"Brennix Options",
+    monitor_.Trace("ExternalAddressFailed: " + answer.error);
+    // Said in a box over the options window; the monitor goes on meanwhile.
+    MessageBoxW(dialog_, Utf8ToWide(answer.error).c_str(), L"Brennix: external address",
                 MB_OK | MB_ICONERROR);
 }
 

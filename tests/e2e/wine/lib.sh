@@ -116,3 +116,22 @@ exe_close_options() {
     xdotool key alt+c
     e2e_eventually 5 "" exe_options >/dev/null
 }
+
+# wine_trust_authority DER: wine's current user trusts the certificate authority in the DER
+# file, as Windows keeps a trusted root in the registry: a key named by the certificate's
+# SHA-1 under SystemCertificates\Root, whose "Blob" holds the certificate as a property
+# (32, the certificate itself; a reserved 1; its length; the DER bytes, numbers in little
+# endian).
+wine_trust_authority() {
+    local der="$1" hash length blob reg="$E2E_DIR/authority.reg"
+    hash=$(openssl x509 -inform DER -in "$der" -noout -fingerprint -sha1 | sed 's/.*=//; s/://g')
+    length=$(stat -c %s "$der")
+    blob=$( {
+        printf '2000000001000000%02x%02x%02x%02x' $((length & 255)) $((length >> 8 & 255)) \
+            $((length >> 16 & 255)) $((length >> 24 & 255))
+        od -An -tx1 -v "$der" | tr -d ' \n'
+    } | sed 's/../&,/g; s/,$//')
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\%s]\n"Blob"=hex:%s\n' \
+        "$hash" "$blob" >"$reg"
+    ip netns exec "$NS_A" wine regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1
+}

@@ -3,7 +3,8 @@
 # double click on the tray icon and by the O key; the presets "&default", "nice", "minimal"
 # and "ghost" chosen from the keyboard change the graph's look and, after "Close Options",
 # the settings file; a colour chosen in the colour dialog; the transparency moved by the
-# keyboard.
+# keyboard; the external address asked of a local HTTPS echo service the test's authority
+# vouches for, and of one that never answers, while the dialog goes on answering.
 #   test_windows_options.sh path/to/brennix.exe
 source "$(dirname "$0")/lib.sh"
 wine_e2e_setup 10.79.0
@@ -60,10 +61,17 @@ id=$(e2e_window "$TITLE")
 e2e_wait_sampling "$id"
 
 # --- Opened by a double click on the tray icon and by the O key ------------------------
-icon=$(e2e_first 10 exe_tray_icon)
-e2e_check "the tray icon docks" yes "$([ -n "$icon" ] && echo yes || echo no)"
-read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
-xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+# exe_options_from_tray: a double click on the tray icon, which opens the options dialog.
+exe_options_from_tray() {
+    local icon ix iy iw ih
+    icon=$(e2e_first 10 exe_tray_icon)
+    [ -n "$icon" ] || return 0
+    read -r ix iy iw ih <<<"$(exe_geometry "$icon")"
+    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+}
+
+e2e_check "the tray icon docks" yes "$([ -n "$(e2e_first 10 exe_tray_icon)" ] && echo yes || echo no)"
+exe_options_from_tray
 e2e_check "a double click on the tray icon opens the options dialog" yes \
     "$([ -n "$(e2e_first 5 exe_options)" ] && echo yes || echo no)"
 exe_close_options
@@ -89,7 +97,7 @@ e2e_check "nice is in the settings file after Close Options" "50 FALSE 1 1" \
     "$(e2e_eventually 5 "50 FALSE 1 1" exe_settings_of Transparency ShowBackground BorderLines ShowLabels)"
 
 # The keyed-out monitor lets clicks through to the window below: the tray opens the options.
-xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click --repeat 2 --delay 80 1
+exe_options_from_tray
 e2e_first 5 exe_options >/dev/null
 exe_in_options alt+d
 e2e_eventually 5 2998055602 e2e_prop "$id" _NET_WM_WINDOW_OPACITY >/dev/null
@@ -101,4 +109,94 @@ exe_close_options
 e2e_check "minimal then ghost are in the settings file" "0 2 TRUE FALSE" \
     "$(e2e_eventually 5 "0 2 TRUE FALSE" exe_settings_of BorderLines ShowLabels ClickThrough ShowBackground)"
 e2e_check "ghost: the background is keyed out" keyed "$(exe_look ghost)"
+
+# --- The external address, a colour and the transparency ---------------------------------
+# The echo services listen on the loopback of wine's network namespace.
+mkdir -p "$E2E_DIR/echo"
+source "$(dirname "$0")/../../platform/win/echo/echo-services.sh"
+echo_services_start "$E2E_DIR/echo" ip netns exec "$NS_A"
+E2E_PIDS+=("$ECHO_SERVICES")
+wine_trust_authority "$E2E_DIR/echo/ca.der"
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
+
+# exe_restart URL: brennix.exe anew, asking URL for the external address, with the options
+# dialog opened from the tray; its first control (the home page link) has the keyboard.
+exe_restart() {
+    wineserver -k 2>/dev/null || true
+    e2e_wait_exit "$E2E_APP" 10
+    exe_settings "ScreenX=120
+ScreenY=90
+ScreenW=320
+ScreenH=120
+Transparency=0
+ShowBackground=TRUE
+AlwaysOnTop=TRUE
+Adapter=0"
+    BRENNIX_ECHO_URL="$1" exe_start
+    id=$(e2e_window "$TITLE")
+    e2e_wait_sampling "$id"
+    exe_options_from_tray
+    e2e_first 5 exe_options >/dev/null
+}
+
+# exe_find SHOT X0 Y0 X1 Y1 R,G,B: "x y" of the first pixel of that colour in the rectangle.
+exe_find() {
+    convert "$1" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage txt:- |
+        awk -v c="($6)" -v x0="$2" -v y0="$3" 'index($0, c) {
+            split($1, at, /[,:]/); print at[1] + x0, at[2] + y0; exit }'
+}
+
+exe_restart "https://localhost:$ECHO_SECURE/"
+# The lookup button comes fourth after the link: the adapter list, its reload button and the
+# interval list come first.
+exe_in_options Tab Tab Tab Tab space
+e2e_check "the address the echo service answers fills the field" 1 \
+    "$(e2e_eventually 10 1 exe_traced "ExternalAddress 203.0.113.7")"
+grep '^ExternalAddress' "$TRACE" >&2 || true
+
+# The download swatch is the dialog's green; the colour dialog takes red, green and blue.
+options=$(exe_options)
+read -r ox oy ow oh <<<"$(exe_geometry "$options")"
+e2e_screenshot windows-options-dialog >/dev/null
+read -r sx sy <<<"$(exe_find "$E2E_ARTIFACTS/windows-options-dialog.png" "$ox" "$oy" \
+    $((ox + ow / 4)) $((oy + oh / 2)) 0,128,0)"
+xdotool mousemove "$((sx + 3))" "$((sy + 3))" sleep 0.2 click 1
+colours=$(e2e_first 5 xdotool search --onlyvisible --name '^Color$')
+e2e_check "a click on a swatch opens the colour dialog" yes "$([ -n "$colours" ] && echo yes || echo no)"
+xdotool key --delay 80 ctrl+a 2 0 0 Tab ctrl+a 1 0 0 Tab ctrl+a 5 0 Return
+e2e_check "the colour dialog closes on Enter" "" \
+    "$(e2e_eventually 5 "" sh -c "xdotool search --onlyvisible --name '^Color\$' || true")"
+e2e_udp_burst "$NS_B" 10.79.0.1 3000 1400
+
+# Transparenc&y gives the track bar the keyboard: Page Down moves it by ten, Right by one.
+# Each change re-applies the window style, after which wine's tray holds the keyboard until
+# the dialog is clicked again: one key a click.
+exe_in_options alt+y Next
+exe_in_options Next
+exe_in_options Right
+e2e_check "the transparency follows the keys: 21 %" 3385444809 \
+    "$(e2e_eventually 5 3385444809 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
+exe_close_options
+e2e_check "the colour and transparency are in the settings file" '$003264C8 21' \
+    "$(e2e_eventually 5 '$003264C8 21' exe_settings_of ColorDL Transparency)"
+e2e_screenshot windows-options-colour >/dev/null
+e2e_check "the graph draws the download in the chosen colour" yes \
+    "$(e2e_shows "$E2E_ARTIFACTS/windows-options-colour.png" 120 90 439 209 200,100,50)"
+
+# --- An echo service that never answers ---------------------------------------------------
+exe_restart "https://localhost:$ECHO_SECURE/silent"
+exe_in_options Tab Tab Tab Tab space
+asked=$(date +%s)
+# Meanwhile the dialog answers the keyboard at once.
+exe_in_options alt+y Next
+e2e_check "the dialog answers while the service keeps silent" 3857049061 \
+    "$(e2e_eventually 2 3857049061 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
+e2e_check "the service has not answered yet" 0 "$(grep -c '^ExternalAddress' "$TRACE" || true)"
+e2e_check "the lookup gives up and says so" 1 \
+    "$(e2e_eventually 10 1 sh -c "grep -c '^ExternalAddressFailed: ' '$TRACE' || true")"
+waited=$(($(date +%s) - asked))
+e2e_check "after five seconds" yes "$([ "$waited" -ge 4 ] && [ "$waited" -le 8 ] && echo yes)"
+e2e_check "the field is unchanged" 0 "$(grep -c '^ExternalAddress ' "$TRACE" || true)"
+failure=$(e2e_first 5 xdotool search --onlyvisible --name '^Brennix: external address$')
+e2e_check "a message says why" yes "$([ -n "$failure" ] && echo yes || echo no)"
 e2e_finish

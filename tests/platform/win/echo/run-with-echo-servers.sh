@@ -19,32 +19,13 @@ finish() {
 }
 trap finish EXIT
 
-names="subjectAltName=DNS:localhost,IP:127.0.0.1"
-quiet() { "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; "$@"; }; }
-quiet openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Brennix Test Authority" \
-    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
-    -keyout "$work/ca.key" -out "$work/ca.pem"
-quiet openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" \
-    -keyout "$work/server.key" -out "$work/server.csr"
-printf '%s\nextendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n' "$names" >"$work/server.ext"
-quiet openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" \
-    -CAcreateserial -days 2 -extfile "$work/server.ext" -out "$work/server.pem"
-quiet openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=localhost" -addext "$names" \
-    -keyout "$work/untrusted.key" -out "$work/untrusted.pem"
-quiet openssl x509 -in "$work/ca.pem" -outform DER -out "$work/ca.der"
-
-python3 "$here/echo_servers.py" "$work/server.pem" "$work/server.key" \
-    "$work/untrusted.pem" "$work/untrusted.key" "$work/ports" &
-server=$!
-for _ in $(seq 100); do
-    [ -f "$work/ports" ] && break
-    kill -0 "$server" 2>/dev/null || { echo "the echo services did not start" >&2; exit 1; }
-    sleep 0.1
+source "$here/echo-services.sh"
+echo_services_start "$work"
+server=$ECHO_SERVICES
+for name in plain secure untrusted refused; do
+    port_variable="ECHO_${name^^}"
+    export "BRENNIX_TEST_ECHO_${name^^}=${!port_variable}"
 done
-[ -f "$work/ports" ] || { echo "the echo services did not start in time" >&2; exit 1; }
-while IFS='=' read -r name port; do
-    export "BRENNIX_TEST_ECHO_${name^^}=$port"
-done <"$work/ports"
 # Wine maps the root of the file system to drive Z:.
 export BRENNIX_TEST_ECHO_AUTHORITY="Z:${work//\//\\}\\ca.der"
 # The services are local: no proxy of the machine's environment may stand between.
