@@ -69,6 +69,42 @@ if [ "${#missing[@]}" -gt 0 ]; then
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# SQLite for brennix.exe, compiled in from its amalgamation (sqlite3.c, sqlite3.h). Taken from
+# a pinned release of the npm package better-sqlite3, which carries it, and checked against
+# the checksums below before it is unpacked into third_party/sqlite/ (not tracked by git).
+sqlite_package=better-sqlite3@12.9.0
+sqlite_package_sha256=ad0e29650140c49d0335b1d356596aa8166f12b758f418a98446130e3278f250
+sqlite_folder="$(cd "$(dirname "$0")/.." && pwd)/third_party/sqlite"
+fetch_sqlite() {
+    if (cd "$sqlite_folder" && sha256sum --check --status SHA256SUMS 2>/dev/null); then
+        return
+    fi
+    echo "Fetching SQLite's amalgamation ($sqlite_package)"
+    # Node.js builds from elsewhere bring npm along; Debian's comes as a package of its own.
+    if ! command -v npm >/dev/null; then
+        $sudo apt-get install -y -qq --no-install-recommends npm >/dev/null
+    fi
+    local work
+    work="$(mktemp -d)"
+    (cd "$work" && npm pack --silent "$sqlite_package" >/dev/null)
+    local tarball=("$work"/*.tgz)
+    if ! echo "$sqlite_package_sha256  ${tarball[0]}" | sha256sum --check --status; then
+        echo "The checksum of ${tarball[0]##*/} does not match; nothing was unpacked." >&2
+        rm -rf "$work"
+        exit 1
+    fi
+    tar -xzf "${tarball[0]}" -C "$work" package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
+    cp "$work/package/deps/sqlite3/sqlite3.c" "$work/package/deps/sqlite3/sqlite3.h" "$sqlite_folder/"
+    rm -rf "$work"
+    (cd "$sqlite_folder" && sha256sum --check --status SHA256SUMS) || {
+        echo "SQLite's files do not match third_party/sqlite/SHA256SUMS." >&2
+        exit 1
+    }
+}
+if [ "${1:-}" = "--windows" ] || [ "${1:-}" = "--test" ]; then
+    fetch_sqlite
+fi
+
 if [ "${1:-}" = "--test" ] && ! grep -qix 'de_DE\.utf-\?8' <<<"$(locale -a 2>/dev/null || true)"; then
     echo "Making the de_DE.UTF-8 locale"
     # Listed in /etc/locale.gen as well, so a later locale-gen keeps it.

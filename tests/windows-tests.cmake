@@ -3,6 +3,9 @@
 brennix_tests(test_platform_win platform/win X_DISPLAY
               brennix_platform_win brennix_traffic brennix_settings)
 brennix_tests(test_graph_win graph/win brennix_graph_win)
+# The traffic history's clocks and the zone Windows is set to (wine takes it from TZ).
+brennix_tests(test_history_win history/win brennix_history_win)
+set_property(TEST test_history_win APPEND PROPERTY ENVIRONMENT "TZ=Europe/Berlin")
 # A program with brennix.exe's resources, which reads them back.
 brennix_tests(test_win_resources app/win/resources brennix_win_resources version)
 target_include_directories(test_win_resources PRIVATE ${CMAKE_BINARY_DIR}/win-resources)
@@ -34,12 +37,16 @@ brennix_tests(test_options_win options/win X_DISPLAY brennix_options_win brennix
 target_include_directories(test_options_win PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
 # The Win32 shell of the monitor on real windows.
-brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake)
+brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake brennix_history_fake)
 
 # brennix.exe itself under wine on a private X server with icewm.
 add_test(NAME e2e_windows_exe
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_exe.sh $<TARGET_FILE:brennix>)
 set_tests_properties(e2e_windows_exe PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+add_test(NAME e2e_windows_history
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_history.sh
+                 $<TARGET_FILE:brennix>)
+set_tests_properties(e2e_windows_history PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
 # Its options dialog: opened, the presets, a colour, the transparency, the external address.
 add_test(NAME e2e_windows_options
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_options.sh

@@ -1,14 +1,12 @@
 #include "app/CommandLine.h"
 
 #include "app/AutostartEntry.h"
-#include "app/SettingsFileCheck.h"
 #include "app/SettingsFileLocation.h"
-#include "app/TotalsReport.h"
 #include "app/UserFolders.h"
-#include "history/HistoryPath.h"
-#include "history/HistoryReport.h"
+#include "command/CommandArguments.h"
+#include "command/ReportCommands.h"
+#include "command/SettingsFileCheck.h"
 #include "history/LocalTime.h"
-#include "history/sqlite/SqliteHistoryStore.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 
@@ -25,6 +23,12 @@
 
 namespace {
 
+// The description of an option that every system's command line has.
+QString Described(std::string_view name) {
+    const std::string_view text = ReportOptionDescription(name);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The parser with every option; help and version are ours, so that they need no
 // application object and print what this program wants.
 struct Options {
@@ -39,26 +43,14 @@ struct Options {
                        "run side by side; a second start with the same file shows the running "
                        "monitor's options window instead."),
         QStringLiteral("FILE")};
-    QCommandLineOption totals{
-        QStringLiteral("totals"),
-        QStringLiteral("Print the all-time totals of the settings file and what the adapters "
-                       "counted before monitoring, then exit. Needs no display.")};
-    QCommandLineOption history{
-        QStringLiteral("history"),
-        QStringLiteral("Print the traffic history of every adapter (by day unless told "
-                       "otherwise), then exit. Reads while a monitor is running; needs no "
-                       "display.")};
-    QCommandLineOption hours{QStringLiteral("hours"),
-                             QStringLiteral("With --history: by local hour (the last two weeks).")};
-    QCommandLineOption days{QStringLiteral("days"), QStringLiteral("With --history: by day.")};
-    QCommandLineOption months{QStringLiteral("months"),
-                              QStringLiteral("With --history: by calendar month.")};
-    QCommandLineOption adapter{QStringLiteral("adapter"),
-                               QStringLiteral("With --history: only the adapter NAME."),
+    QCommandLineOption totals{QStringLiteral("totals"), Described("totals")};
+    QCommandLineOption history{QStringLiteral("history"), Described("history")};
+    QCommandLineOption hours{QStringLiteral("hours"), Described("hours")};
+    QCommandLineOption days{QStringLiteral("days"), Described("days")};
+    QCommandLineOption months{QStringLiteral("months"), Described("months")};
+    QCommandLineOption adapter{QStringLiteral("adapter"), Described("adapter"),
                                QStringLiteral("NAME")};
-    QCommandLineOption json{
-        QStringLiteral("json"),
-        QStringLiteral("With --history: print JSON (bytes as integers, ISO 8601 dates).")};
+    QCommandLineOption json{QStringLiteral("json"), Described("json")};
     QCommandLineOption autostart{
         QStringLiteral("autostart"),
         QStringLiteral("Start the monitor when you log in (on), or no longer (off)."),
@@ -80,55 +72,20 @@ std::string AbsolutePath(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
+int Printed(const CommandOutput& output) {
+    std::fputs(output.out.c_str(), stdout);
+    std::fputs(output.err.c_str(), stderr);
+    return output.status;
+}
+
 int PrintTotals(const std::string& settingsPath) {
-    std::string text;
-    std::error_code error;
-    if (std::filesystem::exists(settingsPath, error) &&
-        !brennix::ReadWholeFile(settingsPath, text)) {
-        std::fprintf(
-            stderr, "%s\n",
-            DescribeSettingsFileProblem(SettingsFileProblem::Unreadable, settingsPath).c_str());
-        return 1;
-    }
     brennix::NetlinkInterfaceTable interfaces;
-    std::vector<brennix::InterfaceRow> rows;
-    const CountedBytes counted =
-        interfaces.ReadInterfaces(rows) ? SumConnectedAdapters(rows) : CountedBytes{};
-    std::printf("Settings file:       %s\n%s", settingsPath.c_str(),
-                TotalsReport(text, counted).c_str());
-    return 0;
+    return Printed(TotalsCommand(settingsPath, interfaces));
 }
 
 int PrintHistory(const CommandChoice& choice, const std::string& settingsPath) {
-    const std::string path = brennix::history::HistoryPathFor(settingsPath);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        std::fprintf(stderr, "brennix: no traffic history has been recorded yet (%s).\n",
-                     path.c_str());
-        return 1;
-    }
-    // Read-only, and waits for a monitor that is writing at this moment.
-    brennix::history::SqliteHistoryStore store(
-        path, {brennix::history::SqliteHistoryStore::Mode::ReadOnly, 5000, {}});
-    if (!store.Open()) {
-        std::fprintf(stderr, "brennix: cannot read the traffic history: %s\n",
-                     store.Problem().c_str());
-        return 1;
-    }
     const brennix::history::SystemTimeZone zone;
-    const brennix::history::HistoryView view =
-        choice.historyRows == HistoryRows::Hours    ? brennix::history::HistoryView::Hours
-        : choice.historyRows == HistoryRows::Months ? brennix::history::HistoryView::Months
-                                                    : brennix::history::HistoryView::Days;
-    std::string problem;
-    const std::string report = brennix::history::HistoryReport(
-        store, zone, {view, choice.historyAdapter, choice.historyJson}, problem);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "brennix: %s\n", problem.c_str());
-        return 1;
-    }
-    std::fputs(report.c_str(), stdout);
-    return 0;
+    return Printed(HistoryCommand(choice, settingsPath, zone));
 }
 
 int SetAutostart(const CommandChoice& choice) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandChoice.h"
+#include "command/CommandChoice.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,6 @@
 #include "app/HistoryKeeper.h"
 
 #include "history/HistoryPath.h"
-#include "history/Quota.h"
 
 #include <QtGlobal>
 
@@ -21,39 +20,13 @@ THistoryKeeper::Open(const std::string& settingsPath,
 
 THistoryKeeper::THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store,
                                const brennix::history::IRecorderClocks* clocks)
-    : store_(std::move(store)), clocks_(clocks != nullptr ? *clocks : systemClocks_),
-      bootId_(brennix::history::ReadBootId()), recorder_(*store_, zone_, log_) {}
+    : store_(std::move(store)),
+      running_(*store_, *store_, clocks != nullptr ? *clocks : systemClocks_, zone_, log_,
+               notifier_, brennix::history::ReadBootId()) {}
 
 bool THistoryKeeper::Tick(const std::vector<brennix::InterfaceRow>& rows,
                           std::string_view selectedDescription) {
-    const brennix::history::RecorderClocks now = clocks_.Now();
-    const std::size_t before = recorder_.Commits();
-    recorder_.Tick(rows, bootId_, now, selectedDescription);
-    const bool committed = recorder_.Commits() != before;
-    if (recorder_.Commits() == checkedCommits_) {
-        return committed;
-    }
-    checkedCommits_ = recorder_.Commits();
-    const brennix::history::LocalDate today = zone_.Local(now.utc).date;
-    quotaTip_.clear();
-    if (selectedDescription.empty()) {
-        quotaTip_ = brennix::history::QuotaTipLines(*store_, today);
-    } else {
-        for (const brennix::InterfaceRow& row : rows) {
-            if (row.description == selectedDescription) {
-                quotaTip_ = brennix::history::QuotaTipLine(
-                    *store_, brennix::history::AdapterKey(row), today);
-                break;
-            }
-        }
-    }
-    brennix::history::CheckQuotas(*store_, notifier_, today, announced_);
-    if (announced_.unrecorded > 0 && !unrecordedSaid_) {
-        unrecordedSaid_ = true;
-        log_.Log("brennix: the traffic history cannot record a data-limit notification (" +
-                 store_->Problem() + "); it is not shown again until the monitor restarts.");
-    }
-    return committed;
+    return running_.Tick(rows, selectedDescription);
 }
 
 void THistoryKeeper::SessionNotifier::Notify(std::string_view summary, std::string_view body) {
@@ -67,5 +40,5 @@ void THistoryKeeper::SessionNotifier::Notify(std::string_view summary, std::stri
 }
 
 void THistoryKeeper::Commit() {
-    recorder_.Commit();
+    running_.Commit();
 }

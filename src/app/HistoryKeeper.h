@@ -1,8 +1,7 @@
 #pragma once
 
-#include "history/HistoryRecorder.h"
 #include "history/LocalTime.h"
-#include "history/Quota.h"
+#include "history/RunningHistory.h"
 #include "history/posix/SystemClocks.h"
 #include "history/sqlite/SqliteHistoryStore.h"
 #include "monitor/HistoryKeeping.h"
@@ -39,16 +38,13 @@ public:
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
     // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited
     // adapter's when all are shown; empty when no limit is set.
-    const std::string& QuotaTip() const override { return quotaTip_; }
+    const std::string& QuotaTip() const override { return running_.QuotaTip(); }
 
 private:
     std::unique_ptr<brennix::history::SqliteHistoryStore> store_;
     brennix::history::SystemClocks systemClocks_;
-    const brennix::history::IRecorderClocks& clocks_;
     brennix::history::SystemTimeZone zone_;
     brennix::history::StderrLog log_;
-    std::string bootId_;
-    brennix::history::THistoryRecorder recorder_;
     // Connects to the session bus only when there is something to announce, and only to a
     // bus the session names: asking for the bus where none is running makes the D-Bus
     // library start one, which can hold the monitor up for many seconds.
@@ -60,8 +56,5 @@ private:
         std::optional<brennix::DBusNotifier> bus_;
     };
     SessionNotifier notifier_;
-    brennix::history::AnnouncedThresholds announced_;
-    bool unrecordedSaid_ = false;
-    std::size_t checkedCommits_ = static_cast<std::size_t>(-1);
-    std::string quotaTip_;
+    brennix::history::RunningHistory running_;
 };

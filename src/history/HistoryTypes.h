@@ -49,7 +49,7 @@ struct ByteCounts {
 };
 
 // An adapter the history knows. `key` is stable across restarts and is what rows are
-// filed under: the interface name on Linux, the NET_LUID (as decimal text) on Windows.
+// filed under: the interface name (on Windows the adapter's alias).
 // The hardware address is kept for display only: Wi-Fi and tethering randomise it.
 struct AdapterInfo {
     std::string key;

@@ -1,4 +1,4 @@
-#include "app/SettingsFileCheck.h"
+#include "command/SettingsFileCheck.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
 #include "support/TempDir.h"

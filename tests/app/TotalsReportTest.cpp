@@ -1,4 +1,4 @@
-#include "app/TotalsReport.h"
+#include "command/TotalsReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "app/win/WinMonitorWindow.h"
 
+#include "app/win/WinHistoryDialog.h"
+#include "app/win/WinHistoryKeeper.h"
 #include "monitor/TForm1.h"
 #include "platform/win/DecimalPoint.h"
 #include "platform/win/ModelessDialogs.h"
@@ -9,9 +11,12 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 
 #include <windows.h>
 #include <windowsx.h>
+
+#include <commctrl.h>
 
 using namespace brennix;
 
@@ -400,4 +405,10 @@ void TWinMonitorWindow::ShowOptions() {
 
 void TWinMonitorWindow::ShowHistory() {
     Trace("ShowHistory");
+    if (auto* keeper = dynamic_cast<TWinHistoryKeeper*>(monitor_->History())) {
+        if (HWND dialog = TWinHistoryDialog::Show(window_, keeper->Store(), keeper->Zone())) {
+            const HWND list = GetDlgItem(dialog, TWinHistoryDialog::List);
+            Trace("HistoryRows " + std::to_string(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
+        }
+    }
 }

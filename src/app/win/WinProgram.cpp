@@ -1,5 +1,6 @@
 #include "app/win/WinProgram.h"
 
+#include "app/win/WinHistoryKeeper.h"
 #include "app/win/WinMonitorWindow.h"
 #include "app/win/WinSingleInstance.h"
 #include "monitor/TForm1.h"
@@ -75,8 +76,9 @@ int RunWindowsProgram() {
     window.SetOptionsShower(
         [](IOptionsWindow& options) { static_cast<brennix::TWinOptionsDialog&>(options).Show(); });
     window.SetShowOptionsMessage(instance.ShowOptionsMessage());
-    TForm1 monitor(
-        TPlatform{clock, screen, settingsPath, trace, &interfaces, &tray, &windows, false}, window);
+    TPlatform platform{clock, screen, settingsPath, trace, &interfaces, &tray, &windows, false};
+    KeepWindowsHistory(platform, &tray, trace);
+    TForm1 monitor(std::move(platform), window);
     monitor.StartSampling();
     if (monitor.showoptions) {
         monitor.ShowOptions();

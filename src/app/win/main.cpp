@@ -1,8 +1,13 @@
+#include "app/win/WinCommandLine.h"
 #include "app/win/WinProgram.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
+    const CommandChoice choice = ReadWindowsCommandLine(WindowsArguments());
+    if (choice.action != CommandAction::Run) {
+        return CarryOutWindowsCommand(choice);
+    }
     return RunWindowsProgram();
 }

@@ -2,11 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace brennix::history {
 
@@ -123,11 +120,6 @@ LocalDate DateFromText(const unsigned char* text) {
     return date;
 }
 
-// The byte of the database file whose lock marks its writer. SQLite locks only bytes from
-// 1 GiB to 1 GiB + 512 of the file, so this one is left to us; a lock on a byte past the end
-// of the file is as good as any.
-constexpr off_t kWriterLockByte = off_t{1} << 62;
-
 // Unsigned 64-bit values kept bit for bit in SQLite's signed integers.
 sqlite3_int64 Signed(std::uint64_t value) {
     return static_cast<sqlite3_int64>(value);
@@ -200,36 +192,7 @@ void SqliteHistoryStore::Close() {
     statements_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    // Closing any descriptor of the file drops every POSIX lock this process holds on it,
-    // SQLite's among them: so only once SQLite is done with the file.
-    if (lockFd_ >= 0) {
-        close(lockFd_);
-        lockFd_ = -1;
-    }
-}
-
-bool SqliteHistoryStore::TakeWriterLock(const std::string& path) {
-    lockFd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (lockFd_ < 0) {
-        problem_ = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    // An open-file-description lock: it belongs to this descriptor alone, so SQLite opening
-    // and closing the file leaves it in place, and it ends with the process however that ends.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kWriterLockByte;
-    lock.l_len = 1;
-    if (fcntl(lockFd_, F_OFD_SETLK, &lock) == 0) {
-        return true;
-    }
-    if (errno == EAGAIN || errno == EACCES) {
-        problem_ = path + " is being written by another running brennix";
-        return false;
-    }
-    // A file system without such locks still holds the history.
-    return true;
+    writerLock_.Release();
 }
 
 bool SqliteHistoryStore::Fail(const std::string& what) {
@@ -263,7 +226,7 @@ bool SqliteHistoryStore::OpenFile(const std::string& path, const Options& option
             problem_ = path + " cannot be written";
             return false;
         }
-        if (!TakeWriterLock(path) || !ChooseJournal(path, options)) {
+        if (!writerLock_.Take(path, problem_) || !ChooseJournal(path, options)) {
             return false;
         }
     }

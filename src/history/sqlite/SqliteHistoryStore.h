@@ -2,6 +2,7 @@
 
 #include "history/HistoryRecorder.h"
 #include "history/HistoryTypes.h"
+#include "history/sqlite/WriterLock.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +71,6 @@ private:
     class Statement;
     struct Finish;
     void Close();
-    bool TakeWriterLock(const std::string& path);
     bool Fail(const std::string& what);
     bool Execute(const char* sql);
     bool OpenFile(const std::string& path, const Options& options);
@@ -81,7 +81,7 @@ private:
     bool Run(Statement& statement, const char* what);
 
     sqlite3* db_ = nullptr;
-    int lockFd_ = -1;
+    WriterLock writerLock_;
     std::string problem_;
     std::vector<std::unique_ptr<Statement>> statements_;
 };

@@ -1,4 +1,4 @@
-#include "app/TotalsReport.h"
+#include "command/TotalsReport.h"
 
 #include "platform/ProfileFile.h"
 #include "settings/SettingsFile.h"

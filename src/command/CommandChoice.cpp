@@ -1,4 +1,4 @@
-#include "app/CommandChoice.h"
+#include "command/CommandChoice.h"
 
 CommandChoice ChooseCommand(const GivenOptions& given) {
     CommandChoice choice;

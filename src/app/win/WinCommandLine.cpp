@@ -1,0 +1,135 @@
+#include "app/win/WinCommandLine.h"
+
+#include "command/CommandArguments.h"
+#include "command/ReportCommands.h"
+#include "history/win/WinTimeZone.h"
+#include "platform/win/IpHelperInterfaceTable.h"
+#include "platform/win/SettingsLocation.h"
+#include "platform/win/WideText.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#ifndef BRENNIX_VERSION
+#define BRENNIX_VERSION "unknown"
+#endif
+
+namespace {
+
+const std::vector<CommandOption>& WindowsOptions() {
+    static const std::vector<CommandOption> options = [] {
+        std::vector<CommandOption> all = {
+            {"h", "help", "", "Show this text and exit."},
+            {"v", "version", "", "Show the program's version and exit."},
+        };
+        all.insert(all.end(), ReportOptions().begin(), ReportOptions().end());
+        return all;
+    }();
+    return options;
+}
+
+// A GUI program has no console of its own. Output redirected by the caller is kept as it is;
+// otherwise the console of the program that started this one is borrowed, if there is one.
+struct Output {
+    HANDLE out = nullptr;
+    HANDLE err = nullptr;
+};
+
+bool Usable(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+Output OpenOutput() {
+    Output output{GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+    if (Usable(output.out) && Usable(output.err)) {
+        return output;
+    }
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (!Usable(output.out)) {
+            output.out = console;
+            SetStdHandle(STD_OUTPUT_HANDLE, console);
+        }
+        if (!Usable(output.err)) {
+            output.err = console;
+            SetStdHandle(STD_ERROR_HANDLE, console);
+        }
+    }
+    return output;
+}
+
+// A console takes UTF-16; a file or pipe gets the UTF-8 bytes as they are, so redirected
+// output is the same on every system.
+void Write(HANDLE handle, const std::string& text) {
+    if (!Usable(handle) || text.empty()) {
+        return;
+    }
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = brennix::Utf8ToWide(text);
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+int Printed(const CommandOutput& output) {
+    const Output to = OpenOutput();
+    Write(to.out, output.out);
+    Write(to.err, output.err);
+    return output.status;
+}
+
+} // namespace
+
+std::vector<std::string> WindowsArguments() {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; words != nullptr && i < count; ++i) {
+        arguments.push_back(brennix::WideToUtf8(words[i]));
+    }
+    LocalFree(words);
+    return arguments;
+}
+
+CommandChoice ReadWindowsCommandLine(const std::vector<std::string>& arguments) {
+    return ChooseCommand(ParseArguments(arguments, WindowsOptions()));
+}
+
+std::string WindowsCommandLineHelp() {
+    return HelpText("brennix.exe [options]",
+                    "Brennix shows the download and upload rate of a network adapter as a small "
+                    "scrolling graph.",
+                    WindowsOptions());
+}
+
+int CarryOutWindowsCommand(const CommandChoice& choice) {
+    switch (choice.action) {
+    case CommandAction::Help:
+        return Printed({WindowsCommandLineHelp(), {}, 0});
+    case CommandAction::Version:
+        return Printed({"brennix " BRENNIX_VERSION "\n", {}, 0});
+    case CommandAction::Totals: {
+        brennix::IpHelperInterfaceTable interfaces;
+        return Printed(TotalsCommand(brennix::WindowsSettingsPath(), interfaces));
+    }
+    case CommandAction::History: {
+        const brennix::history::WindowsTimeZone zone;
+        return Printed(HistoryCommand(choice, brennix::WindowsSettingsPath(), zone));
+    }
+    case CommandAction::Usage:
+        return Printed({{},
+                        "brennix: " + choice.problem + "\n\n" + WindowsCommandLineHelp(),
+                        kUsageExitStatus});
+    case CommandAction::Autostart:
+    case CommandAction::Run:
+        break;
+    }
+    return 0;
+}
