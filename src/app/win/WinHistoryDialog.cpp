@@ -1,6 +1,7 @@
 #include "app/win/WinHistoryDialog.h"
 
 #include "history/HistoryView.h"
+#include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
 #include "traffic/FormatBytes.h"
 
@@ -184,6 +185,7 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         DestroyWindow(window);
         return TRUE;
     case WM_DESTROY:
+        brennix::RemoveModelessDialog(window);
         if (g_state != nullptr && g_state->window == window) {
             delete g_state;
             g_state = nullptr;
@@ -231,6 +233,8 @@ HWND__* TWinHistoryDialog::Show(HWND__* owner, history::IHistorySource& source,
         g_state = nullptr;
         return nullptr;
     }
+    // Tab and Escape reach it through the message loops.
+    brennix::AddModelessDialog(window);
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     return window;

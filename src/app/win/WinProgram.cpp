@@ -59,20 +59,24 @@ int RunWindowsProgram() {
     brennix::WinTray tray;
     const auto trace = TraceToFile();
 
-    TWinMonitorWindow window(trace, [&screen](TForm1& monitor) -> std::unique_ptr<IOptionsWindow> {
-        auto options = std::make_unique<brennix::TWinOptionsDialog>(monitor);
-        if (monitor.showoptions) {
-            // On a first run the options open beside the monitor, both clear of the corner.
-            options->SetFirstPlacement([&monitor, &screen](int width, int height) {
-                const brennix::WindowBounds bounds = monitor.OuterBounds();
-                const brennix::ScreenSize size = screen.PrimarySize();
-                return brennix::WindowBounds{size.width - width - bounds.width - 32,
-                                             size.height - height - bounds.height - 32, width,
-                                             height};
-            });
-        }
-        return options;
-    });
+    TWinMonitorWindow window(
+        trace, [&screen, &window](TForm1& monitor) -> std::unique_ptr<IOptionsWindow> {
+            auto options = std::make_unique<brennix::TWinOptionsDialog>(monitor);
+            if (monitor.KeepsHistory()) {
+                options->SetHistoryAction([&window] { window.ShowHistory(); });
+            }
+            if (monitor.showoptions) {
+                // On a first run the options open beside the monitor, both clear of the corner.
+                options->SetFirstPlacement([&monitor, &screen](int width, int height) {
+                    const brennix::WindowBounds bounds = monitor.OuterBounds();
+                    const brennix::ScreenSize size = screen.PrimarySize();
+                    return brennix::WindowBounds{size.width - width - bounds.width - 32,
+                                                 size.height - height - bounds.height - 32, width,
+                                                 height};
+                });
+            }
+            return options;
+        });
     window.SetOptionsShower(
         [](IOptionsWindow& options) { static_cast<brennix::TWinOptionsDialog&>(options).Show(); });
     window.SetShowOptionsMessage(instance.ShowOptionsMessage());

@@ -96,14 +96,20 @@ exe_options() {
     { xdotool search --onlyvisible --name '^Brennix Options$' 2>/dev/null || true; } | head -1
 }
 
-# exe_options_focus ID: a click on the options dialog where nothing reacts to it (the totals
-# panel), which gives it the keyboard.
+# exe_options_focus ID: a click on the options dialog where nothing reacts to it (the left of
+# the all-time totals panel, whose text is right-aligned), which gives it the keyboard. When
+# the window manager keeps the focus elsewhere after a dialog of the program closed (icewm
+# then holds it in its own window), the click is repeated after asking icewm for it.
 exe_options_focus() {
-    local x y w h
+    local x y w h attempt
     read -r x y w h <<<"$(exe_geometry "$1")"
-    # Without --sync, which waits for a motion that never comes when the pointer is there.
-    xdotool mousemove $((x + w * 3 / 4)) $((y + h - 45)) sleep 0.2 click 1
-    sleep 0.3
+    for attempt in 1 2 3; do
+        # Without --sync, which waits for a motion that never comes when the pointer is there.
+        xdotool mousemove $((x + w / 4)) $((y + h - 30)) sleep 0.2 click 1
+        sleep 0.3
+        [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" != "Brennix Options" ] || return 0
+        xdotool windowfocus "$1" >/dev/null 2>&1 || true
+    done
 }
 
 # exe_close_options: closes the options dialog by its "Close Options" accelerator, as a

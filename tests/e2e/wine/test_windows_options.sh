@@ -142,10 +142,18 @@ wine_trust_authority "$E2E_DIR/echo/ca.der"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
 
 # exe_restart URL: brennix.exe anew, asking URL for the external address, with the options
-# dialog opened from the tray; its first control (the home page link) has the keyboard.
+# dialog opened from the tray.
 exe_restart() {
-    wineserver -k 2>/dev/null || true
+    # "E&xit Brennix" of the options dialog ends the running one (wine stays up, so the next
+    # starts at once); should it not, wine is ended with it.
+    [ -n "$(exe_options)" ] || exe_options_from_tray
+    [ -z "$(exe_options)" ] || exe_in_options alt+x
     e2e_wait_exit "$E2E_APP" 10
+    if [ "$E2E_STATUS" = timeout ]; then
+        e2e_log "Exit Brennix did not end the program: wine is ended"
+        wineserver -k 2>/dev/null || true
+        e2e_wait_exit "$E2E_APP" 10
+    fi
     exe_settings "ScreenX=120
 ScreenY=90
 ScreenW=320
@@ -183,7 +191,23 @@ read -r sx sy <<<"$(exe_find "$E2E_ARTIFACTS/windows-options-dialog.png" "$ox" "
 xdotool mousemove "$((sx + 3))" "$((sy + 3))" sleep 0.2 click 1
 colours=$(e2e_first 5 xdotool search --onlyvisible --name '^Color$')
 e2e_check "a click on a swatch opens the colour dialog" yes "$([ -n "$colours" ] && echo yes || echo no)"
-xdotool key --delay 80 ctrl+a 2 0 0 Tab ctrl+a 1 0 0 Tab ctrl+a 5 0 Return
+# The colour dialog: &Red by its accelerator, Green and Blue after it by Tab, then OK by Enter;
+# once more after a click on its first basic colour when the keys found it without the
+# keyboard (the window manager may keep the focus for itself when a dialog opens).
+exe_colour_typed() {
+    local attempt x y w h
+    for attempt in 1 2 3; do
+        xdotool windowfocus "$colours" >/dev/null 2>&1 || true
+        xdotool key --delay 80 alt+r ctrl+a 2 0 0 Tab ctrl+a 1 0 0 Tab ctrl+a 5 0 Return
+        [ -n "$(e2e_eventually 3 "" sh -c "xdotool search --onlyvisible --name '^Color\$' || true")" ] ||
+            return 0
+        e2e_log "attempt $attempt: the colour dialog did not take the keys"
+        read -r x y w h <<<"$(exe_geometry "$colours")"
+        xdotool mousemove $((x + 20)) $((y + 40)) sleep 0.2 click 1
+        sleep 0.3
+    done
+}
+exe_colour_typed
 e2e_check "the colour dialog closes on Enter" "" \
     "$(e2e_eventually 5 "" sh -c "xdotool search --onlyvisible --name '^Color\$' || true")"
 e2e_udp_burst "$NS_B" 10.79.0.1 3000 1400
