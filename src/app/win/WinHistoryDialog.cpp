@@ -1,6 +1,7 @@
 #include "app/win/WinHistoryDialog.h"
 
 #include "history/HistoryView.h"
+#include "history/LimitText.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
 #include "traffic/FormatBytes.h"
@@ -34,6 +35,79 @@ HWND Part(TWinHistoryDialog::Part part) {
 
 void SetText(HWND control, const std::string& text) {
     SetWindowTextW(control, Utf8ToWide(text).c_str());
+}
+
+std::string WindowText(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return brennix::WideToUtf8(text);
+}
+
+std::string ShownAdapterKey() {
+    const history::HistoryView& view = g_state->view;
+    return view.adapter < 0 ? std::string()
+                            : view.adapters[static_cast<std::size_t>(view.adapter)].key;
+}
+
+// The editor's parts that follow its check box.
+void EnableLimitEditor(bool on) {
+    for (const auto part :
+         {TWinHistoryDialog::LimitGB, TWinHistoryDialog::LimitDirection,
+          TWinHistoryDialog::LimitStartDay, TWinHistoryDialog::LimitStartArrows}) {
+        EnableWindow(Part(part), on ? TRUE : FALSE);
+    }
+}
+
+// The shown adapter's stored limit in the editor; 100 GB from the first day when it has none.
+void LoadLimitEditor() {
+    const std::string key = ShownAdapterKey();
+    const std::optional<history::QuotaSetting> quota =
+        key.empty() ? std::nullopt : g_state->source->Quota(key);
+    const bool on = quota && quota->limitBytes > 0;
+    const history::QuotaSetting shown =
+        on ? *quota : history::QuotaSetting{100 * history::kBytesPerGB};
+    SendMessageW(Part(TWinHistoryDialog::LimitOn), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED,
+                 0);
+    SetText(Part(TWinHistoryDialog::LimitGB),
+            history::LimitText(shown.limitBytes, brennix::DisplayDecimalPoint()));
+    SendMessageW(Part(TWinHistoryDialog::LimitDirection), CB_SETCURSEL,
+                 static_cast<WPARAM>(shown.direction), 0);
+    SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_SETPOS32, 0, shown.periodStartDay);
+    ShowWindow(Part(TWinHistoryDialog::LimitProblem), SW_HIDE);
+    EnableWindow(Part(TWinHistoryDialog::LimitOn), key.empty() ? FALSE : TRUE);
+    EnableWindow(Part(TWinHistoryDialog::LimitApply), key.empty() ? FALSE : TRUE);
+    EnableLimitEditor(on);
+}
+
+// Stores the editor's limit for the shown adapter; a limit that could not be stored, or a
+// number that is no limit, stays in the editor and is said below it.
+void ApplyLimit() {
+    const std::string key = ShownAdapterKey();
+    if (key.empty()) {
+        return;
+    }
+    std::optional<history::QuotaSetting> quota;
+    bool stored = true;
+    if (SendMessageW(Part(TWinHistoryDialog::LimitOn), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        const auto bytes = history::LimitBytesFromText(WindowText(Part(TWinHistoryDialog::LimitGB)),
+                                                       brennix::DisplayDecimalPoint());
+        const auto direction =
+            SendMessageW(Part(TWinHistoryDialog::LimitDirection), CB_GETCURSEL, 0, 0);
+        if (!bytes || direction < 0) {
+            SetText(Part(TWinHistoryDialog::LimitProblem),
+                    "The limit is a number of gigabytes, such as 100 or 2.5.");
+            ShowWindow(Part(TWinHistoryDialog::LimitProblem), SW_SHOWNA);
+            return;
+        }
+        quota = history::QuotaSetting{
+            *bytes, static_cast<history::QuotaDirection>(direction),
+            static_cast<int>(
+                SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_GETPOS32, 0, 0))};
+    }
+    stored = g_state->source->SetQuota(key, quota);
+    SetText(Part(TWinHistoryDialog::LimitProblem), "The data limit could not be saved.");
+    ShowWindow(Part(TWinHistoryDialog::LimitProblem), stored ? SW_HIDE : SW_SHOWNA);
 }
 
 // Fills every part from a fresh view of the history.
@@ -104,9 +178,21 @@ void Layout() {
     MoveWindow(Part(TWinHistoryDialog::Tabs), margin, margin + 30, width, 26, TRUE);
     const int listTop = margin + 60;
     const int bottom = client.bottom - margin;
-    MoveWindow(Part(TWinHistoryDialog::List), margin, listTop, width, bottom - 44 - listTop, TRUE);
-    MoveWindow(Part(TWinHistoryDialog::Total), margin, bottom - 40, width, 18, TRUE);
-    MoveWindow(Part(TWinHistoryDialog::Limit), margin, bottom - 20, width, 18, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::List), margin, listTop, width, bottom - 112 - listTop, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::Total), margin, bottom - 108, width, 18, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::Limit), margin, bottom - 88, width, 18, TRUE);
+    // The editor: on, gigabytes and what counts in one line, the period's first day and
+    // apply in the next, what went wrong below.
+    const int line = bottom - 66;
+    MoveWindow(Part(TWinHistoryDialog::LimitOn), margin, line, 70, 22, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::LimitGB), margin + 74, line, 80, 22, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::LimitDirection), margin + 160, line, 160, 200, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::LimitStartLabel), margin, line + 28, 150, 20, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::LimitStartDay), margin + 154, line + 26, 60, 22, TRUE);
+    SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_SETBUDDY,
+                 reinterpret_cast<WPARAM>(Part(TWinHistoryDialog::LimitStartDay)), 0);
+    MoveWindow(Part(TWinHistoryDialog::LimitApply), margin + 230, line + 26, 90, 24, TRUE);
+    MoveWindow(Part(TWinHistoryDialog::LimitProblem), margin, line + 52, width, 18, TRUE);
 }
 
 HWND Child(HWND parent, const wchar_t* windowClass, DWORD style, TWinHistoryDialog::Part id) {
@@ -138,6 +224,27 @@ void MakeParts(HWND window) {
     }
     Child(window, WC_STATICW, SS_LEFT, TWinHistoryDialog::Total);
     Child(window, WC_STATICW, SS_LEFT, TWinHistoryDialog::Limit);
+
+    SetText(Child(window, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, TWinHistoryDialog::LimitOn),
+            "&Limit");
+    Child(window, WC_EDITW, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, TWinHistoryDialog::LimitGB);
+    const HWND direction = Child(window, WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_TABSTOP,
+                                 TWinHistoryDialog::LimitDirection);
+    // In the order of QuotaDirection.
+    for (const wchar_t* counted : {L"GB of download", L"GB of upload", L"GB of both"}) {
+        SendMessageW(direction, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(counted));
+    }
+    SetText(Child(window, WC_STATICW, SS_LEFT, TWinHistoryDialog::LimitStartLabel),
+            "period starts on &day");
+    Child(window, WC_EDITW, ES_NUMBER | ES_READONLY | WS_BORDER | WS_TABSTOP,
+          TWinHistoryDialog::LimitStartDay);
+    const HWND arrows = Child(window, UPDOWN_CLASSW,
+                              UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                              TWinHistoryDialog::LimitStartArrows);
+    SendMessageW(arrows, UDM_SETRANGE32, 1, 31);
+    SetText(Child(window, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, TWinHistoryDialog::LimitApply),
+            "A&pply");
+    Child(window, WC_STATICW, SS_LEFT, TWinHistoryDialog::LimitProblem);
 }
 
 INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -148,6 +255,7 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         MakeParts(window);
         Layout();
         Fill();
+        LoadLimitEditor();
         return TRUE;
     case WM_SIZE:
         if (g_state != nullptr && g_state->window == window) {
@@ -173,7 +281,18 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
                 g_state->request.adapterKey =
                     g_state->view.adapters[static_cast<std::size_t>(chosen)].key;
                 Fill();
+                LoadLimitEditor();
             }
+            return TRUE;
+        }
+        if (LOWORD(wParam) == TWinHistoryDialog::LimitOn && HIWORD(wParam) == BN_CLICKED) {
+            EnableLimitEditor(SendMessageW(Part(TWinHistoryDialog::LimitOn), BM_GETCHECK, 0, 0) ==
+                              BST_CHECKED);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == TWinHistoryDialog::LimitApply && HIWORD(wParam) == BN_CLICKED) {
+            ApplyLimit();
+            Fill();
             return TRUE;
         }
         if (LOWORD(wParam) == IDCANCEL) {

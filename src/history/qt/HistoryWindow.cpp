@@ -1,5 +1,7 @@
 #include "history/qt/HistoryWindow.h"
 
+#include "history/LimitText.h"
+
 #include "graph/ColorConvert.h"
 #include "history/qt/HistoryBars.h"
 #include "platform/qt/QtText.h"
@@ -32,7 +34,8 @@ QColor BarColour(TColor colour) {
 enum Column { kWhen, kDown, kUp, kTotal, kBar, kColumns };
 
 constexpr int kQuotaBarSteps = 1000;
-constexpr double kBytesPerGB = 1e9;
+// The editor shows gigabytes as a fraction.
+constexpr auto kGigabyte = static_cast<double>(kBytesPerGB);
 
 } // namespace
 
@@ -200,7 +203,7 @@ void THistoryWindow::ApplyQuota() {
     if (quotaOn->isChecked()) {
         // The editor shows tenths of a gigabyte; whole tenths keep the limit exact.
         const auto tenths = static_cast<std::uint64_t>(std::llround(quotaLimitGB->value() * 10));
-        quota = QuotaSetting{tenths * static_cast<std::uint64_t>(kBytesPerGB / 10),
+        quota = QuotaSetting{tenths * (kBytesPerGB / 10),
                              static_cast<QuotaDirection>(quotaDirection->currentData().toInt()),
                              quotaStartDay->value()};
     }
@@ -218,7 +221,7 @@ void THistoryWindow::LoadQuotaEditor() {
     quotaOn->setEnabled(!key.empty());
     quotaApply->setEnabled(!key.empty());
     if (on) {
-        quotaLimitGB->setValue(static_cast<double>(quota->limitBytes) / kBytesPerGB);
+        quotaLimitGB->setValue(static_cast<double>(quota->limitBytes) / kGigabyte);
         quotaDirection->setCurrentIndex(
             quotaDirection->findData(static_cast<int>(quota->direction)));
         quotaStartDay->setValue(quota->periodStartDay);

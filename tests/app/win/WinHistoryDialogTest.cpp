@@ -116,4 +116,36 @@ TEST_F(WinHistoryDialog, ADataLimitAddsTheBillingPeriodsAndItsLine) {
     EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find("Data limit: "), std::string::npos);
 }
 
+// The limit is set in the window: on, in gigabytes, what counts and the period's first day;
+// a number that is no limit, or a store that refuses, leaves it and says so.
+TEST_F(WinHistoryDialog, TheLimitIsSetInTheWindow) {
+    const auto click = [this](TWinHistoryDialog::Part part) {
+        SendMessageW(Part(part), BM_CLICK, 0, 0);
+    };
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::LimitGB)), "100.0");
+    EXPECT_FALSE(IsWindowEnabled(Part(TWinHistoryDialog::LimitGB))) << "off until checked";
+    click(TWinHistoryDialog::LimitOn);
+    EXPECT_TRUE(IsWindowEnabled(Part(TWinHistoryDialog::LimitGB)));
+    SetWindowTextW(Part(TWinHistoryDialog::LimitGB), L"abc");
+    click(TWinHistoryDialog::LimitApply);
+    EXPECT_FALSE(source.Quota("eth0").has_value());
+    EXPECT_TRUE(IsWindowVisible(Part(TWinHistoryDialog::LimitProblem)));
+
+    SetWindowTextW(Part(TWinHistoryDialog::LimitGB), L"2.5");
+    SendMessageW(Part(TWinHistoryDialog::LimitDirection), CB_SETCURSEL, 0, 0);
+    SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_SETPOS32, 0, 15);
+    click(TWinHistoryDialog::LimitApply);
+    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{2'500'000'000, QuotaDirection::Down, 15}));
+    EXPECT_FALSE(IsWindowVisible(Part(TWinHistoryDialog::LimitProblem)));
+    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find("Data limit: "), std::string::npos);
+    EXPECT_EQ(TabCtrl_GetItemCount(Part(TWinHistoryDialog::Tabs)), 4);
+
+    source.refuseWrites = true;
+    click(TWinHistoryDialog::LimitOn); // off
+    click(TWinHistoryDialog::LimitApply);
+    EXPECT_TRUE(IsWindowVisible(Part(TWinHistoryDialog::LimitProblem)));
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::LimitProblem)), "The data limit could not be saved.");
+    EXPECT_TRUE(source.Quota("eth0").has_value());
+}
+
 } // namespace
