@@ -35,7 +35,8 @@ TEST(LimitText, TypedGigabytesAreWholeTenths) {
 TEST(LimitText, ShownWithOneDecimalAndReadBackAlike) {
     EXPECT_EQ(LimitText(100 * kBytesPerGB, "."), "100.0");
     EXPECT_EQ(LimitText(2'500'000'000, ","), "2,5");
-    for (const std::uint64_t bytes : {100'000'000ULL, 2'500'000'000ULL, 1234 * kBytesPerGB}) {
+    for (const std::uint64_t bytes :
+         {std::uint64_t{100'000'000}, std::uint64_t{2'500'000'000}, 1234 * kBytesPerGB}) {
         EXPECT_EQ(LimitBytesFromText(LimitText(bytes, ","), ","), bytes);
     }
 }
