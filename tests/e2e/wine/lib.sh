@@ -48,7 +48,8 @@ exe_focus() {
     local x y w h
     read -r x y w h <<<"$(exe_geometry "$1")"
     xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
-    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+    # Without --sync, which waits for a motion that never comes when the pointer is there.
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1
     sleep 0.3
 }
 

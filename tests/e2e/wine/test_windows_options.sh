@@ -49,13 +49,16 @@ exe_in_options() {
     sleep 0.5
 }
 
-exe_settings "ScreenX=120
+# Every run starts from these: an opaque monitor on top, its background drawn.
+START_SETTINGS="ScreenX=120
 ScreenY=90
 ScreenW=320
 ScreenH=120
 Transparency=0
 ShowBackground=TRUE
-AlwaysOnTop=TRUE"
+AlwaysOnTop=TRUE
+Adapter=0"
+exe_settings "$START_SETTINGS"
 exe_start
 id=$(e2e_window "$TITLE")
 e2e_wait_sampling "$id"
@@ -154,14 +157,7 @@ exe_restart() {
         wineserver -k 2>/dev/null || true
         e2e_wait_exit "$E2E_APP" 10
     fi
-    exe_settings "ScreenX=120
-ScreenY=90
-ScreenW=320
-ScreenH=120
-Transparency=0
-ShowBackground=TRUE
-AlwaysOnTop=TRUE
-Adapter=0"
+    exe_settings "$START_SETTINGS"
     BRENNIX_ECHO_URL="$1" exe_start
     id=$(e2e_window "$TITLE")
     e2e_wait_sampling "$id"
