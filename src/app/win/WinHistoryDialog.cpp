@@ -88,7 +88,6 @@ void ApplyLimit() {
         return;
     }
     std::optional<history::QuotaSetting> quota;
-    bool stored = true;
     if (SendMessageW(Part(TWinHistoryDialog::LimitOn), BM_GETCHECK, 0, 0) == BST_CHECKED) {
         const auto bytes = history::LimitBytesFromText(WindowText(Part(TWinHistoryDialog::LimitGB)),
                                                        brennix::DisplayDecimalPoint());
@@ -105,7 +104,7 @@ void ApplyLimit() {
             static_cast<int>(
                 SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_GETPOS32, 0, 0))};
     }
-    stored = g_state->source->SetQuota(key, quota);
+    const bool stored = g_state->source->SetQuota(key, quota);
     SetText(Part(TWinHistoryDialog::LimitProblem), "The data limit could not be saved.");
     ShowWindow(Part(TWinHistoryDialog::LimitProblem), stored ? SW_HIDE : SW_SHOWNA);
 }
@@ -189,6 +188,7 @@ void Layout() {
     MoveWindow(Part(TWinHistoryDialog::LimitDirection), margin + 160, line, 160, 200, TRUE);
     MoveWindow(Part(TWinHistoryDialog::LimitStartLabel), margin, line + 28, 150, 20, TRUE);
     MoveWindow(Part(TWinHistoryDialog::LimitStartDay), margin + 154, line + 26, 60, 22, TRUE);
+    // The arrows align themselves with their box only when given it: again after it moved.
     SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_SETBUDDY,
                  reinterpret_cast<WPARAM>(Part(TWinHistoryDialog::LimitStartDay)), 0);
     MoveWindow(Part(TWinHistoryDialog::LimitApply), margin + 230, line + 26, 90, 24, TRUE);

@@ -291,11 +291,16 @@ void TWinOptionsDialog::AddHint(HWND control, std::string_view hint) {
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = dialog_;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
+    // A control has one tool: the adapter list's hint is renewed at every choice.
+    TOOLINFOW known{};
+    known.cbSize = sizeof(known);
+    known.hwnd = dialog_;
+    known.uId = tool.uId;
+    const bool added =
+        SendMessageW(tips_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&known)) != 0;
     tool.lpszText = text.data();
-    if (SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool)) == 0) {
-        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tips_, added ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+                 reinterpret_cast<LPARAM>(&tool));
 }
 
 void TWinOptionsDialog::FormCreate() {
