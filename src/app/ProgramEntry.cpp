@@ -46,11 +46,6 @@ IMonitorWindow& TProgram::MonitorWindow() const {
     return *Window;
 }
 
-QPoint OptionsPlaceOnFirstRun(QSize options, QSize monitor, brennix::ScreenSize screen) {
-    return {screen.width - options.width() - monitor.width() - 32,
-            screen.height - options.height() - monitor.height() - 32};
-}
-
 namespace {
 
 TFormOptions* MakeOptions(TProgram& program) {
@@ -70,8 +65,9 @@ TFormOptions* MakeOptions(TProgram& program) {
     if (form1.showoptions) {
         const auto screen = form1.Screen().PrimarySize();
         options->SetFirstPlacement([&form1, screen](QSize size) {
-            const brennix::WindowBounds monitor = form1.OuterBounds();
-            return OptionsPlaceOnFirstRun(size, QSize(monitor.width, monitor.height), screen);
+            const brennix::WindowBounds place = brennix::OptionsPlaceOnFirstRun(
+                size.width(), size.height(), form1.OuterBounds(), screen);
+            return QPoint(place.left, place.top);
         });
     }
     return options;

@@ -52,11 +52,6 @@ inline constexpr int kFirstFrameWaitMs = 500;
 void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
                                   std::function<void()> beforeFinish);
 
-// Where the options window goes on a first run, towards the lower right corner: top = screen
-// height - options height - monitor height - 32, left likewise, all outer sizes. The options
-// window then keeps it on the free part of the screen.
-QPoint OptionsPlaceOnFirstRun(QSize options, QSize monitor, brennix::ScreenSize screen);
-
 // Runs the whole program: the two windows, the message loop, and every way to end it
 // (window close, Alt/Ctrl+X, SIGTERM/SIGINT/SIGHUP, end of the desktop session).
 int RunProgram(int argc, char** argv);

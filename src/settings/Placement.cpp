@@ -56,4 +56,10 @@ WindowBounds KeepWithin(WindowBounds b, WindowBounds area) {
     return b;
 }
 
+WindowBounds OptionsPlaceOnFirstRun(int optionsWidth, int optionsHeight,
+                                    const WindowBounds& monitor, ScreenSize screen) {
+    return {screen.width - optionsWidth - monitor.width - 32,
+            screen.height - optionsHeight - monitor.height - 32, optionsWidth, optionsHeight};
+}
+
 } // namespace brennix

@@ -26,4 +26,10 @@ WindowBounds ApplyPlacementRule(WindowBounds bounds, ScreenSize screen);
 // area keeps its top or left edge in it, so that its caption stays within reach.
 WindowBounds KeepWithin(WindowBounds bounds, WindowBounds area);
 
+// Where the options window goes on a first run, towards the primary screen's lower right
+// corner: top = screen height - options height - monitor height - 32, left likewise, all
+// outer sizes. The options window then keeps itself on the free part of the screen.
+WindowBounds OptionsPlaceOnFirstRun(int optionsWidth, int optionsHeight,
+                                    const WindowBounds& monitor, ScreenSize screen);
+
 } // namespace brennix

@@ -40,3 +40,8 @@ TEST(KeepWithin, AnAreaAwayFromTheOriginCounts) {
 }
 
 } // namespace
+
+TEST(OptionsPlaceOnFirstRun, ClearOfTheMonitorTowardsTheLowerRightCorner) {
+    EXPECT_EQ(OptionsPlaceOnFirstRun(446, 480, {1700, 1000, 160, 60}, {1920, 1080}),
+              (WindowBounds{1920 - 446 - 160 - 32, 1080 - 480 - 60 - 32, 446, 480}));
+}

@@ -68,11 +68,8 @@ int RunWindowsProgram() {
             if (monitor.showoptions) {
                 // On a first run the options open beside the monitor, both clear of the corner.
                 options->SetFirstPlacement([&monitor, &screen](int width, int height) {
-                    const brennix::WindowBounds bounds = monitor.OuterBounds();
-                    const brennix::ScreenSize size = screen.PrimarySize();
-                    return brennix::WindowBounds{size.width - width - bounds.width - 32,
-                                                 size.height - height - bounds.height - 32, width,
-                                                 height};
+                    return brennix::OptionsPlaceOnFirstRun(width, height, monitor.OuterBounds(),
+                                                           screen.PrimarySize());
                 });
             }
             return options;
