@@ -32,6 +32,7 @@ if [ "${1:-}" = "--test" ]; then
         libgtest-dev libgmock-dev libbenchmark-dev
         libxcb-damage0-dev  # the start-up measurement watches the first frame drawn
         xdotool xauth iproute2 procps gdb
+        x11-xserver-utils  # xrandr: two monitors on one X screen
         dunst  # a real notification daemon for the desktop-notification test
         clang clang-format libclang-rt-14-dev
         # The unit tests run once more under a German locale, which writes "1,5".

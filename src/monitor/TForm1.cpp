@@ -97,7 +97,7 @@ void TForm1::config_read() {
     std::string text;
     ReadWholeFile(IniFileName, text); // a missing or unreadable file reads as empty
     StoredValues stored;
-    ReadSettings(ProfileFile(text), platform_.screen.PrimarySize(), *this, stored);
+    ReadSettings(ProfileFile(text), platform_.screen.Monitors(), *this, stored);
     SetOuterBounds(stored.bounds);
     TotDL = stored.totalDL;
     TotUL = stored.totalUL;

@@ -144,8 +144,8 @@ void TForm1::KeyReleased(int key, int virtualKey, unsigned modifiers) {
 }
 
 void TForm1::FormKeyDown(int virtualKey, unsigned modifiers) {
-    const auto result =
-        MapKeyDown(virtualKey, modifiers, OuterBounds(), platform_.screen.PrimarySize());
+    const auto result = MapKeyDown(virtualKey, modifiers, OuterBounds(),
+                                   MonitorHolding(OuterBounds(), platform_.screen.Monitors()));
     switch (result.command) {
     case KeyDownCommand::ToggleBorder:
         ClickOptionsBox("HideBorder");

@@ -99,7 +99,7 @@ void TForm1::ToggleHide() {
         SetMenuEntry("mHide", hide);
         window_.Show(false);
         // A window dragged or sized out of reach comes back.
-        SetOuterBounds(ApplyPlacementRule(OuterBounds(), platform_.screen.PrimarySize()));
+        SetOuterBounds(PlaceOnMonitors(OuterBounds(), platform_.screen.Monitors()));
         DrawGraph();
     }
     if (IOptionsWindow* options = window_.Options(false)) {

@@ -40,6 +40,64 @@ WindowBounds ApplyPlacementRule(WindowBounds b, ScreenSize screen) {
     return b;
 }
 
+WindowBounds ApplyPlacementRule(WindowBounds b, const MonitorArea& monitor) {
+    b.left -= monitor.left;
+    b.top -= monitor.top;
+    b = ApplyPlacementRule(b, ScreenSize{monitor.width, monitor.height});
+    b.left += monitor.left;
+    b.top += monitor.top;
+    return b;
+}
+
+namespace {
+
+// How far apart two spans are along one axis: 0 where they overlap or touch.
+long long Gap(int start, int length, int otherStart, int otherLength) {
+    const long long end = static_cast<long long>(start) + length;
+    const long long otherEnd = static_cast<long long>(otherStart) + otherLength;
+    return std::max({0LL, otherStart - end, start - otherEnd});
+}
+
+// How much two spans share along one axis.
+long long Overlap(int start, int length, int otherStart, int otherLength) {
+    const long long end = static_cast<long long>(start) + std::max(length, 0);
+    const long long otherEnd = static_cast<long long>(otherStart) + std::max(otherLength, 0);
+    return std::max(0LL, std::min(end, otherEnd) - std::max<long long>(start, otherStart));
+}
+
+} // namespace
+
+MonitorArea MonitorHolding(const WindowBounds& b, std::span<const MonitorArea> monitors) {
+    if (monitors.empty()) {
+        return {};
+    }
+    const MonitorArea* best = &monitors.front();
+    long long bestShare = -1;
+    long long bestDistance = 0;
+    for (const MonitorArea& m : monitors) {
+        const long long share =
+            Overlap(b.left, b.width, m.left, m.width) * Overlap(b.top, b.height, m.top, m.height);
+        const long long dx = Gap(b.left, b.width, m.left, m.width);
+        const long long dy = Gap(b.top, b.height, m.top, m.height);
+        const long long distance = dx * dx + dy * dy;
+        const bool better = bestShare < 0 || share > bestShare ||
+                            (share == 0 && bestShare == 0 && distance < bestDistance);
+        if (better) {
+            best = &m;
+            bestShare = share;
+            bestDistance = distance;
+        }
+    }
+    return *best;
+}
+
+WindowBounds PlaceOnMonitors(const WindowBounds& bounds, std::span<const MonitorArea> monitors) {
+    if (monitors.empty()) {
+        return bounds;
+    }
+    return ApplyPlacementRule(bounds, MonitorHolding(bounds, monitors));
+}
+
 namespace {
 
 // The start of a span of `length` moved into [low, low + room): the far end first, then the

@@ -2,6 +2,8 @@
 
 #include "platform/Screen.h"
 
+#include <span>
+
 namespace brennix {
 
 // A window's outer bounds in pixels.
@@ -20,6 +22,16 @@ WindowBounds DefaultBounds(ScreenSize screen);
 // beyond the right or bottom edge comes back at one eighth of the screen, a size below 20
 // pixels takes the default size, one larger than the screen (+4) the screen's size.
 WindowBounds ApplyPlacementRule(WindowBounds bounds, ScreenSize screen);
+
+// The same rule against one monitor of several, counted from that monitor's corner.
+WindowBounds ApplyPlacementRule(WindowBounds bounds, const MonitorArea& monitor);
+
+// The monitor that holds a window: the one with the largest part of it, else the one nearest
+// to it; the first (the primary) where several tie or there is nothing to choose from.
+MonitorArea MonitorHolding(const WindowBounds& bounds, std::span<const MonitorArea> monitors);
+
+// The placement rule against the monitor that holds the window.
+WindowBounds PlaceOnMonitors(const WindowBounds& bounds, std::span<const MonitorArea> monitors);
 
 // Moves a window's outer bounds by the least distance that puts them inside `area` (the part
 // of a screen that panels leave free); the size stays. A window taller or wider than the

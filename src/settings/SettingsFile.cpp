@@ -145,13 +145,22 @@ std::vector<std::string_view> SettingsKeyOrder() {
 
 void ReadSettings(const ProfileFile& file, ScreenSize screen, TSettingsFields& fields,
                   StoredValues& stored) {
-    const auto defaults = DefaultBounds(screen);
+    const MonitorArea only{0, 0, screen.width, screen.height};
+    ReadSettings(file, std::span<const MonitorArea>(&only, 1), fields, stored);
+}
+
+void ReadSettings(const ProfileFile& file, std::span<const MonitorArea> monitors,
+                  TSettingsFields& fields, StoredValues& stored) {
+    const MonitorArea primary = monitors.empty() ? MonitorArea{} : monitors.front();
+    auto defaults = DefaultBounds({primary.width, primary.height});
+    defaults.left += primary.left;
+    defaults.top += primary.top;
     const auto readInt = [&](std::string_view key, int fallback) {
         return file.ReadInt(kSettingsSection, key, fallback);
     };
     WindowBounds bounds{readInt("ScreenX", defaults.left), readInt("ScreenY", defaults.top),
                         readInt("ScreenW", defaults.width), readInt("ScreenH", defaults.height)};
-    stored.bounds = ApplyPlacementRule(bounds, screen);
+    stored.bounds = PlaceOnMonitors(bounds, monitors);
     stored.totalDL = ParseTotal(file.ReadString(kSettingsSection, "TotalBytesDL", "0"));
     stored.totalUL = ParseTotal(file.ReadString(kSettingsSection, "TotalBytesUL", "0"));
     // The interval is an unsigned 32-bit number of milliseconds: "3000000000" is a long

@@ -3,7 +3,9 @@
 #include "platform/ProfileFile.h"
 #include "platform/Screen.h"
 #include "settings/Placement.h"
+
 #include "settings/SettingsFields.h"
+#include <span>
 
 #include <cstdint>
 #include <string_view>
@@ -36,7 +38,12 @@ inline constexpr SettingRange kLevelWidthRange{0, 64};
 inline constexpr SettingRange kFontSizeRange{8, 32};
 inline constexpr SettingRange kTransparencyRange{0, 100};
 
-// Fills `fields` and `stored` from the file; missing keys take their defaults.
+// Fills `fields` and `stored` from the file; missing keys take their defaults. The stored
+// place is brought onto the monitor that holds it; a first run goes to the first monitor
+// (the primary).
+void ReadSettings(const ProfileFile& file, std::span<const MonitorArea> monitors,
+                  TSettingsFields& fields, StoredValues& stored);
+// The same on a desktop of one screen.
 void ReadSettings(const ProfileFile& file, ScreenSize screen, TSettingsFields& fields,
                   StoredValues& stored);
 

@@ -246,6 +246,27 @@ TEST_F(Monitor, TheSessionEndSavesTheFileOnce) {
     EXPECT_FALSE(tray.shown);
 }
 
+// A desktop of two monitors side by side: the monitor on the right one stays there when it
+// starts, when the keys move it and when it is hidden and shown again.
+TEST_F(Monitor, StaysOnTheSecondOfTwoMonitors) {
+    screen.SetSize({1280, 800});
+    screen.SetMonitors({{0, 0, 1280, 800}, {1280, 0, 1280, 800}});
+    Start("ScreenX=1974\nScreenY=300\nScreenW=160\nScreenH=67\n");
+    EXPECT_EQ(window.bounds, (WindowBounds{1974, 300, 160, 67})) << "the stored place";
+    monitor->KeyPressed(kVkRight, kVkRight, 0);
+    EXPECT_EQ(window.bounds.left, 1975) << "one pixel, not back onto the first monitor";
+    monitor->ToggleHide();
+    monitor->ToggleHide();
+    EXPECT_EQ(window.bounds, (WindowBounds{1975, 300, 160, 67})) << "hidden and shown";
+    EXPECT_EQ(monitor->WMQueryEndSession(), 1);
+    EXPECT_EQ(monitor->WMEndSession(), 1);
+    EXPECT_EQ(ProfileFile(IniText()).ReadInt("Brennix", "ScreenX", 0), 1975);
+
+    // Lost beyond the right monitor, it comes back onto that monitor, an eighth in.
+    Start("ScreenX=2700\nScreenY=300\nScreenW=160\nScreenH=67\n");
+    EXPECT_EQ(window.bounds.left, 1280 + 1280 / 8);
+}
+
 TEST_F(Monitor, ABlinkInvertsThePictureAndEndsShown) {
     Start();
     monitor->KeyPressed('X', 'X', 0);

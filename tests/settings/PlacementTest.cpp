@@ -45,3 +45,69 @@ TEST(OptionsPlaceOnFirstRun, ClearOfTheMonitorTowardsTheLowerRightCorner) {
     EXPECT_EQ(OptionsPlaceOnFirstRun(446, 480, {1700, 1000, 160, 60}, {1920, 1080}),
               (WindowBounds{1920 - 446 - 160 - 32, 1080 - 480 - 60 - 32, 446, 480}));
 }
+
+namespace {
+
+// Two 1280 x 800 monitors side by side on one 2560-wide desktop, and a third below the right
+// one, smaller.
+constexpr MonitorArea kLeft{0, 0, 1280, 800};
+constexpr MonitorArea kRight{1280, 0, 1280, 800};
+constexpr MonitorArea kBelow{1280, 800, 1024, 768};
+constexpr MonitorArea kDesktop[] = {kLeft, kRight, kBelow};
+
+TEST(MonitorHolding, TheLargestPartElseTheNearestElseThePrimary) {
+    struct Case {
+        const char* what;
+        WindowBounds bounds;
+        MonitorArea expected;
+    };
+    const Case cases[] = {
+        {"inside the primary", {100, 100, 160, 67}, kLeft},
+        {"inside the right one", {1974, 300, 160, 67}, kRight},
+        {"straddling, more on the right", {1250, 300, 160, 67}, kRight},
+        {"straddling, more on the left", {1200, 300, 100, 67}, kLeft},
+        {"on the monitor below", {1500, 900, 160, 67}, kBelow},
+        {"beyond the right edge: the nearest", {3000, 100, 160, 67}, kRight},
+        {"below the left monitor, where none is: the nearest", {200, 1200, 160, 67}, kLeft},
+        {"far below the lower one", {1400, 5000, 160, 67}, kBelow},
+        {"far left of everything", {-5000, 100, 160, 67}, kLeft},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MonitorHolding(c.bounds, kDesktop), c.expected) << c.what;
+    }
+    EXPECT_EQ(MonitorHolding({1240, 0, 80, 67}, kDesktop), kLeft) << "a tie goes to the primary";
+    EXPECT_EQ(MonitorHolding({1, 2, 3, 4}, {}), MonitorArea{});
+}
+
+// The rule of one screen, counted from the corner of the monitor that holds the window: a
+// window on the second monitor stays there, one lost beyond it comes back onto it.
+TEST(PlaceOnMonitors, TheRuleAgainstTheMonitorThatHoldsTheWindow) {
+    struct Case {
+        const char* what;
+        WindowBounds bounds;
+        WindowBounds expected;
+    };
+    const Case cases[] = {
+        {"on the right monitor it stays", {1974, 300, 160, 67}, {1974, 300, 160, 67}},
+        {"on the primary it stays", {160, 300, 160, 67}, {160, 300, 160, 67}},
+        {"past the right monitor's right edge: an eighth in",
+         {2600, 300, 160, 67},
+         {1280 + 160, 300, 160, 67}},
+        {"above the right monitor", {1974, -50, 160, 67}, {1974, -4, 160, 67}},
+        {"wider than the monitor below", {1300, 900, 1100, 67}, {1300, 900, 1024, 67}},
+        {"too small on the right: its default width",
+         {1974, 300, 10, 67},
+         {1974, 300, 1280 / 12, 67}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceOnMonitors(c.bounds, kDesktop), c.expected) << c.what;
+    }
+    // One monitor at the origin: the same as the rule of one screen.
+    const MonitorArea one[] = {{0, 0, 1920, 1080}};
+    for (const WindowBounds b : {WindowBounds{5000, 100, 160, 67}, WindowBounds{-9, -9, 5, 5},
+                                 WindowBounds{100, 2000, 3000, 67}}) {
+        EXPECT_EQ(PlaceOnMonitors(b, one), ApplyPlacementRule(b, ScreenSize{1920, 1080}));
+    }
+}
+
+} // namespace

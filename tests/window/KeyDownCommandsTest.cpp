@@ -92,4 +92,46 @@ TEST(KeyDown, SpaceTogglesTheBorderAndOtherKeysDoNothing) {
     }
 }
 
+// On the second of two monitors the keys keep the window on that monitor, as they keep it on
+// the one screen.
+TEST(KeyDown, TheKeysLimitsAreThoseOfTheMonitorThatHoldsTheWindow) {
+    constexpr MonitorArea right{1280, 0, 1280, 800};
+    struct Case {
+        const char* name;
+        int key;
+        unsigned modifiers;
+        WindowBounds before;
+        WindowBounds after;
+    };
+    const Case cases[] = {
+        {"Right moves by 1", kVkRight, 0, {1974, 300, 160, 67}, {1975, 300, 160, 67}},
+        {"Left moves by 1", kVkLeft, 0, {1974, 300, 160, 67}, {1973, 300, 160, 67}},
+        {"Ctrl+Right stops at the right edge",
+         kVkRight,
+         kCtrl,
+         {2390, 300, 160, 67},
+         {2400, 300, 160, 67}},
+        {"Ctrl+Left stops at the monitor's left edge",
+         kVkLeft,
+         kCtrl,
+         {1290, 300, 160, 67},
+         {1280, 300, 160, 67}},
+        {"Left at the monitor's edge does nothing",
+         kVkLeft,
+         0,
+         {1280, 300, 160, 67},
+         {1280, 300, 160, 67}},
+        {"Shift+Right grows at most to the monitor + 2",
+         kVkRight,
+         kShiftCtrl,
+         {1280, 300, 1280, 67},
+         {1280 - 2, 300, 1282, 67}},
+    };
+    for (const Case& c : cases) {
+        const auto result = MapKeyDown(c.key, c.modifiers, c.before, right);
+        EXPECT_EQ(result.command, KeyDownCommand::SetBounds) << c.name;
+        EXPECT_EQ(result.bounds, c.after) << c.name;
+    }
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/Screen.h"
 
+#include <utility>
+#include <vector>
+
 namespace brennix {
 
 class FakeScreen final : public IScreen {
@@ -11,9 +14,15 @@ public:
     ScreenSize PrimarySize() const override { return size_; }
     ScreenSize PrimaryPixelSize() const override { return size_; } // an unscaled screen
     void SetSize(ScreenSize size) { size_ = size; }
+    // Several monitors side by side; none set: the one screen of SetSize.
+    std::vector<MonitorArea> Monitors() const override {
+        return monitors_.empty() ? IScreen::Monitors() : monitors_;
+    }
+    void SetMonitors(std::vector<MonitorArea> monitors) { monitors_ = std::move(monitors); }
 
 private:
     ScreenSize size_;
+    std::vector<MonitorArea> monitors_;
 };
 
 class FakeClock final : public IClock {

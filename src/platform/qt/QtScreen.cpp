@@ -23,4 +23,27 @@ ScreenSize QtScreen::PrimaryPixelSize() const {
     return {size.width(), size.height()};
 }
 
+// Qt lists RandR's monitors on X11 (two set up on one wide screen count as two) and the
+// outputs elsewhere.
+std::vector<MonitorArea> QtScreen::Monitors() const {
+    std::vector<MonitorArea> monitors;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const auto add = [&monitors](const QScreen* screen) {
+        const QRect g = screen->geometry();
+        monitors.push_back({g.x(), g.y(), g.width(), g.height()});
+    };
+    if (primary != nullptr) {
+        add(primary);
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary) {
+            add(screen);
+        }
+    }
+    if (monitors.empty()) {
+        return IScreen::Monitors();
+    }
+    return monitors;
+}
+
 } // namespace brennix

@@ -9,6 +9,7 @@ class QtScreen final : public IScreen {
 public:
     ScreenSize PrimarySize() const override;
     ScreenSize PrimaryPixelSize() const override;
+    std::vector<MonitorArea> Monitors() const override;
 };
 
 } // namespace brennix

@@ -10,6 +10,7 @@ class WinScreen final : public IScreen {
 public:
     ScreenSize PrimarySize() const override;
     ScreenSize PrimaryPixelSize() const override;
+    std::vector<MonitorArea> Monitors() const override;
 };
 
 } // namespace brennix
