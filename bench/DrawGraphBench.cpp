@@ -3,11 +3,10 @@
 // of view long ago; and the frames of a running monitor, one new sample each.
 #include "graph/GlyphCache.h"
 #include "graph/GraphRenderer.h"
-#include "graph/qt/QtGlyphRasteriser.h"
+#include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "traffic/CounterMath.h"
 
 #include "AllocationCounter.h"
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +18,7 @@ struct Scene {
     TSettingsFields s;
     TGraphState g;
     TGraphRenderer renderer;
-    TQtGlyphRasteriser glyphs;
+    TFreeTypeGlyphRasteriser glyphs;
     TGlyphCache fonts{glyphs};
     TPixelImage display;
     TCanvas canvas;
@@ -179,8 +178,6 @@ BENCHMARK(BM_DrawGraph_Tick_Shaded_1920x200)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
+    # The labels' glyphs: fonts found by fontconfig, drawn by FreeType.
+    libfontconfig-dev libfreetype-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
     # The traffic history's database, and the time zones its hours and days follow.
     libsqlite3-dev tzdata

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MonitorWindowParts.h"
-#include "graph/qt/QtGlyphRasteriser.h"
+#include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
 #include "settings/Placement.h"
 
@@ -97,7 +97,7 @@ protected:
 
 private:
     TForm1* monitor_ = nullptr;
-    brennix::TQtGlyphRasteriser glyphs_;
+    brennix::TFreeTypeGlyphRasteriser glyphs_;
     bool firstFramePainted_ = false;
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.

@@ -3,7 +3,7 @@
 #ifdef BRENNIX_WAYLAND_OVERLAY
 
 #include "app/MonitorWindowParts.h"
-#include "graph/qt/QtGlyphRasteriser.h"
+#include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
 #include "platform/NativeWindows.h"
 #include "platform/Screen.h"
@@ -118,7 +118,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QMetaObject::Connection flushBeforeSleep_;
     TForm1* monitor_ = nullptr;
-    brennix::TQtGlyphRasteriser glyphs_;
+    brennix::TFreeTypeGlyphRasteriser glyphs_;
     TMonitorWindowParts parts_{nullptr};
     std::function<void()> firstFrame_;
 
