@@ -1,6 +1,7 @@
 #include "platform/linux/NetlinkInterfaceTable.h"
 
 #include "platform/FileStore.h"
+#include "platform/linux/NetlinkStats.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -17,6 +18,8 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 // A dump that a change interrupted is not consistent; the next one almost always is.
 constexpr int kDumpAttempts = 2;
+// Counters-only reads that fail in a row before a kernel is taken not to offer them.
+constexpr int kCounterRefusals = 3;
 
 template <typename Row> Row& NextRow(std::vector<Row>& rows, std::size_t& used) {
     if (used == rows.size()) {
@@ -27,14 +30,16 @@ template <typename Row> Row& NextRow(std::vector<Row>& rows, std::size_t& used) 
 
 } // namespace
 
+// The watch is made before the first dump, so that no change after it goes unheard.
 NetlinkInterfaceTable::NetlinkInterfaceTable(std::string sysRoot, std::string udevRoot)
     : NetlinkInterfaceTable(std::make_unique<RouteSocket>(), std::move(sysRoot),
-                            std::move(udevRoot)) {}
+                            std::move(udevRoot), std::make_unique<LinkChangeWatch>()) {}
 
 NetlinkInterfaceTable::NetlinkInterfaceTable(std::unique_ptr<NetlinkChannel> channel,
-                                             std::string sysRoot, std::string udevRoot)
-    : channel_(std::move(channel)), buffer_(kBufferSize), sysRoot_(std::move(sysRoot)),
-      udevRoot_(std::move(udevRoot)) {}
+                                             std::string sysRoot, std::string udevRoot,
+                                             std::unique_ptr<LinkChangeWatch> watch)
+    : channel_(std::move(channel)), watch_(std::move(watch)), buffer_(kBufferSize),
+      sysRoot_(std::move(sysRoot)), udevRoot_(std::move(udevRoot)) {}
 
 NetlinkInterfaceTable::~NetlinkInterfaceTable() = default;
 
@@ -50,7 +55,12 @@ DumpWalker::Step NetlinkInterfaceTable::Dump(std::uint16_t type, std::uint8_t fa
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
     request.header.nlmsg_seq = ++seq_;
     request.body.ifi_family = family;
-    if (!channel_->Send({reinterpret_cast<const char*>(&request), sizeof request})) {
+    return Walk({reinterpret_cast<const char*>(&request), sizeof request}, onMessage);
+}
+
+template <typename OnMessage>
+DumpWalker::Step NetlinkInterfaceTable::Walk(std::span<const char> request, OnMessage onMessage) {
+    if (!channel_->Send(request)) {
         return DumpWalker::Step::Failed;
     }
     DumpWalker walker(seq_);
@@ -77,6 +87,67 @@ DumpWalker::Step NetlinkInterfaceTable::Dump(std::uint16_t type, std::uint8_t fa
 }
 
 bool NetlinkInterfaceTable::ReadInterfaces(std::vector<InterfaceRow>& rows) {
+    // Asked first, so that a change announced while the counters are read is heard next time.
+    const bool changed = watch_ == nullptr || watch_->Changed();
+    if (!changed && haveLast_ && countersOffered_ && ReadCountersOnly()) {
+        rows = last_;
+        return true;
+    }
+    haveLast_ = ReadLinks(rows);
+    if (haveLast_ && watch_ != nullptr) {
+        last_ = rows;
+    }
+    return haveLast_;
+}
+
+// Updates the counters of the last dump's rows; false when the answer names an interface
+// the dump did not list, lacks one it listed, or the kernel does not answer the request.
+bool NetlinkInterfaceTable::ReadCountersOnly() {
+    const StatsRequest request = StatsDumpRequest(++seq_);
+    std::size_t matched = 0;
+    std::size_t cursor = 0;
+    bool unlike = false; // the answer differs from the last dump
+    StatsRecord stats;
+    const auto end = Walk(request, [&](const NetlinkMessage& message) {
+        if (message.type != RTM_NEWSTATS) {
+            return true;
+        }
+        if (!ParseStatsMessage(message.payload, stats)) {
+            unlike = true;
+            return false;
+        }
+        // Both lists come in the kernel's order of interfaces: the next row is the one.
+        if (cursor >= last_.size() || last_[cursor].index != stats.index) {
+            const auto it = std::find_if(last_.begin(), last_.end(),
+                                         [&](const auto& row) { return row.index == stats.index; });
+            if (it == last_.end()) {
+                unlike = true;
+                return false;
+            }
+            cursor = static_cast<std::size_t>(it - last_.begin());
+        }
+        InterfaceRow& row = last_[cursor++];
+        row.received = stats.received;
+        row.sent = stats.sent;
+        row.counterBits = 64;
+        ++matched;
+        return true;
+    });
+    // A kernel older than the request refuses it every time; a passing failure does not
+    // make the counters-only read go for good.
+    if (end == DumpWalker::Step::Failed && !unlike) {
+        countersOffered_ = ++countersRefused_ < kCounterRefusals;
+    } else {
+        countersRefused_ = 0;
+    }
+    if (end != DumpWalker::Step::Done || matched != last_.size()) {
+        return false;
+    }
+    ++counterReads_;
+    return true;
+}
+
+bool NetlinkInterfaceTable::ReadLinks(std::vector<InterfaceRow>& rows) {
     for (int attempt = 0; attempt < kDumpAttempts; ++attempt) {
         std::size_t used = 0;
         ++dumps_;

@@ -2,6 +2,7 @@
 
 #include "platform/InterfaceDescription.h"
 #include "platform/InterfaceTable.h"
+#include "platform/linux/LinkChangeWatch.h"
 #include "platform/linux/NetlinkMessages.h"
 #include "platform/linux/RouteSocket.h"
 
@@ -19,16 +20,21 @@ namespace brennix {
 // forgotten when the interface is gone. Descriptions are unique among the interfaces there
 // now and those an address read showed with an IPv4 address (the only ones the adapter
 // catalogue lists, for good). A dump that the kernel marks as interrupted by a
-// change is taken again once; a second interrupted one fails the read.
+// change is taken again once; a second interrupted one fails the read. While the kernel
+// announces no change of a link or an address, a read asks for the counters alone
+// (RTM_GETSTATS), which costs the kernel a fraction of a link dump; any announcement, an
+// interface the counters name that the last dump did not, or a kernel without that request
+// brings the whole dump back.
 class NetlinkInterfaceTable final : public IInterfaceTable {
 public:
     // `sysRoot` and `udevRoot` are the folders that hold class/net and data/; tests point
     // them elsewhere.
     explicit NetlinkInterfaceTable(std::string sysRoot = "/sys",
                                    std::string udevRoot = "/run/udev");
-    // Talks over `channel` instead of a socket to the kernel.
+    // Talks over `channel` instead of a socket to the kernel; with a `watch`, it reads the
+    // counters alone while the watch hears of no change.
     NetlinkInterfaceTable(std::unique_ptr<NetlinkChannel> channel, std::string sysRoot,
-                          std::string udevRoot);
+                          std::string udevRoot, std::unique_ptr<LinkChangeWatch> watch = {});
     ~NetlinkInterfaceTable() override;
     NetlinkInterfaceTable(const NetlinkInterfaceTable&) = delete;
     NetlinkInterfaceTable& operator=(const NetlinkInterfaceTable&) = delete;
@@ -40,6 +46,9 @@ public:
     std::size_t CachedInterfaces() const { return known_.size(); }
     // How many descriptions a new one is kept clear of.
     std::size_t HeldDescriptions() const { return issued_.Held(); }
+    // How many reads took the whole link table, and how many the counters alone.
+    std::uint64_t LinkDumps() const { return dumps_; }
+    std::uint64_t CounterReads() const { return counterReads_; }
 
 private:
     struct Known {
@@ -56,6 +65,10 @@ private:
     // returns false to abandon the dump as failed. Returns how the dump ended.
     template <typename OnMessage>
     DumpWalker::Step Dump(std::uint16_t type, std::uint8_t family, OnMessage onMessage);
+    template <typename OnMessage>
+    DumpWalker::Step Walk(std::span<const char> request, OnMessage onMessage);
+    bool ReadLinks(std::vector<InterfaceRow>& rows);
+    bool ReadCountersOnly();
     void FillRow(const LinkRecord& link, InterfaceRow& row);
     Known& Remember(const LinkRecord& link);
     void ForgetVanished();
@@ -64,6 +77,13 @@ private:
     std::uint64_t ReadSpeed(const std::string& name) const;
 
     std::unique_ptr<NetlinkChannel> channel_;
+    std::unique_ptr<LinkChangeWatch> watch_;
+    // The rows of the last read, which a counters-only read updates.
+    std::vector<InterfaceRow> last_;
+    bool haveLast_ = false;
+    bool countersOffered_ = true; // false once the kernel refused RTM_GETSTATS
+    int countersRefused_ = 0;
+    std::uint64_t counterReads_ = 0;
     std::uint32_t seq_ = 0;
     std::uint64_t dumps_ = 0;
     std::vector<char> buffer_;

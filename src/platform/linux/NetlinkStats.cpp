@@ -1,5 +1,6 @@
 #include "platform/linux/NetlinkStats.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <linux/if_link.h>
@@ -17,7 +18,7 @@ std::size_t Align(std::size_t n) {
 
 } // namespace
 
-std::vector<char> StatsDumpRequest(std::uint32_t seq) {
+StatsRequest StatsDumpRequest(std::uint32_t seq) {
     struct {
         nlmsghdr header;
         if_stats_msg body;
@@ -28,8 +29,10 @@ std::vector<char> StatsDumpRequest(std::uint32_t seq) {
     request.header.nlmsg_seq = seq;
     request.body.family = AF_UNSPEC;
     request.body.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
-    const auto* bytes = reinterpret_cast<const char*>(&request);
-    return {bytes, bytes + sizeof request};
+    static_assert(sizeof request == sizeof(StatsRequest));
+    StatsRequest bytes;
+    std::memcpy(bytes.data(), &request, sizeof request);
+    return bytes;
 }
 
 bool ParseStatsMessage(std::span<const char> payload, StatsRecord& stats) {

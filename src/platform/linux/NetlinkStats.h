@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace brennix {
 
@@ -15,7 +15,9 @@ struct StatsRecord {
 
 // The request for a dump of every interface's 64-bit counters (RTM_GETSTATS with only
 // IFLA_STATS_LINK_64 asked for): a fraction of what a link dump makes the kernel gather.
-std::vector<char> StatsDumpRequest(std::uint32_t seq);
+// Made on the stack: the tick that sends it allocates nothing.
+using StatsRequest = std::array<char, 28>;
+StatsRequest StatsDumpRequest(std::uint32_t seq);
 
 // Parses what follows the netlink header of an RTM_NEWSTATS message. False when it is shorter
 // than its header, an attribute is broken, or it carries no 64-bit counters.

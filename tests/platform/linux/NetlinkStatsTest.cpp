@@ -1,12 +1,16 @@
 #include "platform/linux/NetlinkStats.h"
 #include "NetlinkBuilder.h"
 #include "platform/linux/LinkChangeWatch.h"
+#include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/NetlinkMessages.h"
 #include "platform/linux/RouteSocket.h"
 
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -139,6 +143,76 @@ TEST(LinkChangeWatch, HearsALinkThatChangesAndNothingElse) {
     EXPECT_EQ(quiet, 0) << "nothing changed yet";
     EXPECT_EQ(heard, 1) << "the loopback coming up is announced";
     EXPECT_EQ(quietAfter, 0) << "an announcement is taken once";
+}
+
+} // namespace
+
+namespace {
+
+// Sends `bytes` of UDP to a socket listening on the loopback of the calling thread's
+// namespace (a closed port would add the kernel's "unreachable" answers).
+void SendOverLoopback(std::size_t bytes) {
+    const int receiver = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(receiver, 0);
+    ASSERT_GE(sender, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof to;
+    ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(::getsockname(receiver, reinterpret_cast<sockaddr*>(&to), &length), 0);
+    const std::string payload(bytes, 'x');
+    EXPECT_EQ(::sendto(sender, payload.data(), payload.size(), 0, reinterpret_cast<sockaddr*>(&to),
+                       sizeof to),
+              static_cast<ssize_t>(bytes));
+    ::close(sender);
+    ::close(receiver);
+}
+
+// While nothing changes, the reads after the first take the counters alone, and they are
+// the kernel's; a link that changes brings the whole dump back once.
+TEST(NetlinkInterfaceTable, ReadsTheCountersAloneWhileNoLinkChanges) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a network namespace needs root";
+    }
+    bool made = false;
+    std::thread inside([&] {
+        if (::unshare(CLONE_NEWNET) != 0 || std::system("ip link set lo up") != 0) {
+            return;
+        }
+        made = true;
+        NetlinkInterfaceTable table;
+        std::vector<InterfaceRow> rows;
+        ASSERT_TRUE(table.ReadInterfaces(rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(table.LinkDumps(), 1u);
+        const std::uint64_t before = rows[0].received;
+        for (int i = 0; i < 3; ++i) {
+            SendOverLoopback(1000);
+            ASSERT_TRUE(table.ReadInterfaces(rows));
+        }
+        EXPECT_EQ(table.LinkDumps(), 1u) << "nothing changed: no second dump";
+        EXPECT_EQ(table.CounterReads(), 3u);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, "lo");
+        EXPECT_TRUE(rows[0].connected);
+        // Three datagrams of 1000 bytes and their IP and UDP headers, received by lo.
+        EXPECT_EQ(rows[0].received - before, 3u * (1000 + 28));
+
+        ASSERT_EQ(std::system("ip link add brennix-t0 type dummy 2>/dev/null || "
+                              "ip link add brennix-t0 type veth peer name brennix-t1"),
+                  0);
+        ASSERT_TRUE(table.ReadInterfaces(rows));
+        EXPECT_EQ(table.LinkDumps(), 2u) << "a new link is read by a whole dump";
+        EXPECT_GE(rows.size(), 2u);
+        ASSERT_TRUE(table.ReadInterfaces(rows));
+        EXPECT_EQ(table.LinkDumps(), 2u) << "and then the counters alone again";
+    });
+    inside.join();
+    if (!made) {
+        GTEST_SKIP() << "no network namespace could be made";
+    }
 }
 
 } // namespace
