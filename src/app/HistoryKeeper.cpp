@@ -42,3 +42,7 @@ void THistoryKeeper::SessionNotifier::Notify(std::string_view summary, std::stri
 void THistoryKeeper::Commit() {
     running_.Commit();
 }
+
+void THistoryKeeper::CommitAtExit() {
+    running_.CommitAtExit();
+}

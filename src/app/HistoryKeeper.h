@@ -34,6 +34,7 @@ public:
     bool Tick(const std::vector<brennix::InterfaceRow>& rows,
               std::string_view selectedDescription) override;
     void Commit() override;
+    void CommitAtExit() override;
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
     // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited

@@ -141,7 +141,7 @@ void THistoryRecorder::Tick(const std::vector<InterfaceRow>& rows, const std::st
     }
 }
 
-bool THistoryRecorder::Commit() {
+bool THistoryRecorder::Commit(int busyWaitMs) {
     // What is pending is filed already; from here on, under the zone's present rules.
     zone_.Refresh();
     if (lastClocks_) {
@@ -161,11 +161,15 @@ bool THistoryRecorder::Commit() {
     batch.baselines = baselines_;
     const std::int64_t now = lastClocks_ ? lastClocks_->utc : 0;
     batch.dropHoursBefore = LocalHourStartUtc(zone_, now) - kHourRowsKeptSeconds;
+    batch.busyWaitMs = busyWaitMs;
     if (!writer_.Commit(batch)) {
         if (!failing_) {
             failing_ = true;
             log_.Log("brennix: " + writer_.Problem() +
-                     "; what is counted is kept and written at the next commit that succeeds.");
+                     (writer_.Stopped()
+                          ? "; no more traffic history is written until the monitor restarts."
+                          : "; what is counted is kept and written at the next commit that "
+                            "succeeds."));
         }
         return false;
     }

@@ -33,7 +33,13 @@ struct CommitBatch {
     std::map<std::string, CounterReading> baselines;
     // Hour rows that began before this instant are removed; day rows are kept for ever.
     std::int64_t dropHoursBefore = 0;
+    // How long the commit may wait for another program that holds the database's lock:
+    // a tick's commit not at all (it is tried again at the next one), the exit's briefly.
+    int busyWaitMs = 0;
 };
+
+// The longest the commit at exit waits for another program's lock on the database.
+inline constexpr int kExitCommitWaitMs = 1000;
 
 // Where the recorder keeps what it counted.
 class IHistoryWriter {
@@ -45,6 +51,9 @@ public:
     virtual bool Commit(const CommitBatch& batch) = 0;
     // Why the last commit wrote nothing.
     virtual const std::string& Problem() const = 0;
+    // True once the writer writes nothing more (its file is damaged): no later commit
+    // succeeds.
+    virtual bool Stopped() const { return false; }
 };
 
 // Takes the few messages the recorder has for a person (a dropped increment, a history that
@@ -105,8 +114,8 @@ public:
               const RecorderClocks& clocks, std::string_view selectedDescription);
     // Writes what is pending; true when there was nothing to write or it was written. What a
     // failed commit did not write stays pending; the first failure after a success is said
-    // on the log.
-    bool Commit();
+    // on the log. `busyWaitMs`: how long to wait for another program's lock on the database.
+    bool Commit(int busyWaitMs = 0);
 
     // Bytes counted and not yet committed.
     ByteCounts Pending() const;

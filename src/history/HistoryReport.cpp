@@ -163,7 +163,18 @@ std::vector<MonthRow> MonthsFromDays(const std::vector<DayRow>& days) {
 
 std::string HistoryReport(IHistorySource& source, const ITimeZone& zone,
                           const HistoryRequest& request, std::string& problem) {
+    // A read that failed is said, not shown as a history without traffic.
+    const auto readFailed = [&source, &problem] {
+        problem = source.ReadProblem();
+        if (!problem.empty()) {
+            problem = "cannot read the traffic history: " + problem;
+        }
+        return !problem.empty();
+    };
     std::vector<AdapterInfo> adapters = source.Adapters();
+    if (readFailed()) {
+        return {};
+    }
     if (!request.adapter.empty()) {
         std::vector<AdapterInfo> chosen;
         std::string known;
@@ -188,7 +199,7 @@ std::string HistoryReport(IHistorySource& source, const ITimeZone& zone,
             out += (i == 0 ? "\n" : ",\n") +
                    JsonAdapter(adapters[i], Rows(source, zone, adapters[i].key, request.view));
         }
-        return out + (adapters.empty() ? "]\n}\n" : "\n  ]\n}\n");
+        return readFailed() ? std::string() : out + (adapters.empty() ? "]\n}\n" : "\n  ]\n}\n");
     }
     if (adapters.empty()) {
         return "No traffic recorded yet.\n";
@@ -197,7 +208,7 @@ std::string HistoryReport(IHistorySource& source, const ITimeZone& zone,
         out += (i == 0 ? "" : "\n") + TextTable(adapters[i], request.view,
                                                 Rows(source, zone, adapters[i].key, request.view));
     }
-    return out;
+    return readFailed() ? std::string() : out;
 }
 
 } // namespace brennix::history

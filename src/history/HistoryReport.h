@@ -33,7 +33,7 @@ inline constexpr int kHistoryJsonFormat = 1;
 // What `brennix --history` prints: per adapter a table of hours (local start with its
 // offset), days or months with download, upload and total, or the same as JSON with bytes
 // as integers and ISO 8601 dates. Every row the store holds, oldest first. Sets `problem`
-// and returns nothing when the asked adapter is unknown.
+// and returns nothing when the asked adapter is unknown or a read failed.
 std::string HistoryReport(IHistorySource& source, const ITimeZone& zone,
                           const HistoryRequest& request, std::string& problem);
 

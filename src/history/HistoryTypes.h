@@ -109,6 +109,9 @@ public:
     // False when they could not be recorded.
     virtual bool MarkFired(const std::string& adapterKey, LocalDate periodStart,
                            unsigned thresholds) = 0;
+    // Why a read came back short (a damaged file, say); empty while every read succeeded.
+    // Rows read before are not to be taken for the whole history then.
+    virtual std::string ReadProblem() const { return {}; }
 };
 
 } // namespace brennix::history

@@ -25,7 +25,10 @@ public:
     // The interface rows of one sampling tick, read just now, and the description of the
     // adapter shown (empty when all are). True when the tick wrote a commit.
     bool Tick(const std::vector<InterfaceRow>& rows, std::string_view selectedDescription);
+    // A commit between ticks: it does not wait for another program's lock on the database.
     void Commit() { recorder_.Commit(); }
+    // The last commit, which waits for another program's lock at most kExitCommitWaitMs.
+    void CommitAtExit() { recorder_.Commit(kExitCommitWaitMs); }
 
     // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited
     // adapter's when all are shown; empty when no limit is set.

@@ -15,7 +15,10 @@ public:
     // adapter shown (empty when all are). True when the tick wrote a commit.
     virtual bool Tick(const std::vector<brennix::InterfaceRow>& rows,
                       std::string_view selectedDescription) = 0;
+    // Writes what is counted without waiting for another program's lock on the database.
     virtual void Commit() = 0;
+    // The write at exit: waits for such a lock briefly (kExitCommitWaitMs).
+    virtual void CommitAtExit() = 0;
     // The data-limit line(s) for the tray tip; empty when no limit is set.
     virtual const std::string& QuotaTip() const = 0;
 };

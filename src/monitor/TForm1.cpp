@@ -174,7 +174,7 @@ void TForm1::FormClose() {
     clicktimer.Stop();
     config_write();
     if (history_) {
-        history_->Commit();
+        history_->CommitAtExit();
     }
     RemoveTrayIcon();
     TrayBitmap.Reset();

@@ -2,6 +2,7 @@
 #include "history/HistoryRecorder.h"
 #include "history/LocalTime.h"
 #include "history/sqlite/SqliteHistoryStore.h"
+#include "support/HistoryFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,62 @@ TEST(HistoryCommand, PrintsTheStoredRowsAlikeOnEverySystem) {
         EXPECT_EQ(output.out, c.out) << c.what;
         EXPECT_EQ(output.err, c.err) << c.what;
         EXPECT_EQ(output.status, c.status) << c.what;
+    }
+}
+
+// A history that cannot be read as a whole is said in SQLite's words with status 1, never
+// shown as one without traffic; another program's database is named as such. The file
+// stays as it was.
+TEST(HistoryCommand, SaysWhenTheHistoryIsDamagedOrNotOurs) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::string& path);
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"the days table's root page damaged",
+         [](const std::string& path) {
+             ASSERT_TRUE(brennix::history::test::DamageRootPage(path, "days"));
+         },
+         " is damaged (database disk image is malformed"},
+        {"the adapters table's root page damaged",
+         [](const std::string& path) {
+             ASSERT_TRUE(brennix::history::test::DamageRootPage(path, "adapters"));
+         },
+         " is damaged (database disk image is malformed"},
+        {"cut to 50 bytes",
+         [](const std::string& path) {
+             using namespace brennix::history::test;
+             WriteFileBytes(path, FileBytes(path).substr(0, 50));
+         },
+         " is damaged (database disk image is malformed"},
+        {"another program's database",
+         [](const std::string& path) {
+             using namespace brennix::history::test;
+             std::filesystem::remove(NativePath(path));
+             ASSERT_EQ(MakeForeignDatabase(path), "");
+         },
+         " is not a Brennix traffic history (format 0, holding photos); it is left as it is\n"},
+    };
+    const FixedOffsetZone zone(0);
+    for (const Case& c : cases) {
+        for (const bool json : {false, true}) {
+            TempDir folder;
+            const std::string path = folder.file("brennix-history.sqlite");
+            WriteFixture(path);
+            c.spoil(path);
+            const std::string before = brennix::history::test::FileBytes(path);
+            const CommandOutput output = HistoryCommand(History(HistoryRows::Days, "", json),
+                                                        folder.file("brennix.ini"), zone);
+            EXPECT_EQ(output.out, "") << c.what;
+            const std::string start = "brennix: cannot read the traffic history: ";
+            EXPECT_EQ(output.err.rfind(start, 0), 0u) << c.what << ": " << output.err;
+            EXPECT_NE(output.err.find(c.problem), std::string::npos)
+                << c.what << ": " << output.err;
+            EXPECT_EQ(output.err.find('\n'), output.err.size() - 1) << c.what << ": one line";
+            EXPECT_EQ(output.status, 1) << c.what;
+            EXPECT_TRUE(brennix::history::test::FileBytes(path) == before) << c.what;
+        }
     }
 }
 

@@ -50,6 +50,7 @@ public:
         return running_.Tick(rows, selectedDescription);
     }
     void Commit() override { running_.Commit(); }
+    void CommitAtExit() override { running_.CommitAtExit(); }
     const std::string& QuotaTip() const override { return running_.QuotaTip(); }
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }

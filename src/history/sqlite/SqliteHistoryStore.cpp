@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace brennix::history {
 
@@ -120,6 +122,13 @@ LocalDate DateFromText(const unsigned char* text) {
     return date;
 }
 
+// Paths are UTF-8 on every system.
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                                   error);
+}
+
 // Unsigned 64-bit values kept bit for bit in SQLite's signed integers.
 sqlite3_int64 Signed(std::uint64_t value) {
     return static_cast<sqlite3_int64>(value);
@@ -178,8 +187,14 @@ struct SqliteHistoryStore::Finish {
     ~Finish() { statement.Start(); }
 };
 
-SqliteHistoryStore::SqliteHistoryStore(const std::string& path, Options options) {
-    if (!OpenFile(path, options)) {
+SqliteHistoryStore::SqliteHistoryStore(const std::string& path, Options options) : path_(path) {
+    const bool logThere = Exists(path + "-wal");
+    if (!OpenFile(options)) {
+        // A write-ahead log that reading made holds nothing: closing removes it (and its
+        // shared memory) without a change to the file. One that was there is left as it is.
+        if (db_ != nullptr && !logThere) {
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        }
         Close();
     }
 }
@@ -200,53 +215,225 @@ bool SqliteHistoryStore::Fail(const std::string& what) {
     return false;
 }
 
-bool SqliteHistoryStore::Execute(const char* sql) {
+bool SqliteHistoryStore::Execute(const char* sql, const char* what) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        problem_ = std::string(sql).substr(0, 40) + ": " + (message ? message : "failed");
+    const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        const std::string text(sql);
+        problem_ = (what != nullptr ? std::string(what) : text.substr(0, text.find('\n'))) + ": " +
+                   (message ? message : sqlite3_errstr(result));
         sqlite3_free(message);
+        NoteFailure(result);
         return false;
     }
     return true;
 }
 
-bool SqliteHistoryStore::OpenFile(const std::string& path, const Options& options) {
+void SqliteHistoryStore::Rollback() {
+    // SQLite ends the transaction itself after some failures (a full disk among them).
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+std::string SqliteHistoryStore::DamageText(const std::string& words) const {
+    return path_ + " is damaged (" + words + "); it is left as it is";
+}
+
+void SqliteHistoryStore::NoteFailure(int result) {
+    const int primary = result & 0xff;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+        return;
+    }
+    if (!damaged_) {
+        problem_ = DamageText(sqlite3_errstr(result));
+        readProblem_ = problem_;
+    }
+    damaged_ = true;
+    // Closing would copy the write-ahead log into the damaged file.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+int SqliteHistoryStore::Step(Statement& statement, bool read) {
+    const int result = statement.Step();
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        if (read && readProblem_.empty()) {
+            readProblem_ = "cannot read " + path_ + ": " + sqlite3_errmsg(db_);
+        }
+        NoteFailure(result);
+    }
+    return result;
+}
+
+bool SqliteHistoryStore::Connect(const Options& options) {
     const bool readOnly = options.mode == Mode::ReadOnly;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX,
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX,
                         options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
-        return Fail("cannot open " + path);
+        return Fail("cannot open " + path_);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    // Until the file is known to be a sound history of ours, closing must not copy a
+    // write-ahead log into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return true;
+}
+
+// What tells a database's owner: its application id, its schema version and the names of
+// what it holds (SQLite's own objects left out).
+struct SqliteHistoryStore::Identity {
+    sqlite3_int64 applicationId = 0;
+    sqlite3_int64 version = 0;
+    std::vector<std::string> names;
+};
+
+int SqliteHistoryStore::ReadIdentity(Identity& identity) {
+    identity = Identity{};
+    Statement id(db_, "PRAGMA application_id");
+    Statement version(db_, "PRAGMA user_version");
+    Statement names(db_, "SELECT name FROM sqlite_schema WHERE substr(name, 1, 7) <> 'sqlite_' "
+                         "ORDER BY name");
+    for (Statement* statement : {&id, &version, &names}) {
+        if (!statement->Ready()) {
+            return sqlite3_errcode(db_);
+        }
+    }
+    int result = id.Step();
+    if (result == SQLITE_ROW) {
+        identity.applicationId = id.Integer(0);
+        result = version.Step();
+    }
+    if (result == SQLITE_ROW) {
+        identity.version = version.Integer(0);
+        while ((result = names.Step()) == SQLITE_ROW) {
+            identity.names.push_back(names.Text(0));
+        }
+    }
+    return result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+bool SqliteHistoryStore::Belongs(const Identity& identity, bool readOnly) {
+    static const std::vector<std::string> kTables = {"adapters",         "baselines", "days",
+                                                     "fired_thresholds", "hours",     "quotas"};
+    const bool ourId = identity.applicationId == kApplicationId;
+    const bool noId = identity.applicationId == 0;
+    if ((ourId || noId) && identity.version > kSchemaVersion) {
+        problem_ = path_ + " was written by a newer brennix (history format " +
+                   std::to_string(identity.version) + ")";
+        return false;
+    }
+    if (noId && identity.version == 0 && identity.names.empty()) {
+        if (readOnly) {
+            problem_ = path_ + " holds no traffic history yet";
+            return false;
+        }
+        return true;
+    }
+    // Files of ours made before the application id was set carry none.
+    if (identity.version == kSchemaVersion && (ourId || (noId && identity.names == kTables))) {
+        return true;
+    }
+    std::string why;
+    if (!ourId && !noId) {
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%08x", static_cast<unsigned>(identity.applicationId));
+        why = std::string("the application id ") + id + " of another program";
+    } else {
+        why = "format " + std::to_string(identity.version) + ", holding ";
+        if (identity.names.empty()) {
+            why += "nothing";
+        }
+        for (std::size_t i = 0; i < identity.names.size() && i < 8; ++i) {
+            why += (i == 0 ? "" : ", ") + identity.names[i];
+        }
+        if (identity.names.size() > 8) {
+            why += ", ...";
+        }
+    }
+    problem_ = path_ + " is not a Brennix traffic history (" + why + "); it is left as it is";
+    return false;
+}
+
+bool SqliteHistoryStore::Sound() {
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check.Ready()) {
+        NoteFailure(sqlite3_errcode(db_));
+        return damaged_ ? false : Fail("cannot read " + path_);
+    }
+    std::string finding;
+    int result = SQLITE_ROW;
+    while ((result = check.Step()) == SQLITE_ROW) {
+        const std::string line = check.Text(0);
+        // The first finding names the damage; the lines about which database it is in
+        // ("*** in database main ***") do not.
+        if (finding.empty() && line.rfind("***", 0) != 0) {
+            finding = line;
+        }
+    }
+    if (result != SQLITE_DONE) {
+        NoteFailure(result);
+        return damaged_ ? false : Fail("cannot read " + path_);
+    }
+    if (finding == "ok") {
+        return true;
+    }
+    problem_ = DamageText(std::string(sqlite3_errstr(SQLITE_CORRUPT)) + ": " + finding);
+    return false;
+}
+
+bool SqliteHistoryStore::OpenFile(const Options& options) {
+    const bool readOnly = options.mode == Mode::ReadOnly;
+    if (!Connect(options)) {
+        return false;
+    }
     if (!readOnly) {
         // SQLite opens a file it may not write read-only and says nothing: every commit
         // would fail.
         if (sqlite3_db_readonly(db_, "main") != 0) {
-            problem_ = path + " cannot be written";
+            problem_ = path_ + " cannot be written";
             return false;
         }
-        if (!writerLock_.Take(path, problem_) || !ChooseJournal(path, options)) {
+        if (!writerLock_.Take(path_, problem_)) {
             return false;
         }
     }
-    Statement version(db_, "PRAGMA user_version");
-    if (!version.Ready() || version.Step() != SQLITE_ROW) {
-        return Fail("cannot read " + path);
+    Identity identity;
+    int result = ReadIdentity(identity);
+    bool exclusive = false;
+    if (!readOnly && (result & 0xff) == SQLITE_CANTOPEN) {
+        // A file left in WAL mode where the file system has no shared memory is read only
+        // under an exclusive lock, on a fresh connection (kept for choosing the journal).
+        exclusive = true;
+        if (!Connect(options) || !Execute("PRAGMA locking_mode = EXCLUSIVE")) {
+            return false;
+        }
+        result = ReadIdentity(identity);
     }
-    const auto found = version.Integer(0);
-    version.Start();
-    if (found > kSchemaVersion) {
-        problem_ =
-            path + " was written by a newer brennix (history format " + std::to_string(found) + ")";
+    if (result != SQLITE_OK) {
+        NoteFailure(result);
+        if (!damaged_) {
+            problem_ = "cannot read " + path_ + ": " + sqlite3_errmsg(db_);
+        } else if ((result & 0xff) == SQLITE_NOTADB) {
+            problem_ = path_ + ": " + sqlite3_errstr(result) + "; it is left as it is";
+        }
         return false;
     }
-    if (found < kSchemaVersion) {
-        if (readOnly) {
-            problem_ = path + " holds no traffic history yet";
+    if (!Belongs(identity, readOnly) || !Sound()) {
+        return false;
+    }
+    if (!readOnly) {
+        if (!ChooseJournal(options, exclusive)) {
             return false;
         }
-        if (!MakeSchema()) {
+        if (identity.version < kSchemaVersion && !MakeSchema()) {
+            return false;
+        }
+        const std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId);
+        if (identity.version == kSchemaVersion && identity.applicationId == 0 &&
+            !Execute(stamp.c_str())) {
             return false;
         }
     }
@@ -256,41 +443,38 @@ bool SqliteHistoryStore::OpenFile(const std::string& path, const Options& option
             return Fail("cannot prepare the history queries");
         }
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!readOnly) {
+        // The monitor's writes wait for no other program: each commit says how long it may.
+        sqlite3_busy_timeout(db_, 0);
+    }
     return true;
 }
 
-bool SqliteHistoryStore::ChooseJournal(const std::string& path, const Options& options) {
+bool SqliteHistoryStore::ChooseJournal(const Options& options, bool exclusive) {
     // Write-ahead logging lets the command line read while the monitor writes. It needs
     // shared memory beside the file; where the file system has none, SQLite keeps the old
     // mode or fails, and the rollback journal serves instead.
-    Statement wal(db_, "PRAGMA journal_mode = WAL");
-    const int step = wal.Ready() ? wal.Step() : SQLITE_ERROR;
-    const bool walTaken = step == SQLITE_ROW && wal.Text(0) == "wal";
-    wal.Start();
-    if (!walTaken) {
-        if (step != SQLITE_ROW) {
-            // A failed switch may leave the connection unusable: start afresh.
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-            if (sqlite3_open_v2(path.c_str(), &db_, flags,
-                                options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
-                return Fail("cannot open " + path);
-            }
-            sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, options.busyTimeoutMs);
-        }
-        // A file left in WAL mode is read without shared memory only under an exclusive
-        // lock; taken just long enough to go back to the rollback journal.
-        const bool exclusive = step != SQLITE_ROW;
-        if ((exclusive && !Execute("PRAGMA locking_mode = EXCLUSIVE")) ||
-            !Execute("PRAGMA journal_mode = DELETE")) {
+    if (!exclusive) {
+        Statement wal(db_, "PRAGMA journal_mode = WAL");
+        const int step = wal.Ready() ? wal.Step() : SQLITE_ERROR;
+        const bool walTaken = step == SQLITE_ROW && wal.Text(0) == "wal";
+        wal.Start();
+        if (step == SQLITE_ROW && !walTaken && !Execute("PRAGMA journal_mode = DELETE")) {
             return false;
         }
-        if (exclusive && !(Execute("PRAGMA locking_mode = NORMAL") &&
-                           Execute("SELECT count(*) FROM sqlite_schema"))) {
+        // A failed switch may leave the connection unusable: start afresh.
+        exclusive = step != SQLITE_ROW;
+        if (exclusive && !(Connect(options) && Execute("PRAGMA locking_mode = EXCLUSIVE"))) {
             return false;
         }
+    }
+    // A file left in WAL mode is read without shared memory only under an exclusive lock;
+    // taken just long enough to go back to the rollback journal.
+    if (exclusive &&
+        !(Execute("PRAGMA journal_mode = DELETE") && Execute("PRAGMA locking_mode = NORMAL") &&
+          Execute("SELECT count(*) FROM sqlite_schema"))) {
+        return false;
     }
     // Every commit reaches the disk before it counts as done.
     return Execute("PRAGMA synchronous = FULL");
@@ -308,11 +492,14 @@ bool SqliteHistoryStore::MakeSchema() {
     if (made) {
         return Execute("COMMIT");
     }
-    if (!Execute(kSchema)) {
-        Execute("ROLLBACK");
+    const std::string schema =
+        std::string(kSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+    if (!Execute(schema.c_str(), "cannot make the history tables") ||
+        !Execute("COMMIT", "cannot make the history tables")) {
+        Rollback();
         return false;
     }
-    return Execute("COMMIT");
+    return true;
 }
 
 SqliteHistoryStore::Statement& SqliteHistoryStore::Prepared(int which) {
@@ -346,7 +533,7 @@ std::map<std::string, CounterReading> SqliteHistoryStore::Baselines() {
         return baselines;
     }
     Statement& select = Prepared(kSelectBaselines);
-    while (select.Step() == SQLITE_ROW) {
+    while (Step(select) == SQLITE_ROW) {
         CounterReading reading;
         reading.received = Unsigned(select.Integer(1));
         reading.sent = Unsigned(select.Integer(2));
@@ -363,53 +550,63 @@ bool SqliteHistoryStore::Commit(const CommitBatch& batch) {
     if (!Open()) {
         return false;
     }
-    if (!Execute("BEGIN IMMEDIATE")) {
-        return Fail(kWhat);
-    }
+    // The first failure is the one said: what follows it (the rollback, say) is its echo.
     bool ok = true;
+    const auto step = [this, &ok](Statement& statement) {
+        if (ok && Step(statement, false) != SQLITE_DONE) {
+            ok = false;
+            Fail(kWhat);
+        }
+    };
+    sqlite3_busy_timeout(db_, batch.busyWaitMs);
+    ok = Execute("BEGIN IMMEDIATE", kWhat);
+    sqlite3_busy_timeout(db_, 0);
     for (const AdapterInfo& adapter : batch.adapters) {
-        ok = ok && Prepared(kUpsertAdapter)
-                           .Bind(1, adapter.key)
-                           .Bind(2, adapter.name)
-                           .Bind(3, adapter.mac)
-                           .Step() == SQLITE_DONE;
+        step(Prepared(kUpsertAdapter)
+                 .Bind(1, adapter.key)
+                 .Bind(2, adapter.name)
+                 .Bind(3, adapter.mac));
     }
     for (const PendingRow& row : batch.rows) {
         // Rows are filed under the adapter's id: one the batch did not name is made, so no
         // byte is dropped for want of it.
-        ok = ok && Prepared(kEnsureAdapter).Bind(1, row.adapterKey).Step() == SQLITE_DONE;
+        step(Prepared(kEnsureAdapter).Bind(1, row.adapterKey));
         const auto down = Signed(row.bytes.down);
         const auto up = Signed(row.bytes.up);
-        ok = ok && Prepared(kAddHour)
-                           .Bind(1, row.adapterKey)
-                           .Bind(2, row.hourUtc)
-                           .Bind(3, down)
-                           .Bind(4, up)
-                           .Step() == SQLITE_DONE;
-        ok = ok && Prepared(kAddDay)
-                           .Bind(1, row.adapterKey)
-                           .Bind(2, DateText(row.date))
-                           .Bind(3, down)
-                           .Bind(4, up)
-                           .Step() == SQLITE_DONE;
+        step(Prepared(kAddHour)
+                 .Bind(1, row.adapterKey)
+                 .Bind(2, row.hourUtc)
+                 .Bind(3, down)
+                 .Bind(4, up));
+        step(Prepared(kAddDay)
+                 .Bind(1, row.adapterKey)
+                 .Bind(2, DateText(row.date))
+                 .Bind(3, down)
+                 .Bind(4, up));
     }
     for (const auto& [key, reading] : batch.baselines) {
-        ok = ok && Prepared(kSetBaseline)
-                           .Bind(1, key)
-                           .Bind(2, Signed(reading.received))
-                           .Bind(3, Signed(reading.sent))
-                           .Bind(4, reading.bootId)
-                           .Bind(5, static_cast<sqlite3_int64>(reading.index))
-                           .Bind(6, Signed(reading.bootMs))
-                           .Step() == SQLITE_DONE;
+        step(Prepared(kSetBaseline)
+                 .Bind(1, key)
+                 .Bind(2, Signed(reading.received))
+                 .Bind(3, Signed(reading.sent))
+                 .Bind(4, reading.bootId)
+                 .Bind(5, static_cast<sqlite3_int64>(reading.index))
+                 .Bind(6, Signed(reading.bootMs)));
     }
-    ok = ok && Prepared(kDropHours).Bind(1, batch.dropHoursBefore).Step() == SQLITE_DONE;
-    if (!ok || !Execute("COMMIT")) {
-        Fail(kWhat);
-        Execute("ROLLBACK");
-        return false;
+    step(Prepared(kDropHours).Bind(1, batch.dropHoursBefore));
+    if (ok) {
+        // In the rollback journal, the commit waits for readers to finish.
+        sqlite3_busy_timeout(db_, batch.busyWaitMs);
+        ok = Execute("COMMIT", kWhat);
+        sqlite3_busy_timeout(db_, 0);
     }
-    return true;
+    if (!ok) {
+        Rollback();
+        if (damaged_) {
+            problem_ = readProblem_;
+        }
+    }
+    return ok;
 }
 
 std::vector<AdapterInfo> SqliteHistoryStore::Adapters() {
@@ -418,7 +615,7 @@ std::vector<AdapterInfo> SqliteHistoryStore::Adapters() {
         return adapters;
     }
     Statement& select = Prepared(kSelectAdapters);
-    while (select.Step() == SQLITE_ROW) {
+    while (Step(select) == SQLITE_ROW) {
         adapters.push_back(AdapterInfo{select.Text(0), select.Text(1), select.Text(2)});
     }
     return adapters;
@@ -432,7 +629,7 @@ std::vector<DayRow> SqliteHistoryStore::Days(const std::string& adapterKey, Loca
     }
     Statement& select =
         Prepared(kSelectDays).Bind(1, adapterKey).Bind(2, DateText(first)).Bind(3, DateText(last));
-    while (select.Step() == SQLITE_ROW) {
+    while (Step(select) == SQLITE_ROW) {
         rows.push_back(DayRow{DateFromText(select.RawText(0)),
                               {Unsigned(select.Integer(1)), Unsigned(select.Integer(2))}});
     }
@@ -446,7 +643,7 @@ std::vector<HourRow> SqliteHistoryStore::Hours(const std::string& adapterKey, st
         return rows;
     }
     Statement& select = Prepared(kSelectHours).Bind(1, adapterKey).Bind(2, fromUtc).Bind(3, toUtc);
-    while (select.Step() == SQLITE_ROW) {
+    while (Step(select) == SQLITE_ROW) {
         rows.push_back(
             HourRow{select.Integer(0), {Unsigned(select.Integer(1)), Unsigned(select.Integer(2))}});
     }
@@ -458,7 +655,7 @@ std::optional<QuotaSetting> SqliteHistoryStore::Quota(const std::string& adapter
         return std::nullopt;
     }
     Statement& select = Prepared(kSelectQuota).Bind(1, adapterKey);
-    if (select.Step() != SQLITE_ROW) {
+    if (Step(select) != SQLITE_ROW) {
         return std::nullopt;
     }
     // Reset when done, so no read stays open and holds the writer back.
@@ -474,7 +671,7 @@ std::optional<QuotaSetting> SqliteHistoryStore::Quota(const std::string& adapter
 }
 
 bool SqliteHistoryStore::Run(Statement& statement, const char* what) {
-    const bool done = statement.Step() == SQLITE_DONE || Fail(what);
+    const bool done = Step(statement, false) == SQLITE_DONE || Fail(what);
     statement.Start();
     return done;
 }
@@ -507,7 +704,7 @@ unsigned SqliteHistoryStore::FiredThresholds(const std::string& adapterKey, Loca
     }
     Statement& select = Prepared(kSelectFired).Bind(1, adapterKey).Bind(2, DateText(periodStart));
     const Finish finish{select};
-    return select.Step() == SQLITE_ROW ? static_cast<unsigned>(select.Integer(0)) : 0;
+    return Step(select) == SQLITE_ROW ? static_cast<unsigned>(select.Integer(0)) : 0;
 }
 
 bool SqliteHistoryStore::MarkFired(const std::string& adapterKey, LocalDate periodStart,

@@ -20,7 +20,13 @@ namespace brennix::history {
 // adapter and local hour, keyed by the UTC second the hour began; kept 14 days), days (bytes
 // per adapter and local date 'YYYY-MM-DD'; kept for ever), baselines (the counter reading the
 // last commit ends at), quotas and fired_thresholds. Counter values are unsigned 64-bit,
-// kept bit for bit in SQLite's signed integers. PRAGMA user_version is the schema version.
+// kept bit for bit in SQLite's signed integers. PRAGMA user_version is the schema version,
+// PRAGMA application_id marks the file as a Brennix history.
+//
+// Only a file that is a Brennix history (or an empty one) is used: another program's
+// database is left untouched, and a damaged file is reported in SQLite's words and never
+// written again. A write for the monitor waits for another program's lock only as long as
+// its batch allows, so a tick never blocks on the database.
 class SqliteHistoryStore final : public IHistoryWriter, public IHistorySource {
 public:
     enum class Mode {
@@ -29,6 +35,7 @@ public:
     };
     struct Options {
         Mode mode = Mode::ReadWrite;
+        // How long opening (and, for a reader, each read) waits for another program's lock.
         int busyTimeoutMs = 5000;
         // The SQLite VFS to use; empty for the default one.
         std::string vfs;
@@ -41,9 +48,12 @@ public:
     SqliteHistoryStore(const SqliteHistoryStore&) = delete;
     SqliteHistoryStore& operator=(const SqliteHistoryStore&) = delete;
 
-    bool Open() const { return db_ != nullptr; }
+    // False when the store did not open, and once it found the file damaged.
+    bool Open() const { return db_ != nullptr && !damaged_; }
     // Why the store did not open, or why the last write failed.
     const std::string& Problem() const override { return problem_; }
+    bool Stopped() const override { return damaged_; }
+    std::string ReadProblem() const override { return readProblem_; }
     // "wal", or "delete" where the file system offers no shared memory for WAL.
     std::string JournalMode();
     // PRAGMA integrity_check's answer: "ok" for a sound file.
@@ -66,23 +76,44 @@ public:
                    unsigned thresholds) override;
 
     static constexpr int kSchemaVersion = 1;
+    // PRAGMA application_id of a Brennix history: "Brnx".
+    static constexpr std::int32_t kApplicationId = 0x42726E78;
 
 private:
     class Statement;
     struct Finish;
+    struct Identity;
     void Close();
     bool Fail(const std::string& what);
-    bool Execute(const char* sql);
-    bool OpenFile(const std::string& path, const Options& options);
-    bool ChooseJournal(const std::string& path, const Options& options);
+    // Runs SQL without rows; on failure the problem is `what` (or the SQL's first line) and
+    // SQLite's message.
+    bool Execute(const char* sql, const char* what = nullptr);
+    // Ends an open transaction, leaving the problem as it is: the first cause is the one said.
+    void Rollback();
+    bool Connect(const Options& options);
+    bool OpenFile(const Options& options);
+    int ReadIdentity(Identity& identity);
+    bool Belongs(const Identity& identity, bool readOnly);
+    bool Sound();
+    // `exclusive`: the connection holds the file under an exclusive lock, which a file left
+    // in WAL mode without shared memory needs.
+    bool ChooseJournal(const Options& options, bool exclusive);
     bool MakeSchema();
     Statement& Prepared(int which);
+    // Steps a statement; a failed read is kept as the read problem, and damage ends all use
+    // of the file.
+    int Step(Statement& statement, bool read = true);
+    void NoteFailure(int result);
+    std::string DamageText(const std::string& words) const;
     // Steps a statement that returns no rows; false (with the problem kept) when it failed.
     bool Run(Statement& statement, const char* what);
 
+    std::string path_;
     sqlite3* db_ = nullptr;
     WriterLock writerLock_;
     std::string problem_;
+    std::string readProblem_;
+    bool damaged_ = false;
     std::vector<std::unique_ptr<Statement>> statements_;
 };
 
