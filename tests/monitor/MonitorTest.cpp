@@ -1,5 +1,6 @@
 // The monitor driven as a shell drives it, on a window that records what it is asked to do:
 // no toolkit, no window system.
+#include "graph/ColorConvert.h"
 #include "monitor/TForm1.h"
 #include "monitor/fake/RecordingWindow.h"
 #include "options/OptionsWithoutWindow.h"
@@ -279,6 +280,41 @@ TEST_F(Monitor, MenuTogglesWorkWithoutAnOptionsWindow) {
     const bool border = monitor->bHideBorder;
     options.ClickCheckBox("HideBorder");
     EXPECT_NE(monitor->bHideBorder, border);
+}
+
+} // namespace
+
+namespace {
+
+// A draw mode the file names wrongly reads as the graph the options window then shows
+// checked ("single graph"): the picture is that graph's, pixel for pixel, with the traffic in it.
+TEST_F(Monitor, AnUnknownDrawModeDrawsTheSingleGraph) {
+    const auto picture = [this](const std::string& mode) {
+        Start("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nDrawMode=" + mode + "\n");
+        Tick();
+        for (int i = 0; i < 6; ++i) {
+            table.Row(2).sent += 150'000;
+            Tick(400'000);
+        }
+        std::vector<TPixel> pixels;
+        int graph = 0;
+        for (int y = 0; y < monitor->Display.Height(); ++y) {
+            for (int x = 0; x < monitor->Display.Width(); ++x) {
+                pixels.push_back(monitor->Display.Pixel(x, y));
+                graph += pixels.back() == ToPixel(monitor->ColDL) ||
+                                 pixels.back() == ToPixel(monitor->ColComb)
+                             ? 1
+                             : 0;
+            }
+        }
+        EXPECT_GT(graph, 50) << "DrawMode=" << mode << ": the graph's columns";
+        monitor.reset();
+        return pixels;
+    };
+    const auto single = picture("1");
+    for (const char* mode : {"7", "-1", "3"}) {
+        EXPECT_EQ(picture(mode), single) << "DrawMode=" << mode;
+    }
 }
 
 } // namespace
