@@ -8,7 +8,6 @@
 #include "traffic/AdapterCatalogue.h"
 #include "traffic/AddressText.h"
 
-#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -167,9 +166,7 @@ void TFormOptions::SetHideCaption(std::string_view caption) {
 }
 
 void TFormOptions::ClickCheckBox(std::string_view name) {
-    if (auto* box = qobject_cast<QCheckBox*>(Control(name))) {
-        box->click();
-    }
+    logic_.MonitorCommand(name);
 }
 
 void TFormOptions::Button3Click() {
