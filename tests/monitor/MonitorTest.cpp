@@ -14,6 +14,7 @@
 #include "window/MenuModel.h"
 #include "window/VirtualKeys.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -315,6 +316,58 @@ TEST_F(Monitor, AnUnknownDrawModeDrawsTheSingleGraph) {
     for (const char* mode : {"7", "-1", "3"}) {
         EXPECT_EQ(picture(mode), single) << "DrawMode=" << mode;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A history whose data-limit line the test sets, as a limit applied in the history window
+// does: it says so at once.
+class LimitLineHistory final : public IHistoryKeeper {
+public:
+    bool Tick(const std::vector<InterfaceRow>&, std::string_view) override { return false; }
+    void Commit() override {}
+    const std::string& QuotaTip() const override { return tip; }
+    void OnQuotaTipChanged(std::function<void()> changed) override {
+        changed_ = std::move(changed);
+    }
+    void SetTip(std::string line) {
+        tip = std::move(line);
+        if (changed_) {
+            changed_();
+        }
+    }
+    std::string tip;
+
+private:
+    std::function<void()> changed_;
+};
+
+// The tray tip follows a new data-limit line while no traffic flows and no tick runs.
+TEST_F(Monitor, ALimitLineReachesTheTrayTipAtOnce) {
+    ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\nScreenX=100\nScreenY=100\n"
+                                           "ScreenW=160\nScreenH=67\n"));
+    LimitLineHistory* history = nullptr;
+    TPlatform platform{clock, screen, ini(), {}, &table, &tray, nullptr, true};
+    platform.openHistory = [&](const std::string&, const history::IRecorderClocks*) {
+        auto made = std::make_unique<LimitLineHistory>();
+        history = made.get();
+        return std::unique_ptr<IHistoryKeeper>(std::move(made));
+    };
+    monitor = std::make_unique<TForm1>(platform, window);
+    monitor->StartSampling();
+    Tick();
+    Tick();
+    ASSERT_NE(history, nullptr);
+    const std::string before = tray.tip;
+    EXPECT_EQ(before.find("10.0 GB"), std::string::npos);
+    const int updates = tray.updates;
+    history->SetTip("Limit: 1.2 GB of 10.0 GB");
+    EXPECT_EQ(tray.updates, updates + 1);
+    EXPECT_EQ(tray.tip, before + "\r\nLimit: 1.2 GB of 10.0 GB");
+    history->SetTip("");
+    EXPECT_EQ(tray.tip, before);
 }
 
 } // namespace
