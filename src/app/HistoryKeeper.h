@@ -40,6 +40,11 @@ public:
     // The data-limit line(s) for the tray tip: the chosen adapter's, or every limited
     // adapter's when all are shown; empty when no limit is set.
     const std::string& QuotaTip() const override { return running_.QuotaTip(); }
+    void OnQuotaTipChanged(std::function<void()> changed) override {
+        running_.OnQuotaTipChanged(std::move(changed));
+    }
+    // The history as the history window reads it: a limit stored there renews the tray tip.
+    brennix::history::IHistorySource& WindowSource() { return running_.WindowSource(); }
 
 private:
     std::unique_ptr<brennix::history::SqliteHistoryStore> store_;

@@ -91,6 +91,7 @@ void TMonitorWindowParts::ShowOptions() {
 
 void TMonitorWindowParts::ShowHistoryAbove(QWidget* opener) {
     if (auto* keeper = dynamic_cast<THistoryKeeper*>(monitor_->History())) {
-        history::ShowHistoryWindow(keeper->Store(), {monitor_->ColDL, monitor_->ColUL}, opener);
+        history::ShowHistoryWindow(keeper->WindowSource(), {monitor_->ColDL, monitor_->ColUL},
+                                   opener);
     }
 }

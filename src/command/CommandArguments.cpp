@@ -65,8 +65,8 @@ std::vector<std::string> Wrapped(std::string_view text, std::size_t width) {
 const std::vector<CommandOption>& ReportOptions() {
     static const std::vector<CommandOption> options = {
         {"", "totals", "",
-         "Print the all-time totals of the settings file and what the adapters counted before "
-         "monitoring, then exit. Needs no display."},
+         "Print the all-time totals of the settings file and what the adapters' counters hold "
+         "now, then exit. Needs no display."},
         {"", "history", "",
          "Print the traffic history of every adapter (by day unless told otherwise), then "
          "exit. Reads while a monitor is running; needs no display."},

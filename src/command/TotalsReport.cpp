@@ -30,7 +30,9 @@ std::string TotalsReport(std::string_view settingsText, const CountedBytes& coun
     // The screen size only places the window, which is not reported.
     brennix::ReadSettings(brennix::ProfileFile(settingsText), {1920, 1080}, fields, stored);
     std::string report = Line("All-time total:      ", stored.totalDL, stored.totalUL);
-    report += counted.known ? Line("Before monitoring:   ", counted.received, counted.sent)
-                            : "Before monitoring:   unknown (the adapters could not be read)\n";
+    // What the counters hold now, named so: with a monitor running they include what it has
+    // counted, which the all-time total holds as well.
+    report += counted.known ? Line("Adapters' counters:  ", counted.received, counted.sent)
+                            : "Adapters' counters:  unknown (the adapters could not be read)\n";
     return report;
 }

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// What the connected adapters have counted so far: the bytes a monitor started now would
-// show as counted before monitoring began.
+// What the connected adapters' counters hold: the bytes each has carried since it came up.
 struct CountedBytes {
     bool known = false; // the interface table could be read
     std::uint64_t received = 0;
@@ -19,5 +18,5 @@ struct CountedBytes {
 CountedBytes SumConnectedAdapters(const std::vector<brennix::InterfaceRow>& rows);
 
 // The text --totals prints: the all-time totals stored in the settings file, then what the
-// adapters counted before monitoring, in the units the options window shows.
+// adapters' counters hold now, in the units the options window shows.
 std::string TotalsReport(std::string_view settingsText, const CountedBytes& counted);

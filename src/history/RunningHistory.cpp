@@ -16,21 +16,34 @@ bool RunningHistory::Tick(const std::vector<InterfaceRow>& rows,
     const std::size_t before = recorder_.Commits();
     recorder_.Tick(rows, bootId_, now, selectedDescription);
     const bool committed = recorder_.Commits() != before;
-    if (recorder_.Commits() == checkedCommits_) {
-        return committed;
-    }
-    checkedCommits_ = recorder_.Commits();
-    const LocalDate today = zone_.Local(now.utc).date;
-    quotaTip_.clear();
-    if (selectedDescription.empty()) {
-        quotaTip_ = QuotaTipLines(source_, today);
-    } else {
+
+    const bool all = selectedDescription.empty();
+    std::string key;
+    if (!all) {
         for (const InterfaceRow& row : rows) {
             if (row.description == selectedDescription) {
-                quotaTip_ = QuotaTipLine(source_, AdapterKey(row), today);
+                key = AdapterKey(row);
                 break;
             }
         }
+    }
+    if (recorder_.Commits() == checkedCommits_ && all == showsAll_ && key == shownKey_) {
+        return committed;
+    }
+    checkedCommits_ = recorder_.Commits();
+    showsAll_ = all;
+    shownKey_ = std::move(key);
+    CheckLimits();
+    return committed;
+}
+
+void RunningHistory::CheckLimits() {
+    const LocalDate today = zone_.Local(clocks_.Now().utc).date;
+    std::string tip;
+    if (showsAll_) {
+        tip = QuotaTipLines(source_, today);
+    } else if (!shownKey_.empty()) {
+        tip = QuotaTipLine(source_, shownKey_, today);
     }
     CheckQuotas(source_, notifier_, today, announced_);
     if (announced_.unrecorded > 0 && !unrecordedSaid_) {
@@ -38,7 +51,12 @@ bool RunningHistory::Tick(const std::vector<InterfaceRow>& rows,
         log_.Log("brennix: the traffic history cannot record a data-limit notification (" +
                  writer_.Problem() + "); it is not shown again until the monitor restarts.");
     }
-    return committed;
+    if (tip != quotaTip_) {
+        quotaTip_ = std::move(tip);
+        if (tipChanged_) {
+            tipChanged_();
+        }
+    }
 }
 
 } // namespace brennix::history

@@ -2,6 +2,7 @@
 
 #include "platform/InterfaceTable.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,4 +22,7 @@ public:
     virtual void CommitAtExit() = 0;
     // The data-limit line(s) for the tray tip; empty when no limit is set.
     virtual const std::string& QuotaTip() const = 0;
+    // Called whenever QuotaTip() changes (a limit set in the history window, another adapter
+    // shown, the traffic counted), so the tip can be shown again at once.
+    virtual void OnQuotaTipChanged(std::function<void()> changed) = 0;
 };

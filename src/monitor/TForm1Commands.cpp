@@ -64,6 +64,9 @@ void TForm1::OpenHistory() {
     }
     historyOpened_ = true;
     history_ = platform_.openHistory(platform_.settingsPath, platform_.historyClocks);
+    if (history_) {
+        history_->OnQuotaTipChanged([this] { UpdateTrayIcon(); });
+    }
     TrayMenuEntry entry = MenuEntry("mHistory");
     entry.enabled = history_ != nullptr;
     SetMenuEntry("mHistory", entry);

@@ -160,7 +160,7 @@ void TOptionsLogic::SetSettings(bool special) {
     }
     monitor_.RemakePalettes();
     monitor_.RedrawGraph();
-    if (controls_.WindowVisible()) {
+    if (controls_.WindowVisible() && !monitorCommand_) {
         controls_.TakeFocus();
     }
 }
@@ -187,6 +187,24 @@ void TOptionsLogic::ControlChanged(std::string_view name) {
     } else if (row->event == TControlEvent::ApplyStyle) {
         UpdateThisSpecialControl();
     }
+}
+
+void TOptionsLogic::MonitorCommand(std::string_view name) {
+    const TControlRow* row = FindControl(name);
+    if (row == nullptr) {
+        return;
+    }
+    const TCheckState state = controls_.State(name);
+    const TCheckState next =
+        row->kind == TControlKind::Triple
+            ? NextClickState(state)
+            : (state == TCheckState::Checked ? TCheckState::Unchecked : TCheckState::Checked);
+    // Setting the box raises its change event, which applies; nested applies (the
+    // transparency floor) happen inside this call.
+    const bool outer = monitorCommand_;
+    monitorCommand_ = true;
+    controls_.SetState(name, next);
+    monitorCommand_ = outer;
 }
 
 void TOptionsLogic::ColourChosen(std::string_view swatch, TColor colour) {

@@ -28,6 +28,10 @@ public:
     void ControlChanged(std::string_view name);
     void UpdateThisControl() { SetSettings(false); }
     void UpdateThisSpecialControl() { SetSettings(true); }
+    // A key, menu or tray command of the monitor clicks one of the window's check boxes: the
+    // change is applied as the box's own, but the keyboard stays where it is, so the
+    // monitor's next key is not taken by whichever box has the focus here.
+    void MonitorCommand(std::string_view name);
     // A colour the colour dialog returned for a swatch (a cancelled dialog calls nothing).
     void ColourChosen(std::string_view swatch, TColor colour);
     // The font dialog's choice; the size box keeps it within its range.
@@ -53,6 +57,8 @@ private:
     IOptionControls& controls_;
     IMonitorLink& monitor_;
     bool dontupdate_ = false;
+    // While a command of the monitor applies: its applies leave the keyboard alone.
+    bool monitorCommand_ = false;
 };
 
 } // namespace brennix

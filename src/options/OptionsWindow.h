@@ -14,7 +14,7 @@ public:
     virtual void GetAdapters() = 0;
     // The caption of the monitor's hide command, which the window's hide button repeats.
     virtual void SetHideCaption(std::string_view caption) = 0;
-    // Clicks one of the window's check boxes, as the user would: the change is applied as
-    // the box's own.
+    // Clicks one of the window's check boxes for a key, menu or tray command of the monitor:
+    // the change is applied as the box's own, and the keyboard stays where it is.
     virtual void ClickCheckBox(std::string_view name) = 0;
 };

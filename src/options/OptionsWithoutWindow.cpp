@@ -19,7 +19,7 @@ void TOptionsWithoutWindow::SetHideCaption(std::string_view caption) {
 void TOptionsWithoutWindow::ClickCheckBox(std::string_view name) {
     // The settings may have changed since (keys, another toggle): the box starts from them.
     logic_.GetSettings();
-    controls_.Click(name);
+    logic_.MonitorCommand(name);
 }
 
 } // namespace brennix

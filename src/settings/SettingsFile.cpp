@@ -18,10 +18,17 @@ using F = TSettingsFields;
 // Special values that are not plain members of the settings fields.
 enum class Slot { Left, Top, Width, Height, Interval, TotalDL, TotalUL };
 
+// What a value outside the key's range reads as.
+enum class Outside {
+    NearerEnd, // a number of an ordered range
+    Default,   // one of a few choices: a value naming none is no nearer to one than another
+};
+
 struct IntKey {
     std::int32_t F::*member;
     int fallback;
     std::optional<SettingRange> range = std::nullopt;
+    Outside outside = Outside::NearerEnd;
 };
 struct AdapterKey {};
 struct BoolKey {
@@ -72,13 +79,13 @@ const std::array<Entry, 53> kTable{{
     {"ColorULAvg", ColorKey{&F::ColULAvg, "clRed"}},
     {"LevelWidth", IntKey{&F::LevelWidth, 0, kLevelWidthRange}},
     {"PixelWidth", IntKey{&F::PixelWidth, 1, kPixelWidthRange}},
-    {"GridUnit", IntKey{&F::gridunit, 2}},
+    {"GridUnit", IntKey{&F::gridunit, 2, kGridUnitRange}},
     {"Transparency", IntKey{&F::tpCount, 30, kTransparencyRange}},
-    {"ShowLabels", IntKey{&F::iFontState, 1}},
-    {"FancyMode", IntKey{&F::iFancyState, 0}},
-    {"BorderLines", IntKey{&F::iBorderLines, 0}},
-    {"DrawMode", IntKey{&F::drawmode, 1}},
-    {"ShadowMode", IntKey{&F::ShadowMode, 1}},
+    {"ShowLabels", IntKey{&F::iFontState, 1, kTripleStateChoices, Outside::Default}},
+    {"FancyMode", IntKey{&F::iFancyState, 0, kTripleStateChoices, Outside::Default}},
+    {"BorderLines", IntKey{&F::iBorderLines, 0, kTripleStateChoices, Outside::Default}},
+    {"DrawMode", IntKey{&F::drawmode, 1, kDrawModeChoices, Outside::Default}},
+    {"ShadowMode", IntKey{&F::ShadowMode, 1, kTripleStateChoices, Outside::Default}},
     {"FontSize", IntKey{&F::FontSize, 12, kFontSizeRange}},
     {"FontName", TextKey{&F::FontName, "Tahoma"}},
     {"LinkedWindow", TextKey{&F::LinkedWindow, ""}},
@@ -106,8 +113,12 @@ const std::array<Entry, 53> kTable{{
 
 constexpr int kNoAdapter = 9999;
 
-int Clamp(int value, std::optional<SettingRange> range) {
-    return range ? std::clamp(value, range->low, range->high) : value;
+int BringIntoRange(int value, const IntKey& key) {
+    if (!key.range || (value >= key.range->low && value <= key.range->high)) {
+        return value;
+    }
+    return key.outside == Outside::Default ? key.fallback
+                                           : std::clamp(value, key.range->low, key.range->high);
 }
 
 // Totals are unsigned 64-bit decimals. A negative value is read as its 32-bit two's
@@ -178,7 +189,7 @@ void ReadSettings(const ProfileFile& file, std::span<const MonitorArea> monitors
             [&](const auto& kind) {
                 using K = std::decay_t<decltype(kind)>;
                 if constexpr (std::is_same_v<K, IntKey>) {
-                    fields.*kind.member = Clamp(readInt(entry.key, kind.fallback), kind.range);
+                    fields.*kind.member = BringIntoRange(readInt(entry.key, kind.fallback), kind);
                 } else if constexpr (std::is_same_v<K, AdapterKey>) {
                     const int value = readInt(entry.key, kNoAdapter);
                     fields.AdapterItemIndex = value == kNoAdapter ? 0 : value;

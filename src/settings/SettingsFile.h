@@ -37,6 +37,12 @@ inline constexpr SettingRange kAverageRange{3, 15};
 inline constexpr SettingRange kLevelWidthRange{0, 64};
 inline constexpr SettingRange kFontSizeRange{8, 32};
 inline constexpr SettingRange kTransparencyRange{0, 100};
+// The grid-unit list's first and last entries.
+inline constexpr SettingRange kGridUnitRange{1, 50000};
+// Keys that name one of a few choices without an order among them: the draw modes and the
+// triple-state boxes' unchecked, checked and greyed.
+inline constexpr SettingRange kDrawModeChoices{0, 2};
+inline constexpr SettingRange kTripleStateChoices{0, 2};
 
 // Fills `fields` and `stored` from the file; missing keys take their defaults. The stored
 // place is brought onto the monitor that holds it; a first run goes to the first monitor

@@ -5,6 +5,7 @@
 #include "monitor/TForm1.h"
 #include "options/ControlTable.h"
 #include "options/OptionsLayout.h"
+#include "options/qt/FontChoice.h"
 #include "options/qt/OptionWidgets.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace brennix;
 
@@ -246,8 +248,21 @@ TEST_F(OptionsWindow, ColourAndFontDialogsChangeOnlyWhenAccepted) {
     Click("FontName");
     EXPECT_EQ(form1->FontSize, 32) << "the size box keeps its range";
     EXPECT_TRUE(form1->bBold);
-    EXPECT_EQ(form1->FontName, family.toStdString());
-    EXPECT_EQ(options->FontName->font().family(), family);
+    // Stored as the family's name: without the " [foundry]" the database may list it with.
+    const std::string name = WithoutFoundry(family.toStdString());
+    EXPECT_EQ(form1->FontName, name);
+    EXPECT_EQ(options->FontName->font().family().toStdString(), name);
+
+    // Opened again, the dialog shows what was stored: that face, bold, at 32 points.
+    auto opened = std::make_shared<QFont>();
+    OnDialog([opened](QDialog& d) {
+        *opened = static_cast<QFontDialog&>(d).currentFont();
+        d.reject();
+    });
+    Click("FontName");
+    EXPECT_TRUE(opened->bold());
+    EXPECT_EQ(opened->pointSize(), 32);
+    EXPECT_EQ(WithoutFoundry(opened->family().toStdString()), name);
     EXPECT_EQ(options->FontName->text(), options->FontName->font().family());
 }
 

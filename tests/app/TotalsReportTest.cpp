@@ -4,16 +4,19 @@
 
 namespace {
 
+// The second line is what the adapters' counters hold as the command runs: with a monitor
+// running it includes what that monitor has counted (which the all-time total holds too), so
+// it is named for what it is, not as what was counted before monitoring.
 TEST(TotalsReport, StoredTotalsAndWhatTheAdaptersCounted) {
     const std::string report =
         TotalsReport("[Brennix]\nTotalBytesDL=6000000000\nTotalBytesUL=1536\n", {true, 3000000, 0});
     EXPECT_EQ(report, "All-time total:      5.59 GB down - 1.5 kB up\n"
-                      "Before monitoring:   2.86 MB down - 0.0 kB up\n");
+                      "Adapters' counters:  2.86 MB down - 0.0 kB up\n");
 }
 
 TEST(TotalsReport, MissingTotalsAndUnknownCounters) {
     EXPECT_EQ(TotalsReport("", {}), "All-time total:      0.0 kB down - 0.0 kB up\n"
-                                    "Before monitoring:   unknown (the adapters could not be "
+                                    "Adapters' counters:  unknown (the adapters could not be "
                                     "read)\n");
 }
 

@@ -1,5 +1,6 @@
 // The monitor driven as a shell drives it, on a window that records what it is asked to do:
 // no toolkit, no window system.
+#include "graph/ColorConvert.h"
 #include "monitor/TForm1.h"
 #include "monitor/fake/RecordingWindow.h"
 #include "options/OptionsWithoutWindow.h"
@@ -13,6 +14,7 @@
 #include "window/MenuModel.h"
 #include "window/VirtualKeys.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -300,6 +302,93 @@ TEST_F(Monitor, MenuTogglesWorkWithoutAnOptionsWindow) {
     const bool border = monitor->bHideBorder;
     options.ClickCheckBox("HideBorder");
     EXPECT_NE(monitor->bHideBorder, border);
+}
+
+} // namespace
+
+namespace {
+
+// A draw mode the file names wrongly reads as the graph the options window then shows
+// checked ("single graph"): the picture is that graph's, pixel for pixel, with the traffic in it.
+TEST_F(Monitor, AnUnknownDrawModeDrawsTheSingleGraph) {
+    const auto picture = [this](const std::string& mode) {
+        Start("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nDrawMode=" + mode + "\n");
+        Tick();
+        for (int i = 0; i < 6; ++i) {
+            table.Row(2).sent += 150'000;
+            Tick(400'000);
+        }
+        std::vector<TPixel> pixels;
+        int graph = 0;
+        for (int y = 0; y < monitor->Display.Height(); ++y) {
+            for (int x = 0; x < monitor->Display.Width(); ++x) {
+                pixels.push_back(monitor->Display.Pixel(x, y));
+                graph += pixels.back() == ToPixel(monitor->ColDL) ||
+                                 pixels.back() == ToPixel(monitor->ColComb)
+                             ? 1
+                             : 0;
+            }
+        }
+        EXPECT_GT(graph, 50) << "DrawMode=" << mode << ": the graph's columns";
+        monitor.reset();
+        return pixels;
+    };
+    const auto single = picture("1");
+    for (const char* mode : {"7", "-1", "3"}) {
+        EXPECT_EQ(picture(mode), single) << "DrawMode=" << mode;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A history whose data-limit line the test sets, as a limit applied in the history window
+// does: it says so at once.
+class LimitLineHistory final : public IHistoryKeeper {
+public:
+    bool Tick(const std::vector<InterfaceRow>&, std::string_view) override { return false; }
+    void Commit() override {}
+    const std::string& QuotaTip() const override { return tip; }
+    void OnQuotaTipChanged(std::function<void()> changed) override {
+        changed_ = std::move(changed);
+    }
+    void SetTip(std::string line) {
+        tip = std::move(line);
+        if (changed_) {
+            changed_();
+        }
+    }
+    std::string tip;
+
+private:
+    std::function<void()> changed_;
+};
+
+// The tray tip follows a new data-limit line while no traffic flows and no tick runs.
+TEST_F(Monitor, ALimitLineReachesTheTrayTipAtOnce) {
+    ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\nScreenX=100\nScreenY=100\n"
+                                           "ScreenW=160\nScreenH=67\n"));
+    LimitLineHistory* history = nullptr;
+    TPlatform platform{clock, screen, ini(), {}, &table, &tray, nullptr, true};
+    platform.openHistory = [&](const std::string&, const history::IRecorderClocks*) {
+        auto made = std::make_unique<LimitLineHistory>();
+        history = made.get();
+        return std::unique_ptr<IHistoryKeeper>(std::move(made));
+    };
+    monitor = std::make_unique<TForm1>(platform, window);
+    monitor->StartSampling();
+    Tick();
+    Tick();
+    ASSERT_NE(history, nullptr);
+    const std::string before = tray.tip;
+    EXPECT_EQ(before.find("10.0 GB"), std::string::npos);
+    const int updates = tray.updates;
+    history->SetTip("Limit: 1.2 GB of 10.0 GB");
+    EXPECT_EQ(tray.updates, updates + 1);
+    EXPECT_EQ(tray.tip, before + "\r\nLimit: 1.2 GB of 10.0 GB");
+    history->SetTip("");
+    EXPECT_EQ(tray.tip, before);
 }
 
 } // namespace

@@ -355,6 +355,34 @@ TEST_F(OptionsLogic, FillingTheWindowAppliesNothing) {
     EXPECT_EQ(controls.focusTaken, 1) << "a visible window takes the focus back";
 }
 
+// A key, menu or tray command of the monitor clicks a box of the open options window: the
+// change is applied as the box's own, window style included, but the keyboard stays with the
+// monitor, so the next key is the monitor's again. A change made in the window still takes
+// the keyboard back.
+TEST_F(OptionsLogic, TheMonitorsCommandsLeaveTheKeyboardWhereItIs) {
+    Create();
+    controls.visible = true;
+    for (const char* box : {"HideBorder", "AlwaysOnTop", "HideOnMouseOver", "cbClickThrough"}) {
+        monitor.calls.clear();
+        const bool before = controls.State(box) == S::Checked;
+        logic.MonitorCommand(box);
+        EXPECT_EQ(controls.State(box) == S::Checked, !before) << box;
+        EXPECT_EQ(monitor.Count("SetFormStyle"), 1) << box;
+        EXPECT_EQ(controls.focusTaken, 0) << box;
+        logic.MonitorCommand(box);
+        EXPECT_EQ(controls.State(box) == S::Checked, before) << box;
+    }
+    // Ignoring the mouse raises the transparency, which applies once more inside the first
+    // apply: that one leaves the keyboard alone too.
+    controls.SetValue("tpCount", 0);
+    const int taken = controls.focusTaken;
+    logic.MonitorCommand("cbClickThrough");
+    EXPECT_EQ(controls.Value("tpCount"), 20);
+    EXPECT_EQ(controls.focusTaken, taken);
+    controls.Click("AlwaysOnTop");
+    EXPECT_EQ(controls.focusTaken, taken + 1) << "a change made in the window";
+}
+
 TEST_F(OptionsLogic, ShowingResetsTheExternalAddressAndHidingWritesOnce) {
     Create();
     const struct {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace brennix;
 
 namespace {
@@ -194,6 +197,52 @@ TEST(SettingsFile, OutOfRangeValuesAreBroughtIntoTheControlRanges) {
     EXPECT_EQ(Load("UpdateInterval=3000000000\n").stored.interval, 60000u) << "unsigned";
     EXPECT_EQ(Load("UpdateInterval=4294967295\n").stored.interval, 60000u) << "unsigned";
     EXPECT_EQ(Load("UpdateInterval=750\n").stored.interval, 750u);
+}
+
+// The grid unit is a number of the grid-unit list (1 ... 50000): one outside comes to the
+// nearer end, as the numbers above do. The other keys name one of a few choices with no
+// order among them (which graph, which kind of shading or outline): a value that names none
+// reads as the key's default. Either way the file gets the value read back.
+TEST(SettingsFile, ValuesOutsideTheChoicesAreBroughtIntoThem) {
+    struct Case {
+        std::string key;
+        int TSettingsFields::*field;
+        int value;
+        int expected;
+    };
+    std::vector<Case> cases = {
+        {"GridUnit", &TSettingsFields::gridunit, 0, 1},
+        {"GridUnit", &TSettingsFields::gridunit, -4, 1},
+        {"GridUnit", &TSettingsFields::gridunit, 70000, 50000},
+        {"GridUnit", &TSettingsFields::gridunit, 7, 7},
+        {"GridUnit", &TSettingsFields::gridunit, 50000, 50000},
+    };
+    struct Choices {
+        const char* key;
+        int TSettingsFields::*field;
+        int fallback;
+    };
+    for (const Choices k : {Choices{"DrawMode", &TSettingsFields::drawmode, 1},
+                            Choices{"ShowLabels", &TSettingsFields::iFontState, 1},
+                            Choices{"FancyMode", &TSettingsFields::iFancyState, 0},
+                            Choices{"BorderLines", &TSettingsFields::iBorderLines, 0},
+                            Choices{"ShadowMode", &TSettingsFields::ShadowMode, 1}}) {
+        for (const int outside : {-1, 3, 7, 99}) {
+            cases.push_back({k.key, k.field, outside, k.fallback});
+        }
+        for (const int kept : {0, 1, 2}) {
+            cases.push_back({k.key, k.field, kept, kept});
+        }
+    }
+    for (const auto& c : cases) {
+        const std::string line = c.key + "=" + std::to_string(c.value) + "\n";
+        const auto loaded = Load(line);
+        EXPECT_EQ(loaded.fields.*c.field, c.expected) << line;
+        const std::string written = Written(loaded.fields, loaded.stored);
+        EXPECT_NE(written.find("\n" + c.key + "=" + std::to_string(c.expected) + "\n"),
+                  std::string::npos)
+            << line;
+    }
 }
 
 TEST(SettingsFile, TotalsAre64Bit) {

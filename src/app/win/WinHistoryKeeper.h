@@ -52,6 +52,11 @@ public:
     void Commit() override { running_.Commit(); }
     void CommitAtExit() override { running_.CommitAtExit(); }
     const std::string& QuotaTip() const override { return running_.QuotaTip(); }
+    void OnQuotaTipChanged(std::function<void()> changed) override {
+        running_.OnQuotaTipChanged(std::move(changed));
+    }
+    // The history as the history window reads it: a limit stored there renews the tray tip.
+    brennix::history::IHistorySource& WindowSource() { return running_.WindowSource(); }
 
     brennix::history::SqliteHistoryStore& Store() { return *store_; }
     const brennix::history::ITimeZone& Zone() const { return zone_; }

@@ -3,12 +3,12 @@
 #include "options/ExternalAddress.h"
 #include "options/MonitorLink.h"
 #include "options/qt/EchoLookup.h"
+#include "options/qt/FontChoice.h"
 #include "options/qt/OptionWidgets.h"
 #include "settings/Placement.h"
 #include "traffic/AdapterCatalogue.h"
 #include "traffic/AddressText.h"
 
-#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -167,9 +167,7 @@ void TFormOptions::SetHideCaption(std::string_view caption) {
 }
 
 void TFormOptions::ClickCheckBox(std::string_view name) {
-    if (auto* box = qobject_cast<QCheckBox*>(Control(name))) {
-        box->click();
-    }
+    logic_.MonitorCommand(name);
 }
 
 void TFormOptions::Button3Click() {
@@ -213,16 +211,16 @@ void TFormOptions::GetColor(const std::string& swatch) {
 }
 
 void TFormOptions::FontNameClick() {
-    QFont current(FontName->font().family(), Value("FontSize"));
-    current.setBold(State("cbBold") == TCheckState::Checked);
-    QFontDialog dialog(current, this);
+    QFontDialog dialog(FontDialogStart(QText(Text("FontName")), Value("FontSize"),
+                                       State("cbBold") == TCheckState::Checked),
+                       this);
     dialog.setObjectName(QStringLiteral("FontDlg"));
     dialog.setOption(QFontDialog::ScalableFonts);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const QFont chosen = dialog.selectedFont();
-    logic_.FontChosen(chosen.family().toStdString(), chosen.pointSize(), chosen.bold());
+    logic_.FontChosen(StoredFaceName(chosen), chosen.pointSize(), chosen.bold());
 }
 
 void TFormOptions::Label19Click() {

@@ -643,9 +643,7 @@ void TWinOptionsDialog::SetHideCaption(std::string_view caption) {
 }
 
 void TWinOptionsDialog::ClickCheckBox(std::string_view name) {
-    if (const HWND box = Control(name)) {
-        SendMessageW(box, BM_CLICK, 0, 0);
-    }
+    logic_.MonitorCommand(name);
 }
 
 void TWinOptionsDialog::GetAdapters() {

@@ -167,6 +167,32 @@ TEST_F(WinOptions, EnterAndEscapeCloseTheWindowAndWriteTheSettings) {
     }
 }
 
+// A key, menu or tray command of the monitor clicks a box of the shown window: applied with
+// the window style, and the window the keyboard was in keeps it. A user's click in the
+// window brings the window forward as before.
+TEST_F(WinOptions, AMonitorCommandLeavesTheKeyboardWhereItIs) {
+    dialog->Show();
+    const HWND monitorWindow =
+        CreateWindowExW(0, L"Static", L"monitor", WS_POPUP | WS_VISIBLE, 0, 0, 60, 30, nullptr,
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(monitorWindow, nullptr);
+    SetForegroundWindow(monitorWindow);
+    if (GetForegroundWindow() != monitorWindow) {
+        DestroyWindow(monitorWindow);
+        GTEST_SKIP() << "this desktop gives no window the foreground on request";
+    }
+    const bool onTop = monitor.fields.bOnTop;
+    monitor.calls.clear();
+    dialog->ClickCheckBox("AlwaysOnTop");
+    EXPECT_EQ(monitor.fields.bOnTop, !onTop);
+    EXPECT_EQ(dialog->State("AlwaysOnTop"), onTop ? TCheckState::Unchecked : TCheckState::Checked);
+    EXPECT_EQ(monitor.Count("SetFormStyle"), 1);
+    EXPECT_EQ(GetForegroundWindow(), monitorWindow);
+    Click("cbDL");
+    EXPECT_EQ(GetForegroundWindow(), dialog->Handle()) << "a change made in the window";
+    DestroyWindow(monitorWindow);
+}
+
 TEST_F(WinOptions, TheHideButtonFollowsTheMonitor) {
     Click("Button4");
     EXPECT_TRUE(monitor.hidden);
