@@ -349,6 +349,7 @@ class LimitLineHistory final : public IHistoryKeeper {
 public:
     bool Tick(const std::vector<InterfaceRow>&, std::string_view) override { return false; }
     void Commit() override {}
+    void CommitAtExit() override {}
     const std::string& QuotaTip() const override { return tip; }
     void OnQuotaTipChanged(std::function<void()> changed) override {
         changed_ = std::move(changed);
