@@ -19,22 +19,27 @@ namespace brennix {
 // forgotten when the interface is gone. Descriptions are unique among the interfaces there
 // now and those an address read showed with an IPv4 address (the only ones the adapter
 // catalogue lists, for good). A dump that the kernel marks as interrupted by a
-// change is taken again once; a second interrupted one fails the read.
+// change is taken again once; a second interrupted one fails the read. The kernel's
+// announcements tell when the default routes are to be read again and whether an address may
+// have come, so a steady table costs one dump per read.
 class NetlinkInterfaceTable final : public IInterfaceTable {
 public:
     // `sysRoot` and `udevRoot` are the folders that hold class/net and data/; tests point
     // them elsewhere.
     explicit NetlinkInterfaceTable(std::string sysRoot = "/sys",
                                    std::string udevRoot = "/run/udev");
-    // Talks over `channel` instead of a socket to the kernel.
+    // Talks over `channel` instead of a socket to the kernel. Without `changes` the default
+    // routes are not read (no row carries one) and an address may always have changed.
     NetlinkInterfaceTable(std::unique_ptr<NetlinkChannel> channel, std::string sysRoot,
-                          std::string udevRoot);
+                          std::string udevRoot,
+                          std::unique_ptr<RouteChangeSource> changes = nullptr);
     ~NetlinkInterfaceTable() override;
     NetlinkInterfaceTable(const NetlinkInterfaceTable&) = delete;
     NetlinkInterfaceTable& operator=(const NetlinkInterfaceTable&) = delete;
 
     bool ReadInterfaces(std::vector<InterfaceRow>& rows) override;
     bool ReadAddresses(std::vector<AddressRow>& rows) override;
+    bool AddressesMayHaveChanged() override;
 
     // How many interfaces the description and speed cache holds.
     std::size_t CachedInterfaces() const { return known_.size(); }
@@ -50,6 +55,7 @@ private:
         std::uint64_t speed = 0;
         std::uint64_t lastDump = 0; // the dump that last reported the interface
         bool kept = false;          // had an IPv4 address: its description is kept
+        bool hardware = false;      // has a device in sysfs
     };
 
     // Sends a dump request and hands every message of the answer to `onMessage`, which
@@ -62,6 +68,10 @@ private:
     void KeepAddressed(const std::vector<AddressRow>& addresses);
     std::string DescribeModel(const LinkRecord& link) const;
     std::uint64_t ReadSpeed(const std::string& name) const;
+    bool HasDevice(std::string_view name) const;
+    void TakeNews();
+    // The links default routes leave by, read again when the kernel announced a change.
+    void ReadDefaultRoutes();
 
     std::unique_ptr<NetlinkChannel> channel_;
     std::uint32_t seq_ = 0;
@@ -74,6 +84,11 @@ private:
     IssuedDescriptions issued_;
     std::string sysRoot_;
     std::string udevRoot_;
+    std::unique_ptr<RouteChangeSource> changes_;
+    bool addressesChanged_ = true;
+    bool routesStale_ = true;
+    std::vector<std::uint32_t> defaultRoutes_; // interface indexes, sorted
+    std::vector<std::uint32_t> hops_;
 };
 
 } // namespace brennix
