@@ -47,6 +47,11 @@ add_test(NAME e2e_windows_history
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_history.sh
                  $<TARGET_FILE:brennix>)
 set_tests_properties(e2e_windows_history PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+# An adapter that comes up after the start, counted without a click.
+add_test(NAME e2e_windows_adapter_late
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_adapter_late.sh
+                 $<TARGET_FILE:brennix>)
+set_tests_properties(e2e_windows_adapter_late PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
 # Its options dialog: opened, the presets, a colour, the transparency, the external address.
 add_test(NAME e2e_windows_options
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/test_windows_options.sh

@@ -2,6 +2,7 @@
 
 #include "platform/ProfileFile.h"
 #include "settings/SettingsFile.h"
+#include "traffic/AdapterSum.h"
 #include "traffic/FormatBytes.h"
 
 namespace {
@@ -15,8 +16,10 @@ std::string Line(std::string_view title, std::uint64_t down, std::uint64_t up) {
 
 CountedBytes SumConnectedAdapters(const std::vector<brennix::InterfaceRow>& rows) {
     CountedBytes sum{true, 0, 0};
-    for (const auto& row : rows) {
-        if (row.connected && !row.loopback) {
+    const std::vector<bool> inSum = brennix::AdaptersInSum(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (row.connected && inSum[i]) {
             sum.received += row.received;
             sum.sent += row.sent;
         }

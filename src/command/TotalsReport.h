@@ -14,7 +14,7 @@ struct CountedBytes {
     std::uint64_t sent = 0;
 };
 
-// Sums the connected adapters other than loopback, like the all-adapters entry does.
+// Sums the connected adapters that make the all-adapters sum (AdaptersInSum).
 CountedBytes SumConnectedAdapters(const std::vector<brennix::InterfaceRow>& rows);
 
 // The text --totals prints: the all-time totals stored in the settings file, then what the

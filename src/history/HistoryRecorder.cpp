@@ -1,5 +1,7 @@
 #include "history/HistoryRecorder.h"
 
+#include "traffic/AdapterSum.h"
+
 #include <array>
 #include <cstdio>
 
@@ -12,18 +14,6 @@ namespace {
 constexpr std::uint64_t kSuspendSlackMs = 5'000;
 
 } // namespace
-
-bool IsTransientKind(std::string_view kind) {
-    static constexpr std::array<std::string_view, 10> kKinds{
-        "veth",   "bridge", "vxlan",  "macvlan", "macvtap",
-        "ipvlan", "ipvtap", "geneve", "netkit",  "dummy"};
-    for (const auto transient : kKinds) {
-        if (kind == transient) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string AdapterKey(const InterfaceRow& row) {
     return row.name;
@@ -70,8 +60,10 @@ void THistoryRecorder::Tick(const std::vector<InterfaceRow>& rows, const std::st
     for (auto& [key, adapter] : adapters_) {
         adapter.seen = false;
     }
-    for (const InterfaceRow& row : rows) {
-        if (row.loopback || (IsTransientKind(row.kind) && row.description != selectedDescription)) {
+    AdaptersInSum(rows, inSum_);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const InterfaceRow& row = rows[i];
+        if (row.loopback || (!inSum_[i] && row.description != selectedDescription)) {
             continue;
         }
         const std::string key = AdapterKey(row);

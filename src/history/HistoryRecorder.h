@@ -90,10 +90,6 @@ struct RecorderOptions {
 // Hour rows are kept this long.
 inline constexpr std::int64_t kHourRowsKeptSeconds = 14 * 86400;
 
-// Link kinds that containers and virtual networks make and remove by the dozen; their
-// traffic also crosses a real adapter, so it is recorded only for the adapter the user chose.
-bool IsTransientKind(std::string_view kind);
-
 // The adapter's key in the store: its name. Hardware addresses are no key: Wi-Fi and
 // tethering randomise them.
 std::string AdapterKey(const InterfaceRow& row);
@@ -109,7 +105,10 @@ public:
                      RecorderOptions options = {});
 
     // `rows` were read at `clocks`; `selectedDescription` names the adapter the user chose
-    // (empty: all adapters), which is recorded even when its kind is transient.
+    // (empty: all adapters). The adapters of the all-adapters sum (AdaptersInSum) are
+    // recorded, and the chosen one: links to containers and virtual machines, made and
+    // removed by the dozen, whose traffic also crosses the machine's own connection, only
+    // when chosen.
     void Tick(const std::vector<InterfaceRow>& rows, const std::string& bootId,
               const RecorderClocks& clocks, std::string_view selectedDescription);
     // Writes what is pending; true when there was nothing to write or it was written. What a
@@ -139,6 +138,7 @@ private:
     };
     std::map<std::string, KnownAdapter> adapters_;
     CounterReading reading_;
+    std::vector<bool> inSum_; // beside the rows of a tick
     std::set<std::string> readThisRun_;
     std::set<std::string> capLogged_;
     std::map<std::tuple<std::string, std::int64_t, LocalDate>, ByteCounts> pending_;

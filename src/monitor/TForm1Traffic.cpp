@@ -29,12 +29,24 @@ void TForm1::UpdateInterfaces() {
     if (!samplingStarted_) {
         return;
     }
-    const auto outcome = sampler_->Tick(*this, catalogue_.Entries, platform_.clock.NowMs(),
-                                        static_cast<std::uint32_t>(std::max(Timer1.Interval(), 0)),
-                                        platform_.screen.PrimaryPixelSize().width);
+    const std::uint64_t now = platform_.clock.NowMs();
+    const int width = platform_.screen.PrimaryPixelSize().width;
+    const auto outcome =
+        sampler_->Tick(*this, catalogue_.Entries, now,
+                       static_cast<std::uint32_t>(std::max(Timer1.Interval(), 0)), width);
+    const bool read =
+        outcome == brennix::TickOutcome::Sampled || outcome == brennix::TickOutcome::Baseline;
+    // An adapter that came up since is listed from the read that showed it, and counted from
+    // the next tick on, whether or not anyone opens the list.
+    if (read &&
+        brennix::GrowCatalogue(catalogue_, sampler_->Rows(), *interfaces_, width, now) > 0) {
+        Trace("GrowCatalogue");
+        if (IOptionsWindow* options = window_.Options(false)) {
+            options->ListAdapters();
+        }
+    }
     bool historyCommitted = false;
-    if (history_ &&
-        (outcome == brennix::TickOutcome::Sampled || outcome == brennix::TickOutcome::Baseline)) {
+    if (history_ && read) {
         const auto& entries = catalogue_.Entries;
         const auto chosen = static_cast<std::size_t>(std::max(AdapterItemIndex, 0));
         // Position 0 is all adapters: no single one is chosen then.

@@ -17,6 +17,7 @@ public:
     bool IsShown() const override { return false; }
     void ShowTotals(const TotalTexts& /*texts*/) override {}
     void GetAdapters() override { monitor_.ReadAdapters(); }
+    void ListAdapters() override {}
     void SetHideCaption(std::string_view caption) override;
     void ClickCheckBox(std::string_view name) override;
 

@@ -16,8 +16,16 @@ struct InterfaceRow {
     // good): the catalogue matches rows to entries by it.
     std::string description;
     std::uint32_t index = 0;
-    // The link kind the system names ("veth", "bridge", …); empty for hardware.
+    // The link kind the system names ("veth", "bridge", …; "tap" for a tun device in tap
+    // mode); empty for hardware. Windows names none: there it is "virtual" for an interface
+    // that is not a hardware interface, "vethernet" for Hyper-V's virtual Ethernet adapters.
     std::string kind;
+    // The link this one is enslaved to (the bridge or bond of a port), 0 for none.
+    std::uint32_t masterIndex = 0;
+    // Backed by a device: a network card, Wi-Fi, a USB adapter (Windows: a hardware interface).
+    bool hardware = false;
+    // A default route leaves by this link: it is the machine's own way out.
+    bool defaultRoute = false;
     bool loopback = false;
     // Carrying traffic: operationally up (or "unknown" but administratively up with a link).
     bool connected = false;
@@ -43,6 +51,9 @@ public:
     virtual ~IInterfaceTable() = default;
     virtual bool ReadInterfaces(std::vector<InterfaceRow>& rows) = 0;
     virtual bool ReadAddresses(std::vector<AddressRow>& rows) = 0;
+    // Whether an IPv4 address may have been added since the last ReadAddresses; a table that
+    // is not told of changes cannot know, and says yes.
+    virtual bool AddressesMayHaveChanged() { return true; }
 };
 
 // Stands in where no table was given: every read fails, so nothing is sampled.

@@ -18,8 +18,69 @@ bool QualifiesForListing(std::string_view ip, std::string_view mac) {
     return ip != "0.0.0.0" && ip != "---" && mac != "00:00:00:00:00:00" && mac != "---";
 }
 
+namespace {
+
+// Reads the address table once, when the first interface needs it: a host with hundreds of
+// interfaces would otherwise read it hundreds of times.
+class AddressesOnDemand {
+public:
+    explicit AddressesOnDemand(IInterfaceTable& table) : table_(table) {}
+    std::string IPOf(std::uint32_t index) {
+        if (read_ == Read::Not) {
+            read_ = table_.ReadAddresses(addresses_) ? Read::Done : Read::Failed;
+        }
+        return read_ == Read::Done ? IPAddressIn(addresses_, static_cast<int>(index))
+                                   : std::string("---");
+    }
+
+private:
+    IInterfaceTable& table_;
+    std::vector<AddressRow> addresses_;
+    enum class Read { Not, Done, Failed } read_ = Read::Not;
+};
+
+// Without a hardware address no IPv4 address makes an interface qualify.
+bool HasHardwareAddress(std::string_view mac) {
+    return mac != "00:00:00:00:00:00" && mac != "---";
+}
+
+std::size_t HistorySize(int screenWidth) {
+    return static_cast<std::size_t>(std::max(screenWidth, 0) + 10);
+}
+
+// Appends the row's adapter when it is new and qualifies; the entry, or null.
+TIfObj* Append(TAdapterCatalogue& catalogue, const InterfaceRow& row, AddressesOnDemand& addresses,
+               int screenWidth) {
+    std::string name(TrimBlanks(row.name));
+    std::string descr(TrimBlanks(row.description));
+    if (IsListed(catalogue, name, descr)) {
+        return nullptr;
+    }
+    std::string mac = MacToStr(row.hardwareAddress.data());
+    if (!HasHardwareAddress(mac)) { // spares the address read
+        return nullptr;
+    }
+    std::string ip = addresses.IPOf(row.index);
+    if (!QualifiesForListing(ip, mac)) {
+        return nullptr;
+    }
+    auto entry = std::make_unique<TIfObj>();
+    entry->IP = std::move(ip);
+    entry->Mac = std::move(mac);
+    entry->Name = std::move(name);
+    entry->Descr = descr;
+    entry->Speed = row.speedBitsPerSecond;
+    entry->SArr.resize(HistorySize(screenWidth));
+    TIfObj* added = entry.get();
+    catalogue.Entries.push_back(std::move(entry));
+    catalogue.Texts.push_back(std::move(descr));
+    return added;
+}
+
+} // namespace
+
 int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screenWidth) {
-    const auto historySize = static_cast<std::size_t>(std::max(screenWidth, 0) + 10);
+    const std::size_t historySize = HistorySize(screenWidth);
     int appended = 0;
     const auto all = std::find(catalogue.Texts.begin(), catalogue.Texts.end(), kAllAdaptersText);
     TIfObj* allEntry = nullptr;
@@ -40,36 +101,41 @@ int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screen
     if (!table.ReadInterfaces(rows)) {
         return appended;
     }
-    // The address table is read once, when the first unlisted interface needs it: a host
-    // with hundreds of interfaces would otherwise read it hundreds of times.
-    std::vector<AddressRow> addresses;
-    enum class Read { Not, Done, Failed } addressRead = Read::Not;
+    AddressesOnDemand addresses(table);
     for (const InterfaceRow& row : rows) {
-        std::string name(TrimBlanks(row.name));
-        std::string descr(TrimBlanks(row.description));
-        if (IsListed(catalogue, name, descr)) {
+        if (Append(catalogue, row, addresses, screenWidth) != nullptr) {
+            ++appended;
+        }
+    }
+    return appended;
+}
+
+int GrowCatalogue(TAdapterCatalogue& catalogue, const std::vector<InterfaceRow>& rows,
+                  IInterfaceTable& table, int screenWidth, std::uint64_t nowMs) {
+    // The all-adapters entry comes first; without it there is no catalogue to grow yet.
+    if (catalogue.Entries.empty()) {
+        return 0;
+    }
+    const auto candidate = [&](const InterfaceRow& row) {
+        return row.connected && !row.loopback &&
+               HasHardwareAddress(MacToStr(row.hardwareAddress.data())) &&
+               !IsListed(catalogue, TrimBlanks(row.name), TrimBlanks(row.description));
+    };
+    if (std::none_of(rows.begin(), rows.end(), candidate) || !table.AddressesMayHaveChanged()) {
+        return 0;
+    }
+    AddressesOnDemand addresses(table);
+    int appended = 0;
+    for (const InterfaceRow& row : rows) {
+        if (!row.connected || row.loopback) {
             continue;
         }
-        if (addressRead == Read::Not) {
-            addressRead = table.ReadAddresses(addresses) ? Read::Done : Read::Failed;
+        if (TIfObj* entry = Append(catalogue, row, addresses, screenWidth)) {
+            entry->Last = {row.received, row.sent};
+            entry->LastMs = nowMs;
+            entry->HasLast = true;
+            ++appended;
         }
-        std::string ip = addressRead == Read::Done
-                             ? IPAddressIn(addresses, static_cast<int>(row.index))
-                             : std::string("---");
-        std::string mac = MacToStr(row.hardwareAddress.data());
-        if (!QualifiesForListing(ip, mac)) {
-            continue;
-        }
-        auto entry = std::make_unique<TIfObj>();
-        entry->IP = std::move(ip);
-        entry->Mac = std::move(mac);
-        entry->Name = std::move(name);
-        entry->Descr = descr;
-        entry->Speed = row.speedBitsPerSecond;
-        entry->SArr.resize(historySize);
-        catalogue.Entries.push_back(std::move(entry));
-        catalogue.Texts.push_back(std::move(descr));
-        ++appended;
     }
     return appended;
 }

@@ -3,6 +3,7 @@
 #include "platform/InterfaceTable.h"
 #include "traffic/IfObj.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,16 @@ bool QualifiesForListing(std::string_view ip, std::string_view mac);
 // gets screenWidth + 10 samples. Returns the number of entries appended. A table that
 // cannot be read leaves the catalogue as it was.
 int GetAdapters(TAdapterCatalogue& catalogue, IInterfaceTable& table, int screenWidth);
+
+// Appends the connected interfaces among `rows` (a tick's read of `table`) that qualify and
+// are not listed yet, as GetAdapters would, so an adapter that comes up while the monitor
+// runs is counted without anyone asking for a reload. The address table is read only when
+// such a row has a hardware address and the table says an address may have come since its
+// last read, so a listed machine costs no read. A new entry's counters start at the row's,
+// read at `nowMs`: what crosses it from that read on is counted. Returns the entries
+// appended.
+int GrowCatalogue(TAdapterCatalogue& catalogue, const std::vector<InterfaceRow>& rows,
+                  IInterfaceTable& table, int screenWidth, std::uint64_t nowMs);
 
 // The list position of a stored adapter choice: the entry with that interface name when the
 // list has one; otherwise the stored position when the list has it, else 0 (all adapters).

@@ -1,5 +1,6 @@
 #include "traffic/TrafficSampler.h"
 
+#include "traffic/AdapterSum.h"
 #include "traffic/CounterMath.h"
 
 #include <algorithm>
@@ -68,7 +69,9 @@ TickOutcome TTrafficSampler::Tick(TSamplingState& s, std::vector<std::unique_ptr
     std::uint64_t sumOut = 0;
     TIfSpeed sumRate;
     TIfDU sumIncrement;
-    for (const InterfaceRow& row : rows_) {
+    AdaptersInSum(rows_, inSum_);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const InterfaceRow& row = rows_[i];
         if (row.loopback || !row.connected) {
             continue;
         }
@@ -86,18 +89,22 @@ TickOutcome TTrafficSampler::Tick(TSamplingState& s, std::vector<std::unique_ptr
             const std::uint64_t out =
                 CounterIncrement(entry->Last.ULOct, row.sent, row.counterBits);
             sample = {RateFromIncrement(in, ms), RateFromIncrement(out, ms)};
-            sumRate.DLSpeed += sample.DLSpeed;
-            sumRate.ULSpeed += sample.ULSpeed;
-            sumIncrement.DLOct += in;
-            sumIncrement.ULOct += out;
+            if (inSum_[i]) {
+                sumRate.DLSpeed += sample.DLSpeed;
+                sumRate.ULSpeed += sample.ULSpeed;
+                sumIncrement.DLOct += in;
+                sumIncrement.ULOct += out;
+            }
         }
         // A new adapter (or the first sample) only sets its baseline: its sample is 0.
         entry->SArr[slot] = sample;
         entry->Last = {row.received, row.sent};
         entry->LastMs = nowMs;
         entry->HasLast = true;
-        sumIn += row.received;
-        sumOut += row.sent;
+        if (inSum_[i]) {
+            sumIn += row.received;
+            sumOut += row.sent;
+        }
     }
     if (first) {
         s.WSessDL = sumIn;

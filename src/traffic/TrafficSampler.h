@@ -22,10 +22,10 @@ enum class TickOutcome {
 // One tick of sampling: reads the interface table once and turns each counted adapter's
 // counter increments into rates over the measured time since its previous reading. Every
 // catalogue entry records its own history; the all-adapters entry gets the sum of the
-// adapters that have two readings, so an adapter that joins, leaves or is reset never
-// shows up as a burst. Keeps its row buffer and an index of the entries by description, so
-// a steady tick allocates nothing and its cost grows with the number of interfaces, not with
-// its square. An entry's description does not change once it is listed.
+// adapters that have two readings and make the sum (AdaptersInSum), so an adapter that joins,
+// leaves or is reset never shows up as a burst. Keeps its row buffer and an index of the entries by
+// description, so a steady tick allocates nothing and its cost grows with the number of interfaces,
+// not with its square. An entry's description does not change once it is listed.
 class TTrafficSampler {
 public:
     explicit TTrafficSampler(IInterfaceTable& table) : table_(table) {}
@@ -42,6 +42,7 @@ private:
 
     IInterfaceTable& table_;
     std::vector<InterfaceRow> rows_;
+    std::vector<bool> inSum_; // beside rows_
     // The entries the index was built from, in order; a different list rebuilds it.
     std::vector<const TIfObj*> indexed_;
     std::unordered_map<std::string_view, TIfObj*> byDescription_;

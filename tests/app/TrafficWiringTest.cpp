@@ -229,6 +229,27 @@ TEST_F(TrafficWiring, ReloadAndActivationListNewAdapters) {
     EXPECT_EQ(form1->Adapters().Entries[4]->Name, "usb0");
 }
 
+// An adapter that comes up while nobody touches the monitor (an overlay that ignores the
+// mouse is never activated) is listed and counted from the tick that saw it.
+TEST_F(TrafficWiring, ATickListsAndCountsAnAdapterThatCameUp) {
+    Start();
+    Tick();
+    Tick();
+    ASSERT_EQ(options->Adapter->count(), 3);
+    AddInterface(4, "usb0", {2, 0, 0, 0, 0, 4}).received = 70000; // before it was seen
+    Tick();
+    EXPECT_EQ(options->Adapter->count(), 4) << "the list shows it without a reload";
+    EXPECT_EQ(options->Adapter->itemText(3), "usb0 (ethernet)");
+    ASSERT_EQ(form1->Adapters().Entries.size(), 4u);
+    table.Row(4).received += 3000;
+    table.Row(4).sent += 30;
+    Tick();
+    EXPECT_EQ(form1->Adapters().Entries[0]->SArr[static_cast<std::size_t>(form1->SpeedCounter)],
+              (TIfSpeed{3000, 30}));
+    form1.Window().close();
+    EXPECT_EQ(IniTotals(), "3000 30");
+}
+
 TEST_F(TrafficWiring, TicksFillTheHistoriesAndThePanelsWhileTheOptionsWindowIsShown) {
     Start();
     table.Row(2).received = 5000;

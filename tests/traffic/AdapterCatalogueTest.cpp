@@ -211,6 +211,91 @@ TEST(AdapterCatalogue, ReadsTheAddressTableOnceAListing) {
     EXPECT_EQ(rig.table.addressReads, 1);
 }
 
+// An adapter that comes up while the monitor runs is listed from the tick's own read, with
+// its counters of that read as its start: what crosses it afterwards is counted, in its
+// entry and in the sum, without anyone reloading the list.
+TEST(AdapterCatalogue, GrowsFromATicksRowsWhenAnAdapterComesUp) {
+    SamplerRig rig;
+    rig.AddInterface(2, "eth0");
+    rig.List();
+    rig.Tick();
+    rig.Tick();
+    EXPECT_EQ(GrowCatalogue(rig.catalogue, rig.sampler.Rows(), rig.table, rig.width, rig.now), 0);
+    const int readsBefore = rig.table.addressReads;
+    rig.table.AddEthernet(7, "usb0").received = 5000;
+    rig.table.Row(7).sent = 600;
+    rig.Tick();
+    ASSERT_EQ(GrowCatalogue(rig.catalogue, rig.sampler.Rows(), rig.table, rig.width, rig.now), 1);
+    EXPECT_EQ(rig.table.addressReads, readsBefore + 1);
+    ASSERT_EQ(
+        Texts(rig.catalogue),
+        (std::vector<std::string>{"All Network-Adapters", "eth0 (ethernet)", "usb0 (ethernet)"}));
+    const TIfObj& usb0 = rig.Entry(2);
+    EXPECT_EQ(usb0.IP, "10.0.0.7");
+    EXPECT_EQ(usb0.Name, "usb0");
+    EXPECT_EQ(usb0.SArr.size(), 1930u);
+    EXPECT_TRUE(usb0.HasLast);
+    EXPECT_EQ(usb0.Last.DLOct, 5000u) << "what it counted before it was seen is not counted";
+    EXPECT_EQ(usb0.Last.ULOct, 600u);
+    const std::uint64_t sessionBefore = rig.state.WSessDLCurr;
+    rig.Count(7, 2000, 20);
+    rig.Count(2, 100, 1);
+    rig.Tick();
+    EXPECT_EQ(rig.Newest(2), (TIfSpeed{2000, 20}));
+    EXPECT_EQ(rig.Newest(0), (TIfSpeed{2100, 21}));
+    EXPECT_EQ(rig.state.WSessDLCurr, sessionBefore + 2100);
+}
+
+// The rows a tick reads that are listed, or can never be, cost no address read; one that
+// may qualify later is looked at again only when the table says an address may have come.
+TEST(AdapterCatalogue, GrowingReadsAddressesOnlyWhenOneMayHaveCome) {
+    SamplerRig rig;
+    auto& lo = rig.AddInterface(1, "lo");
+    lo.loopback = true;
+    lo.hardwareAddress = {};
+    rig.AddInterface(2, "eth0");
+    rig.List();
+    auto grow = [&] {
+        rig.Tick();
+        return GrowCatalogue(rig.catalogue, rig.sampler.Rows(), rig.table, rig.width, rig.now);
+    };
+    const int reads = rig.table.addressReads;
+    auto& tun = rig.table.Row(3); // a tunnel: no hardware address, never listed
+    tun.name = "tun0";
+    tun.description = "tun0 (virtual)";
+    tun.connected = true;
+    auto& down = rig.table.AddEthernet(4, "eth1");
+    down.connected = false;
+    EXPECT_EQ(grow(), 0);
+    EXPECT_EQ(rig.table.addressReads, reads) << "listed, loopback, no MAC, disconnected";
+
+    auto& port = rig.table.Row(5); // a bridge port: a hardware address, no IPv4 address
+    port.name = "veth5";
+    port.description = "veth5 (veth)";
+    port.connected = true;
+    port.hardwareAddress = {2, 0, 0, 0, 0, 5};
+    EXPECT_EQ(grow(), 0);
+    EXPECT_EQ(rig.table.addressReads, reads + 1);
+    rig.table.addressesChanged = false;
+    EXPECT_EQ(grow(), 0);
+    EXPECT_EQ(rig.table.addressReads, reads + 1) << "no address came since";
+    rig.table.addresses.push_back({5, htonl(0xc0a80005)});
+    rig.table.addressesChanged = true;
+    EXPECT_EQ(grow(), 1);
+    EXPECT_EQ(rig.Entry(2).IP, "192.168.0.5");
+    rig.table.Row(4).connected = true;
+    EXPECT_EQ(grow(), 1) << "the disconnected one once it is up";
+    EXPECT_EQ(rig.catalogue.Entries.size(), 4u);
+}
+
+TEST(AdapterCatalogue, GrowingNeedsTheListFirst) {
+    SamplerRig rig;
+    rig.AddInterface(2, "eth0");
+    rig.Tick();
+    EXPECT_EQ(GrowCatalogue(rig.catalogue, rig.sampler.Rows(), rig.table, rig.width, rig.now), 0);
+    EXPECT_TRUE(rig.catalogue.Entries.empty());
+}
+
 TEST(AdapterCatalogue, AFailingTableLeavesOnlyTheAllAdaptersEntry) {
     SamplerRig rig;
     rig.AddInterface(2, "eth0");

@@ -138,6 +138,33 @@ TEST(TrafficSampler, AllAdaptersSampleIsTheSumOfTheCountedAdapters) {
     EXPECT_EQ(rig.state.WSessULCurr, 70u);
 }
 
+// A container host: the bridge that holds the containers' gateway address is listed and
+// shows its own traffic when chosen, but what it carries also crosses the outward link, so
+// the sum counts the outward link alone.
+TEST(TrafficSampler, ContainerLinksStayOutOfTheSum) {
+    SamplerRig rig;
+    auto& eth0 = rig.AddInterface(2, "eth0", 100, 100);
+    eth0.hardware = true;
+    eth0.defaultRoute = true;
+    rig.AddInterface(3, "docker0", 100, 100).kind = "bridge";
+    auto& port = rig.AddInterface(4, "veth1a2b", 100, 100);
+    port.kind = "veth";
+    port.masterIndex = 3;
+    rig.List();
+    ASSERT_EQ(rig.catalogue.Entries.size(), 4u);
+    rig.Tick();
+    // The container downloads 8000 bytes: in by eth0, out by docker0 and in by its port.
+    rig.Count(2, 8000, 40);
+    rig.Count(3, 40, 8000);
+    rig.Count(4, 8000, 40);
+    rig.Tick();
+    EXPECT_EQ(rig.Newest(0), (TIfSpeed{8000, 40}));
+    EXPECT_EQ(rig.Newest(2), (TIfSpeed{40, 8000})) << "the bridge's own counters when chosen";
+    EXPECT_EQ(rig.state.WSessDLCurr, 8000u);
+    EXPECT_EQ(rig.state.WSessULCurr, 40u);
+    EXPECT_EQ(rig.state.WSessDL, 100u) << "before monitoring: the outward link alone";
+}
+
 // An adapter that joins, leaves, is reset or comes back never shows as a burst in the
 // all-adapters history, and the monitored session only grows.
 TEST(TrafficSampler, JoiningLeavingAndResetAdaptersCauseNoSpike) {

@@ -14,6 +14,7 @@ public:
     bool IsShown() const override { return shown; }
     void ShowTotals(const TotalTexts& texts) override { totals = texts; }
     void GetAdapters() override { calls.emplace_back("GetAdapters"); }
+    void ListAdapters() override { calls.emplace_back("ListAdapters"); }
     void SetHideCaption(std::string_view caption) override { hideCaption = caption; }
     void ClickCheckBox(std::string_view name) override { calls.emplace_back(name); }
 

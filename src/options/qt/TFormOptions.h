@@ -43,6 +43,8 @@ public:
     ~TFormOptions() override;
 
     void GetAdapters() override;
+    // Adds to the list the monitor's adapters it does not show yet.
+    void ListAdapters() override;
     // The adapter picked in the list is the one sampled from now on.
     void AdapterChange();
     void UpdateAdapterInfo();
@@ -133,8 +135,6 @@ private:
     void SelectStoredAdapter();
     // The chosen adapter's addresses and hint.
     void ShowAdapterInfo();
-    // Adds to the list the monitor's adapters it does not show yet.
-    void ListAdapters();
     QLayout* CreateTopLine();
     QGroupBox* CreateInterfaceGroup();
     QGroupBox* CreateLayoutGroup();

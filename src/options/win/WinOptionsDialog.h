@@ -64,6 +64,7 @@ public:
     bool IsShown() const override;
     void ShowTotals(const TotalTexts& texts) override;
     void GetAdapters() override;
+    void ListAdapters() override;
     void SetHideCaption(std::string_view caption) override;
     void ClickCheckBox(std::string_view name) override;
 
@@ -108,7 +109,6 @@ private:
     void SetButtonFont(std::string_view family);
     void AdapterChange();
     void ShowAdapterInfo();
-    void ListAdapters();
     void Button3Click();
     void Button10Click();
     void KeepOnScreen();

@@ -30,6 +30,8 @@ public:
         return true;
     }
 
+    bool AddressesMayHaveChanged() override { return addressesChanged; }
+
     InterfaceRow& Row(std::uint32_t index) {
         for (auto& row : interfaces) {
             if (row.index == index) {
@@ -59,6 +61,7 @@ public:
     std::vector<InterfaceRow> interfaces;
     std::vector<AddressRow> addresses;
     bool fail = false;
+    bool addressesChanged = true;
     int interfaceReads = 0;
     int addressReads = 0;
 };

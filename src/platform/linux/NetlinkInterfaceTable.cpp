@@ -30,16 +30,15 @@ template <typename Row> Row& NextRow(std::vector<Row>& rows, std::size_t& used) 
 
 } // namespace
 
-// The watch is made before the first dump, so that no change after it goes unheard.
 NetlinkInterfaceTable::NetlinkInterfaceTable(std::string sysRoot, std::string udevRoot)
     : NetlinkInterfaceTable(std::make_unique<RouteSocket>(), std::move(sysRoot),
-                            std::move(udevRoot), std::make_unique<LinkChangeWatch>()) {}
+                            std::move(udevRoot), std::make_unique<RouteChangeSocket>()) {}
 
 NetlinkInterfaceTable::NetlinkInterfaceTable(std::unique_ptr<NetlinkChannel> channel,
                                              std::string sysRoot, std::string udevRoot,
-                                             std::unique_ptr<LinkChangeWatch> watch)
-    : channel_(std::move(channel)), watch_(std::move(watch)), buffer_(kBufferSize),
-      sysRoot_(std::move(sysRoot)), udevRoot_(std::move(udevRoot)) {}
+                                             std::unique_ptr<RouteChangeSource> changes)
+    : channel_(std::move(channel)), buffer_(kBufferSize), sysRoot_(std::move(sysRoot)),
+      udevRoot_(std::move(udevRoot)), changes_(std::move(changes)) {}
 
 NetlinkInterfaceTable::~NetlinkInterfaceTable() = default;
 
@@ -86,18 +85,60 @@ DumpWalker::Step NetlinkInterfaceTable::Walk(std::span<const char> request, OnMe
     }
 }
 
+void NetlinkInterfaceTable::TakeNews() {
+    if (changes_) {
+        const RouteNews news = changes_->Take();
+        addressesChanged_ = addressesChanged_ || news.addresses;
+        routesStale_ = routesStale_ || news.routes;
+        linksChanged_ = linksChanged_ || news.links;
+    }
+}
+
+bool NetlinkInterfaceTable::AddressesMayHaveChanged() {
+    TakeNews();
+    return changes_ == nullptr || addressesChanged_;
+}
+
+void NetlinkInterfaceTable::ReadDefaultRoutes() {
+    for (int attempt = 0; attempt < kDumpAttempts; ++attempt) {
+        defaultRoutes_.clear();
+        routesStale_ = false;
+        const auto end = Dump(RTM_GETROUTE, AF_UNSPEC, [&](const NetlinkMessage& message) {
+            if (message.type == RTM_NEWROUTE && ParseDefaultRoute(message.payload, hops_)) {
+                defaultRoutes_.insert(defaultRoutes_.end(), hops_.begin(), hops_.end());
+            }
+            return true;
+        });
+        if (end == DumpWalker::Step::Done) {
+            std::sort(defaultRoutes_.begin(), defaultRoutes_.end());
+            return;
+        }
+        if (end != DumpWalker::Step::Interrupted) {
+            break;
+        }
+    }
+    // Read again at the next chance; meanwhile no link is known to carry one.
+    defaultRoutes_.clear();
+    routesStale_ = true;
+}
+
 bool NetlinkInterfaceTable::ReadInterfaces(std::vector<InterfaceRow>& rows) {
-    // Asked first, so that a change announced while the counters are read is heard next time.
-    const bool changed = watch_ == nullptr || watch_->Changed();
-    if (!changed && haveLast_ && countersOffered_ && ReadCountersOnly()) {
+    TakeNews();
+    // Without announcements nothing can be ruled out: every read is a whole dump.
+    if (changes_ != nullptr && !linksChanged_ && !routesStale_ && countersOffered_ &&
+        ReadCountersOnly()) {
         rows = last_;
         return true;
     }
-    haveLast_ = ReadLinks(rows);
-    if (haveLast_ && watch_ != nullptr) {
-        last_ = rows;
+    linksChanged_ = true;
+    if (!ReadLinks(rows)) {
+        return false;
     }
-    return haveLast_;
+    if (changes_ != nullptr) {
+        last_ = rows;
+        linksChanged_ = false;
+    }
+    return true;
 }
 
 // Updates the counters of the last dump's rows; false when the answer names an interface
@@ -165,6 +206,13 @@ bool NetlinkInterfaceTable::ReadLinks(std::vector<InterfaceRow>& rows) {
         if (end == DumpWalker::Step::Done) {
             rows.resize(used);
             ForgetVanished();
+            if (changes_ && routesStale_) {
+                ReadDefaultRoutes();
+            }
+            for (InterfaceRow& row : rows) {
+                row.defaultRoute =
+                    std::binary_search(defaultRoutes_.begin(), defaultRoutes_.end(), row.index);
+            }
             const auto byIndex = [](const auto& a, const auto& b) { return a.index < b.index; };
             if (!std::is_sorted(rows.begin(), rows.end(), byIndex)) {
                 std::sort(rows.begin(), rows.end(), byIndex);
@@ -181,7 +229,9 @@ bool NetlinkInterfaceTable::ReadLinks(std::vector<InterfaceRow>& rows) {
 void NetlinkInterfaceTable::FillRow(const LinkRecord& link, InterfaceRow& row) {
     row.index = link.index;
     row.name.assign(link.name);
-    row.kind.assign(link.kind);
+    // Linux names a tap "tun" too; only its Ethernet frames tell it apart.
+    row.kind.assign(link.kind == "tun" && link.type == ARPHRD_ETHER ? "tap" : link.kind);
+    row.masterIndex = link.master;
     row.loopback = link.Loopback();
     row.connected = link.Connected();
     row.hardwareAddress = link.hardwareAddress;
@@ -191,6 +241,7 @@ void NetlinkInterfaceTable::FillRow(const LinkRecord& link, InterfaceRow& row) {
     const Known& known = Remember(link);
     row.description = known.description;
     row.speedBitsPerSecond = known.speed;
+    row.hardware = known.hardware;
 }
 
 NetlinkInterfaceTable::Known& NetlinkInterfaceTable::Remember(const LinkRecord& link) {
@@ -215,6 +266,7 @@ NetlinkInterfaceTable::Known& NetlinkInterfaceTable::Remember(const LinkRecord& 
         it->name = link.name;
         it->description = issued_.Issue(link.name, DescribeModel(link));
         it->kept = false;
+        it->hardware = HasDevice(link.name);
         it->connected = !connected; // a renamed interface may be another device: look again
     }
     // The link speed is negotiated when the carrier comes up; read it only then.
@@ -276,6 +328,14 @@ std::string NetlinkInterfaceTable::DescribeModel(const LinkRecord& link) const {
     return "virtual";
 }
 
+bool NetlinkInterfaceTable::HasDevice(std::string_view name) const {
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
+        return false;
+    }
+    struct stat st {};
+    return ::stat((sysRoot_ + "/class/net/" + std::string(name) + "/device").c_str(), &st) == 0;
+}
+
 std::uint64_t NetlinkInterfaceTable::ReadSpeed(const std::string& name) const {
     std::string text;
     if (name.find('/') != std::string::npos || name == "." || name == ".." ||
@@ -291,6 +351,9 @@ std::uint64_t NetlinkInterfaceTable::ReadSpeed(const std::string& name) const {
 }
 
 bool NetlinkInterfaceTable::ReadAddresses(std::vector<AddressRow>& rows) {
+    TakeNews();
+    // Announcements taken from here on are of addresses this read may not show.
+    addressesChanged_ = false;
     for (int attempt = 0; attempt < kDumpAttempts; ++attempt) {
         std::size_t used = 0;
         const auto end = Dump(RTM_GETADDR, AF_INET, [&](const NetlinkMessage& message) {
@@ -319,9 +382,10 @@ bool NetlinkInterfaceTable::ReadAddresses(std::vector<AddressRow>& rows) {
             return true;
         }
         if (end != DumpWalker::Step::Interrupted) {
-            return false;
+            break;
         }
     }
+    addressesChanged_ = true;
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/InterfaceDescription.h"
 #include "platform/InterfaceTable.h"
-#include "platform/linux/LinkChangeWatch.h"
 #include "platform/linux/NetlinkMessages.h"
 #include "platform/linux/RouteSocket.h"
 
@@ -20,9 +19,10 @@ namespace brennix {
 // forgotten when the interface is gone. Descriptions are unique among the interfaces there
 // now and those an address read showed with an IPv4 address (the only ones the adapter
 // catalogue lists, for good). A dump that the kernel marks as interrupted by a
-// change is taken again once; a second interrupted one fails the read. While the kernel
-// announces no change of a link or an address, a read asks for the counters alone
-// (RTM_GETSTATS), which costs the kernel a fraction of a link dump; any announcement, an
+// change is taken again once; a second interrupted one fails the read. The kernel's
+// announcements tell when the default routes are to be read again and whether an address may
+// have come. While it announces no change of a link or a route, a read asks for the counters
+// alone (RTM_GETSTATS), which costs the kernel a fraction of a link dump; an announcement, an
 // interface the counters name that the last dump did not, or a kernel without that request
 // brings the whole dump back.
 class NetlinkInterfaceTable final : public IInterfaceTable {
@@ -31,16 +31,18 @@ public:
     // them elsewhere.
     explicit NetlinkInterfaceTable(std::string sysRoot = "/sys",
                                    std::string udevRoot = "/run/udev");
-    // Talks over `channel` instead of a socket to the kernel; with a `watch`, it reads the
-    // counters alone while the watch hears of no change.
+    // Talks over `channel` instead of a socket to the kernel. Without `changes` the default
+    // routes are not read (no row carries one) and an address may always have changed.
     NetlinkInterfaceTable(std::unique_ptr<NetlinkChannel> channel, std::string sysRoot,
-                          std::string udevRoot, std::unique_ptr<LinkChangeWatch> watch = {});
+                          std::string udevRoot,
+                          std::unique_ptr<RouteChangeSource> changes = nullptr);
     ~NetlinkInterfaceTable() override;
     NetlinkInterfaceTable(const NetlinkInterfaceTable&) = delete;
     NetlinkInterfaceTable& operator=(const NetlinkInterfaceTable&) = delete;
 
     bool ReadInterfaces(std::vector<InterfaceRow>& rows) override;
     bool ReadAddresses(std::vector<AddressRow>& rows) override;
+    bool AddressesMayHaveChanged() override;
 
     // How many interfaces the description and speed cache holds.
     std::size_t CachedInterfaces() const { return known_.size(); }
@@ -59,6 +61,7 @@ private:
         std::uint64_t speed = 0;
         std::uint64_t lastDump = 0; // the dump that last reported the interface
         bool kept = false;          // had an IPv4 address: its description is kept
+        bool hardware = false;      // has a device in sysfs
     };
 
     // Sends a dump request and hands every message of the answer to `onMessage`, which
@@ -75,15 +78,12 @@ private:
     void KeepAddressed(const std::vector<AddressRow>& addresses);
     std::string DescribeModel(const LinkRecord& link) const;
     std::uint64_t ReadSpeed(const std::string& name) const;
+    bool HasDevice(std::string_view name) const;
+    void TakeNews();
+    // The links default routes leave by, read again when the kernel announced a change.
+    void ReadDefaultRoutes();
 
     std::unique_ptr<NetlinkChannel> channel_;
-    std::unique_ptr<LinkChangeWatch> watch_;
-    // The rows of the last read, which a counters-only read updates.
-    std::vector<InterfaceRow> last_;
-    bool haveLast_ = false;
-    bool countersOffered_ = true; // false once the kernel refused RTM_GETSTATS
-    int countersRefused_ = 0;
-    std::uint64_t counterReads_ = 0;
     std::uint32_t seq_ = 0;
     std::uint64_t dumps_ = 0;
     std::vector<char> buffer_;
@@ -94,6 +94,17 @@ private:
     IssuedDescriptions issued_;
     std::string sysRoot_;
     std::string udevRoot_;
+    std::unique_ptr<RouteChangeSource> changes_;
+    bool addressesChanged_ = true;
+    bool routesStale_ = true;
+    bool linksChanged_ = true;
+    // The rows of the last read, which a counters-only read updates.
+    std::vector<InterfaceRow> last_;
+    bool countersOffered_ = true; // false once the kernel refused RTM_GETSTATS
+    int countersRefused_ = 0;
+    std::uint64_t counterReads_ = 0;
+    std::vector<std::uint32_t> defaultRoutes_; // interface indexes, sorted
+    std::vector<std::uint32_t> hops_;
 };
 
 } // namespace brennix

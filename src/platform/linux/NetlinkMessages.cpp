@@ -115,6 +115,11 @@ bool ParseLinkMessage(std::span<const char> payload, LinkRecord& link) {
                     have32 = true;
                 }
                 break;
+            case IFLA_MASTER:
+                if (p.size() >= sizeof(std::uint32_t)) {
+                    link.master = ReadAs<std::uint32_t>(p.data());
+                }
+                break;
             case IFLA_LINKINFO:
                 nestedOk = ForEachAttr(p,
                                        [&](unsigned short inner, std::span<const char> q) {
@@ -161,6 +166,38 @@ AddressParse ParseAddressMessage(std::span<const char> payload, AddressRow& addr
     }
     address.index = info.ifa_index;
     return AddressParse::Address;
+}
+
+bool ParseDefaultRoute(std::span<const char> payload, std::vector<std::uint32_t>& interfaces) {
+    interfaces.clear();
+    if (payload.size() < sizeof(rtmsg)) {
+        return false;
+    }
+    const auto info = ReadAs<rtmsg>(payload.data());
+    if ((info.rtm_family != AF_INET && info.rtm_family != AF_INET6) || info.rtm_dst_len != 0 ||
+        info.rtm_type != RTN_UNICAST) {
+        return false;
+    }
+    const bool ok = ForEachAttr(
+        Attributes(payload, sizeof(rtmsg)), [&](unsigned short type, std::span<const char> p) {
+            if (type == RTA_OIF && p.size() >= sizeof(std::uint32_t)) {
+                interfaces.push_back(ReadAs<std::uint32_t>(p.data()));
+            } else if (type == RTA_MULTIPATH) {
+                // Next hops follow one another, each as long as its own length says.
+                while (p.size() >= sizeof(rtnexthop)) {
+                    const auto hop = ReadAs<rtnexthop>(p.data());
+                    if (hop.rtnh_len < sizeof(rtnexthop) || hop.rtnh_len > p.size()) {
+                        break;
+                    }
+                    interfaces.push_back(static_cast<std::uint32_t>(hop.rtnh_ifindex));
+                    p = p.subspan(std::min(p.size(), Align(hop.rtnh_len)));
+                }
+            }
+        });
+    if (!ok) {
+        interfaces.clear();
+    }
+    return ok && !interfaces.empty();
 }
 
 DumpWalker::Step DumpWalker::Next(NetlinkMessage& message) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace brennix {
 
@@ -16,7 +17,8 @@ struct LinkRecord {
     std::uint32_t flags = 0;    // IFF_* flags
     std::uint8_t operState = 0; // IF_OPER_*; IF_OPER_UNKNOWN when the message has none
     std::string_view name;
-    std::string_view kind; // the link kind ("veth", "bridge", …); empty for hardware
+    std::string_view kind;    // the link kind ("veth", "bridge", …); empty for hardware
+    std::uint32_t master = 0; // the index of the link it is enslaved to, 0 for none
     // The first 8 bytes of the hardware address, zero-filled when it is shorter or absent.
     std::array<std::uint8_t, 8> hardwareAddress{};
     std::uint64_t received = 0;
@@ -39,6 +41,11 @@ enum class AddressParse { Address, NotIPv4, Malformed };
 // Parses what follows the netlink header of an RTM_NEWADDR message into the interface index
 // and the local IPv4 address (network byte order).
 AddressParse ParseAddressMessage(std::span<const char> payload, AddressRow& address);
+
+// Parses what follows the netlink header of an RTM_NEWROUTE message; true when it is a
+// default route (IPv4 or IPv6, prefix length 0, unicast) and then `interfaces` holds the
+// links it leaves by (one, or each next hop's), else empty. False too when malformed.
+bool ParseDefaultRoute(std::span<const char> payload, std::vector<std::uint32_t>& interfaces);
 
 // One netlink message: its type and what follows its header.
 struct NetlinkMessage {

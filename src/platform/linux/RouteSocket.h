@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace brennix {
 
@@ -31,6 +32,38 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// What the kernel announced since the last look.
+struct RouteNews {
+    bool addresses = false; // an IPv4 address came or went
+    bool routes = false;    // a route or a link changed: the default routes may be others
+    bool links = false;     // a link came, went or changed its state or name
+};
+
+// Where announcements of changes come from: the kernel, or a test.
+class RouteChangeSource {
+public:
+    virtual ~RouteChangeSource() = default;
+    // Everything announced since the last call; never waits.
+    virtual RouteNews Take() = 0;
+};
+
+// A rtnetlink socket that listens to the kernel's announcements of IPv4 addresses, routes
+// and links. One that cannot be opened, or that missed announcements because they came
+// faster than they were taken, says that everything may have changed.
+class RouteChangeSocket final : public RouteChangeSource {
+public:
+    RouteChangeSocket();
+    ~RouteChangeSocket() override;
+    RouteChangeSocket(const RouteChangeSocket&) = delete;
+    RouteChangeSocket& operator=(const RouteChangeSocket&) = delete;
+
+    RouteNews Take() override;
+
+private:
+    int fd_ = -1;
+    std::vector<char> buffer_;
 };
 
 } // namespace brennix

@@ -1,6 +1,7 @@
 #include "platform/win/IpHelperInterfaceTable.h"
 
 #include "platform/InterfaceDescription.h"
+#include "platform/InterfaceKind.h"
 #include "platform/win/WideText.h"
 
 #include <algorithm>
@@ -35,6 +36,27 @@ const std::string& IpHelperInterfaceTable::Describe(std::uint32_t index, const w
     return it->description;
 }
 
+namespace {
+
+// The interfaces that default routes (IPv4 and IPv6) leave by, sorted; empty when the route
+// table cannot be read.
+void ReadDefaultRoutes(std::vector<std::uint32_t>& interfaces) {
+    interfaces.clear();
+    MIB_IPFORWARD_TABLE2* routes = nullptr;
+    if (::GetIpForwardTable2(AF_UNSPEC, &routes) != NO_ERROR || routes == nullptr) {
+        return;
+    }
+    for (ULONG i = 0; i < routes->NumEntries; ++i) {
+        if (routes->Table[i].DestinationPrefix.PrefixLength == 0) {
+            interfaces.push_back(routes->Table[i].InterfaceIndex);
+        }
+    }
+    ::FreeMibTable(routes);
+    std::sort(interfaces.begin(), interfaces.end());
+}
+
+} // namespace
+
 bool IpHelperInterfaceTable::ReadInterfaces(std::vector<InterfaceRow>& rows) {
     MIB_IF_TABLE2* table = nullptr;
     if (::GetIfTable2(&table) != NO_ERROR || table == nullptr) {
@@ -53,6 +75,8 @@ bool IpHelperInterfaceTable::ReadInterfaces(std::vector<InterfaceRow>& rows) {
         row.name = WideToUtf8(r.Alias);
         row.description = Describe(r.InterfaceIndex, r.Alias, r.Description);
         row.loopback = r.Type == IF_TYPE_SOFTWARE_LOOPBACK;
+        row.hardware = r.InterfaceAndOperStatusFlags.HardwareInterface != FALSE;
+        row.kind.assign(WindowsInterfaceKind(row.hardware, WideToUtf8(r.Description)));
         row.connected = r.OperStatus == IfOperStatusUp;
         row.speedBitsPerSecond = r.ReceiveLinkSpeed == ~0ULL ? 0 : r.ReceiveLinkSpeed;
         const std::size_t macLength =
@@ -63,6 +87,20 @@ bool IpHelperInterfaceTable::ReadInterfaces(std::vector<InterfaceRow>& rows) {
         row.counterBits = 64;
     }
     ::FreeMibTable(table);
+    // Only an interface that is no hardware needs a default route to be counted; a machine
+    // of hardware interfaces alone never reads the route table.
+    const bool needRoutes = std::any_of(rows.begin(), rows.end(), [](const InterfaceRow& row) {
+        return !row.loopback && !row.hardware;
+    });
+    if (needRoutes) {
+        ReadDefaultRoutes(defaultRoutes_);
+    } else {
+        defaultRoutes_.clear();
+    }
+    for (InterfaceRow& row : rows) {
+        row.defaultRoute =
+            std::binary_search(defaultRoutes_.begin(), defaultRoutes_.end(), row.index);
+    }
     std::sort(rows.begin(), rows.end(),
               [](const InterfaceRow& a, const InterfaceRow& b) { return a.index < b.index; });
     // Interfaces that are gone take their cached descriptions along; the issued list stays,

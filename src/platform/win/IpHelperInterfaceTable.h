@@ -11,7 +11,9 @@ namespace brennix {
 // The interface table from the IP helper: GetIfTable2 for 64-bit octet counters, type,
 // operational status, link speed and MAC; GetIpAddrTable for the IPv4 addresses. A row's
 // description is its alias with the adapter's description as the model, made unique by the
-// same rule as on Linux; it is worked out again only when the alias changes.
+// same rule as on Linux; it is worked out again only when the alias changes. Whether an
+// interface is hardware and which carry a default route (GetIpForwardTable2) tell which make
+// the all-adapters sum.
 class IpHelperInterfaceTable final : public IInterfaceTable {
 public:
     bool ReadInterfaces(std::vector<InterfaceRow>& rows) override;
@@ -28,6 +30,7 @@ private:
 
     std::vector<Known> known_;
     std::vector<std::string> issued_;
+    std::vector<std::uint32_t> defaultRoutes_;
 };
 
 } // namespace brennix

@@ -220,6 +220,44 @@ TEST_F(Recorder, TransientKindsOnlyWhenSelected) {
     EXPECT_EQ(DaySum(store, "veth1a2b").down, 0u);
 }
 
+// The history records what the all-adapters sum counts: on a host on a bridge that is br0,
+// which holds the host's connection, not its port eth0 (the same bytes again) nor a guest's
+// tap, unless chosen.
+TEST_F(Recorder, TheSumsAdaptersAndTheChosenOne) {
+    auto rows = [](std::uint64_t n) {
+        InterfaceRow lo = Adapter("lo", n, n, 1);
+        lo.loopback = true;
+        InterfaceRow eth0 = Adapter("eth0", n, n, 2);
+        eth0.hardware = true;
+        eth0.masterIndex = 3;
+        InterfaceRow br0 = Adapter("br0", n, n, 3, "bridge");
+        br0.defaultRoute = true;
+        InterfaceRow vnet0 = Adapter("vnet0", n, n, 4, "tap");
+        vnet0.masterIndex = 3;
+        return std::vector<InterfaceRow>{lo, eth0, br0, vnet0};
+    };
+    const struct {
+        const char* chosen;
+        std::vector<std::string> recorded;
+    } cases[] = {{"", {"br0"}}, {"vnet0", {"br0", "vnet0"}}, {"eth0", {"br0", "eth0"}}};
+    int caseNumber = 0;
+    for (const auto& c : cases) {
+        SqliteHistoryStore memory(folder.File("case-" + std::to_string(++caseNumber) + ".sqlite"));
+        ASSERT_TRUE(memory.Open());
+        MonitorRun run(memory, zone, kTuesday10Utc);
+        run.Tick(rows(100), c.chosen);
+        run.Advance(1000);
+        run.Tick(rows(250), c.chosen);
+        ASSERT_TRUE(run.recorder.Commit());
+        std::vector<std::string> keys;
+        for (const auto& adapter : memory.Adapters()) {
+            keys.push_back(adapter.key);
+        }
+        EXPECT_EQ(keys, c.recorded) << "chosen: " << c.chosen;
+        EXPECT_EQ(DaySum(memory, "br0").down, 150u);
+    }
+}
+
 TEST_F(Recorder, SpikeIsDroppedAndLoggedOnce) {
     MonitorRun run(store, zone, kTuesday10Utc);
     std::uint64_t down = 0;

@@ -2,6 +2,7 @@
 #include "NetlinkBuilder.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <vector>
 
 using namespace brennix;
@@ -104,6 +105,70 @@ TEST(NetlinkMessages, ParsesLinkMessages) {
         EXPECT_EQ(std::string(link.hardwareAddress.begin(), link.hardwareAddress.end()),
                   c.hardware);
         EXPECT_EQ(link.kind, c.kind);
+    }
+}
+
+// A bridge or bond port names its master; the all-adapters sum leaves the port to it.
+TEST(NetlinkMessages, ReadsTheMasterOfAPort) {
+    const std::string stats = Attr(IFLA_STATS64, Stats64(1, 2));
+    LinkRecord link;
+    ASSERT_TRUE(ParseLinkMessage(Span(LinkHeader(4) + Attr(IFLA_IFNAME, Name("veth0")) +
+                                      Attr(IFLA_MASTER, Bytes(std::uint32_t{3})) + stats),
+                                 link));
+    EXPECT_EQ(link.master, 3u);
+    ASSERT_TRUE(
+        ParseLinkMessage(Span(LinkHeader(2) + Attr(IFLA_IFNAME, Name("eth0")) + stats), link));
+    EXPECT_EQ(link.master, 0u) << "none";
+}
+
+std::string Route(unsigned char family, unsigned char dstLength, unsigned char type,
+                  std::string_view attributes) {
+    rtmsg header{};
+    header.rtm_family = family;
+    header.rtm_dst_len = dstLength;
+    header.rtm_table = RT_TABLE_MAIN;
+    header.rtm_type = type;
+    return Padded(Bytes(header)) + std::string(attributes);
+}
+
+std::string Hop(int index) {
+    rtnexthop hop{};
+    hop.rtnh_len = sizeof hop;
+    hop.rtnh_ifindex = index;
+    return Bytes(hop);
+}
+
+TEST(NetlinkMessages, ParsesDefaultRoutes) {
+    struct Case {
+        const char* what;
+        std::string payload;
+        bool isDefault;
+        std::vector<std::uint32_t> interfaces;
+    };
+    const std::string oif2 = Attr(RTA_OIF, Bytes(std::uint32_t{2}));
+    const std::string gateway = Attr(RTA_GATEWAY, Bytes(std::uint32_t{0x0100000a}));
+    const Case cases[] = {
+        {"IPv4 default", Route(AF_INET, 0, RTN_UNICAST, gateway + oif2), true, {2}},
+        {"IPv6 default", Route(AF_INET6, 0, RTN_UNICAST, oif2), true, {2}},
+        {"multipath: every next hop's link",
+         Route(AF_INET, 0, RTN_UNICAST, Attr(RTA_MULTIPATH, Hop(3) + Hop(5))),
+         true,
+         {3, 5}},
+        {"a route to a network", Route(AF_INET, 24, RTN_UNICAST, oif2), false, {}},
+        {"an unreachable default", Route(AF_INET6, 0, RTN_UNREACHABLE, oif2), false, {}},
+        {"a local route", Route(AF_INET, 0, RTN_LOCAL, oif2), false, {}},
+        {"another family", Route(AF_MPLS, 0, RTN_UNICAST, oif2), false, {}},
+        {"no link named", Route(AF_INET, 0, RTN_UNICAST, gateway), false, {}},
+        {"shorter than its header", Route(AF_INET, 0, RTN_UNICAST, "").substr(0, 6), false, {}},
+        {"an attribute running past the end",
+         Route(AF_INET, 0, RTN_UNICAST, Attr(RTA_OIF, Bytes(std::uint32_t{2}), 40)),
+         false,
+         {}},
+    };
+    std::vector<std::uint32_t> interfaces{99};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseDefaultRoute(Span(c.payload), interfaces), c.isDefault) << c.what;
+        EXPECT_EQ(interfaces, c.interfaces) << c.what;
     }
 }
 

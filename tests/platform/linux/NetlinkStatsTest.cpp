@@ -1,6 +1,5 @@
 #include "platform/linux/NetlinkStats.h"
 #include "NetlinkBuilder.h"
-#include "platform/linux/LinkChangeWatch.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/linux/NetlinkMessages.h"
 #include "platform/linux/RouteSocket.h"
@@ -113,7 +112,7 @@ TEST(NetlinkStats, TheKernelAnswersTheDumpRequest) {
 }
 
 // In a network namespace of its own nothing changes until the test changes it.
-TEST(LinkChangeWatch, HearsALinkThatChangesAndNothingElse) {
+TEST(RouteChangeSocket, HearsALinkThatChangesAndNothingElse) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "making a network namespace needs root";
     }
@@ -124,19 +123,22 @@ TEST(LinkChangeWatch, HearsALinkThatChangesAndNothingElse) {
         if (::unshare(CLONE_NEWNET) != 0) {
             return;
         }
-        LinkChangeWatch watch;
-        quiet = watch.Changed() ? 1 : 0;
+        RouteChangeSocket changes;
+        const auto any = [](const RouteNews& news) {
+            return news.links || news.routes || news.addresses;
+        };
+        quiet = any(changes.Take()) ? 1 : 0;
         // ip runs in this thread's namespace: a child takes its parent thread's.
         if (std::system("ip link set lo up") != 0) {
             return;
         }
         for (int i = 0; i < 100 && heard != 1; ++i) {
-            heard = watch.Changed() ? 1 : 0;
+            heard = changes.Take().links ? 1 : 0;
             if (heard != 1) {
                 ::usleep(10000);
             }
         }
-        quietAfter = watch.Changed() ? 1 : 0;
+        quietAfter = any(changes.Take()) ? 1 : 0;
     });
     inside.join();
     ASSERT_NE(quiet, -1) << "no namespace could be made";

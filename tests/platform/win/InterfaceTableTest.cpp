@@ -70,8 +70,8 @@ const InterfaceRow* Loopback(const std::vector<InterfaceRow>& rows) {
     return it == rows.end() ? nullptr : &*it;
 }
 
-// The real table with the loopback interface counted like an adapter, so traffic the test
-// makes on its own reaches the sampling.
+// The real table with the loopback interface counted like a hardware adapter, so traffic
+// the test makes on its own reaches the sampling and the all-adapters sum.
 class LoopbackCounted final : public IInterfaceTable {
 public:
     bool ReadInterfaces(std::vector<InterfaceRow>& rows) override {
@@ -83,6 +83,8 @@ public:
                 row.loopback = false;
                 row.connected = true;
                 row.hardwareAddress = {0x02, 0, 0, 0, 0, 1};
+                row.hardware = true;
+                row.kind.clear();
             }
         }
         return true;
