@@ -121,7 +121,9 @@ bool EchoResponse::ReadHead() {
         }
         const std::string_view name = Trimmed(line.substr(0, colon));
         const std::string_view value = Trimmed(line.substr(colon + 1));
-        if (SameWord(name, "Transfer-Encoding")) {
+        if (SameWord(name, "Location")) {
+            location_ = std::string(value);
+        } else if (SameWord(name, "Transfer-Encoding")) {
             chunked_ = chunked_ || Contains(value, "chunked");
         } else if (SameWord(name, "Content-Length")) {
             if (!ReadNumber(value, 10, left_)) {
@@ -167,6 +169,7 @@ EchoResponse::State EchoResponse::Feed(std::string_view bytes) {
         if (status_ >= 100 && status_ < 200) {
             // An interim answer: the real one follows.
             head_.clear();
+            location_.clear();
             chunked_ = sized_ = false;
             return Feed(bytes);
         }

@@ -29,6 +29,8 @@ public:
     // The answer's status code and reason phrase, once the headers are in.
     int status() const { return status_; }
     const std::string& reason() const { return reason_; }
+    // Where an answer of status 3xx sends the asker (a Location header), else empty.
+    const std::string& location() const { return location_; }
     // The start of the body; `whole` when it is all of it.
     const std::string& body() const { return body_; }
     bool whole() const { return whole_; }
@@ -50,6 +52,7 @@ private:
     std::string line_;
     int status_ = 0;
     std::string reason_;
+    std::string location_;
     bool chunked_ = false;
     bool sized_ = false;
     unsigned long long left_ = 0;

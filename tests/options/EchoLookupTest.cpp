@@ -127,6 +127,24 @@ TEST_F(EchoLookup, OnlyTheStartOfAnEndlessBodyIsRead) {
     EXPECT_EQ(ErrorBox(), nullptr);
 }
 
+// A service that moved is followed, a few times at most.
+TEST_F(EchoLookup, RedirectionsAreFollowed) {
+    EchoServer target(Ok("203.0.113.7\n"));
+    EchoServer moved("HTTP/1.1 302 Found\r\nLocation: " + target.Url() +
+                     "\r\nContent-Length: 0\r\n\r\n");
+    Open(moved.Url());
+    LookUp();
+    EXPECT_EQ(options->lblExtIP->text(), "203.0.113.7");
+    EXPECT_EQ(ErrorBox(), nullptr);
+    options.reset();
+
+    EchoServer loop("HTTP/1.1 307 Again\r\nLocation: /\r\nContent-Length: 0\r\n\r\n");
+    Open(loop.Url());
+    LookUp();
+    ASSERT_NE(ErrorBox(), nullptr);
+    EXPECT_EQ(ErrorBox()->text(), "The echo service sent the lookup on more than 5 times.");
+}
+
 // An answer that holds no address says so and leaves the field as it was.
 TEST_F(EchoLookup, AnAnswerWithoutAnAddressIsSaid) {
     EchoServer server(Ok("<html><body>203.0.113.7</body></html>"));

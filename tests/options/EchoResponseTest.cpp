@@ -108,6 +108,14 @@ TEST(EchoResponse, HeadersAreCapped) {
     EXPECT_EQ(response.body(), "");
 }
 
+TEST(EchoResponse, WhereARedirectionLeads) {
+    EchoResponse response;
+    response.Feed("HTTP/1.1 301 Moved\r\nlocation:  https://b.example/ip \r\n\r\n");
+    EXPECT_EQ(response.state(), State::Failed);
+    EXPECT_EQ(response.status(), 301);
+    EXPECT_EQ(response.location(), "https://b.example/ip");
+}
+
 TEST(EchoResponse, TheRequest) {
     EXPECT_EQ(EchoRequest("api.ipify.org", "/"),
               "GET / HTTP/1.1\r\nHost: api.ipify.org\r\nUser-Agent: Brennix\r\n"

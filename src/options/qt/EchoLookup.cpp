@@ -26,13 +26,24 @@ void TEchoLookup::Start(const QUrl& url) {
     if (socket_) {
         return;
     }
+    redirects_ = 0;
+    QString error;
+    if (!Connect(url, error)) {
+        emit Ended({}, false, error);
+        return;
+    }
+    timeout_.start();
+}
+
+bool TEchoLookup::Connect(const QUrl& url, QString& error) {
     response_ = EchoResponse();
     const QString scheme = url.scheme().toLower();
     const bool secure = scheme == QLatin1String("https");
     if ((!secure && scheme != QLatin1String("http")) || url.host().isEmpty()) {
-        emit Ended({}, false, tr("The echo service's address is not an http or https URL."));
-        return;
+        error = tr("The echo service's address is not an http or https URL.");
+        return false;
     }
+    url_ = url;
     const int port = url.port(secure ? 443 : 80);
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     if (host.contains(':')) {
@@ -47,6 +58,11 @@ void TEchoLookup::Start(const QUrl& url) {
     }
     request_ = QByteArray::fromStdString(EchoRequest(host.toStdString(), path.toStdString()));
 
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_.release()->deleteLater();
+    }
     socket_ = std::make_unique<QSslSocket>();
     // Qt would otherwise take in whatever the server sends while the program is busy.
     socket_->setReadBufferSize(static_cast<qint64>(kEchoHeaderLimit));
@@ -60,12 +76,36 @@ void TEchoLookup::Start(const QUrl& url) {
             Finish(socket_->errorString());
         }
     });
-    timeout_.start();
     if (secure) {
         socket_->connectToHostEncrypted(url.host(), static_cast<quint16>(port));
     } else {
         socket_->connectToHost(url.host(), static_cast<quint16>(port));
     }
+    return true;
+}
+
+// A service that moved is followed, never from a secure address to one that is not.
+bool TEchoLookup::Redirected() {
+    const int status = response_.status();
+    if (response_.state() != EchoResponse::State::Failed || response_.location().empty() ||
+        (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)) {
+        return false;
+    }
+    const QUrl next = url_.resolved(QUrl(QString::fromStdString(response_.location())));
+    QString error;
+    if (redirects_ >= kRedirectLimit) {
+        error = tr("The echo service sent the lookup on more than %1 times.").arg(kRedirectLimit);
+    } else if (url_.scheme().toLower() == QLatin1String("https") &&
+               next.scheme().toLower() != QLatin1String("https")) {
+        error = tr("The echo service sent the lookup on to an address that is not secure.");
+    } else {
+        ++redirects_;
+        if (Connect(next, error)) {
+            return true;
+        }
+    }
+    Finish(error);
+    return true;
 }
 
 void TEchoLookup::Read() {
@@ -77,15 +117,16 @@ void TEchoLookup::Read() {
         }
         response_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
-    if (socket_) {
+    if (socket_ && !Redirected()) {
         // The rest of the answer is not wanted.
         Finish({});
     }
 }
 
 void TEchoLookup::Closed() {
+    const QSslSocket* closed = socket_.get();
     Read();
-    if (socket_) {
+    if (socket_ && socket_.get() == closed) {
         response_.End();
         Finish({});
     }

@@ -27,6 +27,8 @@ public:
     // Does nothing while a lookup runs.
     void Start(const QUrl& url);
     bool Running() const { return socket_ != nullptr; }
+    // How many redirections are followed, within the one time limit.
+    static constexpr int kRedirectLimit = 5;
 
 signals:
     // The start of the answer's body (`whole` when it is all of it) and, when the lookup
@@ -34,11 +36,16 @@ signals:
     void Ended(const QByteArray& body, bool whole, const QString& error);
 
 private:
+    // False, with `error` set, when `url` cannot be asked.
+    bool Connect(const QUrl& url, QString& error);
+    bool Redirected();
     void Read();
     void Closed();
     void Finish(const QString& error);
 
     std::unique_ptr<QSslSocket> socket_;
+    QUrl url_;
+    int redirects_ = 0;
     QByteArray request_;
     EchoResponse response_;
     QTimer timeout_;
