@@ -5,11 +5,16 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -17,6 +22,37 @@ namespace {
 
 constexpr char kShowOptions[] = "show-options\n";
 constexpr char kDone[] = "ok\n";
+// How long listening pauses when the process has no descriptor left.
+constexpr int kResumeMs = 200;
+
+// A listening socket at `path`, or -1 with errno set.
+int ListenAt(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool FromThisUser(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
 
 // The same file however it was named (relative, through a link).
 std::string SameFileKey(const std::string& path) {
@@ -127,38 +163,96 @@ void SingleInstance::Listen(std::function<void()> showOptions) {
     struct stat st {};
     if (::lstat(name.toLocal8Bit().constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
         st.st_uid == ::getuid()) {
-        QLocalServer::removeServer(name);
+        ::unlink(name.toLocal8Bit().constData());
     }
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
+    const std::string path = name.toLocal8Bit().toStdString();
+    listener_ = ListenAt(path);
+    if (listener_ < 0) {
         std::fprintf(stderr,
                      "brennix: cannot listen on %s (%s); a later start with this settings file "
                      "cannot reach this monitor.\n",
-                     name.toLocal8Bit().constData(),
-                     server_->errorString().toLocal8Bit().constData());
-        server_.reset();
+                     path.c_str(), std::strerror(errno));
         return;
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+    socketPath_ = path;
+    notifier_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
+    resume_.setSingleShot(true);
+    resume_.setInterval(kResumeMs);
+    connect(&resume_, &QTimer::timeout, this, [this] {
+        if (notifier_) {
+            notifier_->setEnabled(true);
         }
     });
 }
 
+void SingleInstance::Accept() {
+    for (;;) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The connection waits in the queue; the oldest one heard makes room, or a
+                // moment passes. Never given up: later starts must find this monitor.
+                if (!pending_.empty()) {
+                    Drop(pending_.front());
+                    continue;
+                }
+                notifier_->setEnabled(false);
+                resume_.start();
+            }
+            return;
+        }
+        if (!FromThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        if (pending_.size() >= kPendingLimit) {
+            Drop(pending_.front());
+        }
+        pending_.push_back(socket);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
+        QTimer::singleShot(kHandOverMs, socket, [this, socket] { Drop(socket); });
+    }
+}
+
+void SingleInstance::Drop(QLocalSocket* socket) {
+    const auto found = std::find(pending_.begin(), pending_.end(), socket);
+    if (found == pending_.end()) {
+        return;
+    }
+    pending_.erase(found);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void SingleInstance::StopListening() {
-    if (server_) {
-        server_->close();
-        server_.reset();
+    resume_.stop();
+    notifier_.reset();
+    if (listener_ >= 0) {
+        ::close(listener_);
+        listener_ = -1;
+        ::unlink(socketPath_.c_str());
+    }
+    while (!pending_.empty()) {
+        Drop(pending_.front());
     }
 }
 
 void SingleInstance::Answer(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > 256) {
-            socket->abort(); // not one of ours
+            Drop(socket); // not one of ours
         }
         return;
     }
@@ -168,5 +262,5 @@ void SingleInstance::Answer(QLocalSocket* socket) {
         socket->write(kDone);
         socket->flush();
     }
-    socket->disconnectFromServer();
+    Drop(socket);
 }

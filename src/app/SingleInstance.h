@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,15 @@ public:
     // The socket's path for a settings path in `folder`: stable, one per settings file.
     static QString ServerName(const std::string& settingsPath, const std::string& folder);
 
+    // At most this many later starts are heard at a time, each for at most kHandOverMs; an
+    // older one gives way to a newer one. So idle connections cost neither processor time nor
+    // file descriptors, and the socket keeps listening.
+    static constexpr std::size_t kPendingLimit = 4;
+    static constexpr int kHandOverMs = 2000;
+
 private:
+    void Accept();
+    void Drop(class QLocalSocket* socket);
     void Answer(class QLocalSocket* socket);
     QString ExistingServerName() const;
 
@@ -63,6 +72,11 @@ private:
     std::string runtimeDir_;
     std::string tmp_;
     QLockFile lock_;
-    std::unique_ptr<QLocalServer> server_;
+    int listener_ = -1;
+    std::string socketPath_;
+    std::unique_ptr<class QSocketNotifier> notifier_;
+    // When no descriptor is left to accept with, listening pauses for a moment.
+    QTimer resume_;
+    std::deque<class QLocalSocket*> pending_;
     std::function<void()> showOptions_;
 };

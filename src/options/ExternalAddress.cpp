@@ -11,6 +11,17 @@ std::string LeadingAddress(std::string_view answer) {
     return std::string(answer.substr(0, end));
 }
 
+EchoReading ReadEchoAnswer(std::string_view answer, bool whole) {
+    const std::size_t run = LeadingAddress(answer).size();
+    if (run > 0) {
+        return whole || run < answer.size() ? EchoReading::Address : EchoReading::Unfinished;
+    }
+    if (answer.empty()) {
+        return whole ? EchoReading::Empty : EchoReading::Unfinished;
+    }
+    return EchoReading::NoAddress;
+}
+
 std::string EchoServiceUrl(const char* environmentValue, std::string_view builtIn) {
     if (environmentValue != nullptr && *environmentValue != '\0') {
         return environmentValue;

@@ -299,10 +299,21 @@ void TOptionsLogic::btPresetGhostClick() {
     SetSettings(true);
 }
 
-void TOptionsLogic::LookupAnswered(std::string_view answer) {
-    if (!answer.empty()) {
+std::string TOptionsLogic::LookupEnded(std::string_view answer, bool whole,
+                                       std::string_view error) {
+    switch (ReadEchoAnswer(answer, whole)) {
+    case EchoReading::Address:
         controls_.SetText("lblExtIP", LeadingAddress(answer));
+        return {};
+    case EchoReading::NoAddress:
+        // Waiting longer would not have changed that.
+        return kNoAddressText;
+    case EchoReading::Unfinished:
+        return error.empty() ? std::string(kNoAddressText) : std::string(error);
+    case EchoReading::Empty:
+        break;
     }
+    return std::string(error);
 }
 
 void TOptionsLogic::Button4Click() {

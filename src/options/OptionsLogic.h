@@ -6,6 +6,7 @@
 #include "options/Presets.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace brennix {
@@ -41,8 +42,10 @@ public:
     void Button4Click();
     void Button6Click() { monitor_.ResetGraph(); }
     void Button7Click() { monitor_.SmoothPeaks(); }
-    // The external address lookup's answer; an empty one leaves the field as it was.
-    void LookupAnswered(std::string_view answer);
+    // The external address lookup ended with the start of the service's answer (`whole` when
+    // it is all of it) and, when it failed, why. Gives what to tell the user, or nothing; the
+    // field keeps its text unless the answer holds an address.
+    std::string LookupEnded(std::string_view answer, bool whole, std::string_view error);
 
     int GetDrawMode() const;
     void SetDrawMode(int mode);

@@ -126,6 +126,52 @@ TEST_F(SingleInstanceTest, AStartWhileTheMonitorEndsTakesTheLock) {
     EXPECT_EQ(third.TakeLock(), SingleInstance::Start::Running) << "the later start holds it";
 }
 
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// Connections that never say a word: only a few are heard at a time, each for a short while,
+// and a later start is answered all the same.
+TEST_F(SingleInstanceTest, IdleConnectionsNeitherPileUpNorKeepALaterStartOut) {
+    SingleInstance first(settings, run.c_str(), dir.path());
+    ASSERT_EQ(first.TakeLock(), SingleInstance::Start::First);
+    int shown = 0;
+    first.Listen([&shown] { ++shown; });
+    const QString name = SingleInstance::ServerName(settings, run);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.toLocal8Bit().constData());
+    constexpr int kIdle = 12;
+    std::vector<int> idle;
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ASSERT_EQ(::connect(idle.back(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    const int withClients = OpenDescriptors();
+    QTest::qWait(200);
+    // The idle clients' own ends stay open here; of the monitor's ends only the few heard are.
+    EXPECT_LE(OpenDescriptors(), withClients + static_cast<int>(SingleInstance::kPendingLimit) + 2);
+    SingleInstance later(settings, run.c_str(), dir.path());
+    EXPECT_EQ(later.TakeLock(), SingleInstance::Start::Running);
+    EXPECT_EQ(AskMeanwhile([&] { return later.AskRunningToShowOptions(5000); }),
+              SingleInstance::Asked::Answered);
+    EXPECT_EQ(shown, 1);
+    // After their time the last idle ones are let go too: the clients see their ends close.
+    QTest::qWait(SingleInstance::kHandOverMs + 300);
+    int closed = 0;
+    for (const int fd : idle) {
+        char byte = 0;
+        closed += ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0 ? 1 : 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(closed, kIdle);
+}
+
 TEST_F(SingleInstanceTest, WithNothingRunningAskingOnceMakesNothing) {
     SingleInstance start(settings, nullptr, dir.path());
     EXPECT_FALSE(start.AskRunningOnce(200));

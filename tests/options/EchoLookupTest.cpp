@@ -1,6 +1,7 @@
 // The external address lookup against a real HTTP server on 127.0.0.1 that answers the way
 // echo services and broken networks do.
 #include "FakeMonitor.h"
+#include "options/ExternalAddress.h"
 #include "options/qt/TFormOptions.h"
 
 #include <QApplication>
@@ -11,12 +12,15 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -98,7 +102,6 @@ TEST_F(EchoLookup, AnswersShowTheirLeadingAddress) {
     } cases[] = {
         {"address and line break", Ok("203.0.113.7\n"), "203.0.113.7"},
         {"address and text", Ok("203.0.113.7 is where you are"), "203.0.113.7"},
-        {"HTML", Ok("<html><body>203.0.113.7</body></html>"), ""},
         {"IPv6", Ok("2001:db8::1\n"), "2001"},
         {"empty body", Ok(""), "---"},
         {"huge body", Ok("198.51.100.4" + QByteArray(8 << 20, 'x')), "198.51.100.4"},
@@ -122,6 +125,60 @@ TEST_F(EchoLookup, OnlyTheStartOfAnEndlessBodyIsRead) {
     LookUp(3000);
     EXPECT_EQ(options->lblExtIP->text(), "198.51.100.4");
     EXPECT_EQ(ErrorBox(), nullptr);
+}
+
+// A service that moved is followed, a few times at most.
+TEST_F(EchoLookup, RedirectionsAreFollowed) {
+    EchoServer target(Ok("203.0.113.7\n"));
+    EchoServer moved("HTTP/1.1 302 Found\r\nLocation: " + target.Url() +
+                     "\r\nContent-Length: 0\r\n\r\n");
+    Open(moved.Url());
+    LookUp();
+    EXPECT_EQ(options->lblExtIP->text(), "203.0.113.7");
+    EXPECT_EQ(ErrorBox(), nullptr);
+    options.reset();
+
+    EchoServer loop("HTTP/1.1 307 Again\r\nLocation: /\r\nContent-Length: 0\r\n\r\n");
+    Open(loop.Url());
+    LookUp();
+    ASSERT_NE(ErrorBox(), nullptr);
+    EXPECT_EQ(ErrorBox()->text(), "The echo service sent the lookup on more than 5 times.");
+}
+
+// An answer that holds no address says so and leaves the field as it was.
+TEST_F(EchoLookup, AnAnswerWithoutAnAddressIsSaid) {
+    EchoServer server(Ok("<html><body>203.0.113.7</body></html>"));
+    Open(server.Url());
+    options->lblExtIP->setText("192.0.2.1");
+    LookUp();
+    ASSERT_NE(ErrorBox(), nullptr);
+    EXPECT_EQ(ErrorBox()->text(), "The echo service's answer holds no address.");
+    EXPECT_EQ(options->lblExtIP->text(), "192.0.2.1");
+}
+
+// A service that stalls after the address: the address that came is shown; one that stalls
+// within the address fails.
+TEST_F(EchoLookup, WhatCameBeforeAStallCounts) {
+    const struct {
+        QByteArray sent;
+        const char* shown;
+        bool said;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n203.0.113.7\n", "203.0.113.7", false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n203.0.11", "192.0.2.1", true},
+    };
+    for (const auto& c : cases) {
+        EchoServer stalling(c.sent, true);
+        Open(stalling.Url());
+        options->lblExtIP->setText("192.0.2.1");
+        LookUp(brennix::kEchoTimeoutMs + 2000);
+        EXPECT_EQ(options->lblExtIP->text(), c.shown);
+        ASSERT_EQ(ErrorBox() != nullptr, c.said);
+        if (c.said) {
+            EXPECT_TRUE(ErrorBox()->text().contains("5 seconds"));
+        }
+        options.reset();
+    }
 }
 
 TEST_F(EchoLookup, FailuresShowTheErrorAndKeepTheField) {
@@ -196,6 +253,90 @@ TEST_F(EchoLookup, NoMoreThanTheAnswerIsTakenInWhileTheProgramIsBusy) {
     ::close(listener);
     // What the kernel's socket buffers hold comes on top of what the program reads.
     EXPECT_LT(takenWhileBusy, std::int64_t{32} << 20);
+}
+
+// Sends a status line and then headers without end, until the reader hangs up or the test
+// ends: lines of 64 KB, or one line that never ends. It notes when it sees the hang-up.
+class HeaderFlood {
+public:
+    explicit HeaderFlood(bool oneLine) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        sender_ = std::thread([this, oneLine] { Send(oneLine); });
+    }
+    ~HeaderFlood() {
+        stop_ = true;
+        sender_.join();
+        ::close(listener_);
+    }
+    QByteArray Url() const { return "http://127.0.0.1:" + QByteArray::number(port_) + "/"; }
+    bool HungUp() const { return hungUp_; }
+    std::int64_t Sent() const { return sent_; }
+
+private:
+    bool Ready(int fd, short events) const {
+        pollfd wanted{fd, events, 0};
+        while (!stop_) {
+            if (::poll(&wanted, 1, 50) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Send(bool oneLine) {
+        if (!Ready(listener_, POLLIN)) {
+            return;
+        }
+        const int peer = ::accept(listener_, nullptr, nullptr);
+        char request[4096];
+        [[maybe_unused]] const auto got = ::recv(peer, request, sizeof request, 0);
+        std::string chunk = "HTTP/1.1 200 OK\r\n";
+        ::send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        chunk = oneLine ? std::string(64 << 10, 'a')
+                        : "X-Flood: " + std::string(64 << 10, 'a') + "\r\n";
+        while (Ready(peer, POLLOUT)) {
+            const auto n = ::send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN) {
+                hungUp_ = true;
+                break;
+            }
+            sent_ += std::max<std::int64_t>(n, 0);
+        }
+        ::close(peer);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> hungUp_{false};
+    std::atomic<std::int64_t> sent_{0};
+    std::thread sender_;
+};
+
+// Headers that never end: the lookup gives up once they pass their limit, and its connection
+// ends with it, so nothing more is taken in.
+TEST_F(EchoLookup, AHeaderFloodEndsWithItsConnection) {
+    for (const bool oneLine : {false, true}) {
+        SCOPED_TRACE(oneLine ? "one endless line" : "endless lines");
+        HeaderFlood flood(oneLine);
+        Open(flood.Url());
+        options->lblExtIP->setText("192.0.2.1");
+        LookUp(brennix::kEchoTimeoutMs + 2000);
+        ASSERT_NE(ErrorBox(), nullptr);
+        EXPECT_TRUE(ErrorBox()->text().contains("KB of headers"))
+            << ErrorBox()->text().toStdString();
+        EXPECT_EQ(options->lblExtIP->text(), "192.0.2.1");
+        EXPECT_TRUE(QTest::qWaitFor([&flood] { return flood.HungUp(); }, 2000))
+            << "still sending after " << flood.Sent() << " bytes";
+        options.reset();
+    }
 }
 
 TEST_F(EchoLookup, AServerThatNeverAnswersTimesOutWhileTheProgramRuns) {

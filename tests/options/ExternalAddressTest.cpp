@@ -20,6 +20,26 @@ TEST(ExternalAddress, LeadingDigitsAndDots) {
     }
 }
 
+TEST(ExternalAddress, WhatAnAnswerSaysOfTheAddress) {
+    const struct {
+        const char* answer;
+        bool whole;
+        EchoReading reading;
+    } cases[] = {{"203.0.113.7\n", true, EchoReading::Address},
+                 {"203.0.113.7", true, EchoReading::Address},
+                 {"203.0.113.7\n", false, EchoReading::Address},
+                 {"203.0.113.7 and more", false, EchoReading::Address},
+                 {"203.0.113.7", false, EchoReading::Unfinished},
+                 {"", false, EchoReading::Unfinished},
+                 {"", true, EchoReading::Empty},
+                 {"<html>", true, EchoReading::NoAddress},
+                 {"<ht", false, EchoReading::NoAddress},
+                 {" 203.0.113.7", true, EchoReading::NoAddress}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadEchoAnswer(c.answer, c.whole), c.reading) << c.answer << " " << c.whole;
+    }
+}
+
 TEST(ExternalAddress, ServiceUrlHostAndHint) {
     EXPECT_EQ(EchoServiceUrl(nullptr, "https://a.example/"), "https://a.example/");
     EXPECT_EQ(EchoServiceUrl("", "https://a.example/"), "https://a.example/");

@@ -3,6 +3,7 @@
 #include "options/OptionsLogic.h"
 #include "FakeControls.h"
 #include "FakeMonitor.h"
+#include "options/ExternalAddress.h"
 
 #include <gtest/gtest.h>
 #include <variant>
@@ -385,16 +386,33 @@ TEST_F(OptionsLogic, TheMonitorsCommandsLeaveTheKeyboardWhereItIs) {
 
 TEST_F(OptionsLogic, ShowingResetsTheExternalAddressAndHidingWritesOnce) {
     Create();
+    const std::string timedOut = "The echo service did not answer within 5 seconds.";
     const struct {
         const char* answer;
-        const char* shown;
-    } answers[] = {{"203.0.113.7\n", "203.0.113.7"}, {"203.0.113.7 is you", "203.0.113.7"},
-                   {"<html>203.0.113.7</html>", ""}, {"address: 1.2.3.4", ""},
-                   {"2001:db8::1", "2001"},          {"", ""}};
+        bool whole;
+        std::string error;
+        const char* shown; // null: unchanged
+        std::string said;
+    } answers[] = {
+        {"203.0.113.7\n", true, "", "203.0.113.7", ""},
+        {"203.0.113.7 is you", true, "", "203.0.113.7", ""},
+        {"<html>203.0.113.7</html>", true, "", nullptr, kNoAddressText},
+        {"address: 1.2.3.4", true, "", nullptr, kNoAddressText},
+        {"2001:db8::1", true, "", "2001", ""},
+        {"", true, "", nullptr, ""},
+        // What had come when the service stalled or was cut off.
+        {"203.0.113.7\n", false, timedOut, "203.0.113.7", ""},
+        {"203.0.113.7", false, timedOut, nullptr, timedOut},
+        {"203.0.11", false, "", nullptr, kNoAddressText},
+        {"<html>", false, timedOut, nullptr, kNoAddressText},
+        {"", false, timedOut, nullptr, timedOut},
+        {"", false, "Connection refused", nullptr, "Connection refused"},
+    };
     for (const auto& a : answers) {
         controls.SetText("lblExtIP", "9.9.9.9");
-        logic.LookupAnswered(a.answer);
-        EXPECT_EQ(controls.Text("lblExtIP"), *a.answer ? a.shown : "9.9.9.9") << a.answer;
+        EXPECT_EQ(logic.LookupEnded(a.answer, a.whole, a.error), a.said) << a.answer;
+        EXPECT_EQ(controls.Text("lblExtIP"), a.shown != nullptr ? a.shown : "9.9.9.9")
+            << a.answer << " whole " << a.whole;
     }
     logic.FormShow();
     EXPECT_EQ(controls.Text("lblExtIP"), "---");

@@ -35,20 +35,22 @@ TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
     setWindowTitle(QStringLiteral("Brennix Options"));
     echoUrl_ = EchoServiceUrl(std::getenv(kEchoUrlVariable), BRENNIX_ECHO_URL);
     lookup_ = new TEchoLookup(this);
-    connect(lookup_, &TEchoLookup::Answered, this, [this](const QByteArray& body) {
-        LookupEnded();
-        logic_.LookupAnswered(
-            std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
-    });
-    connect(lookup_, &TEchoLookup::Failed, this, [this](const QString& error) {
-        LookupEnded();
-        auto* box =
-            new QMessageBox(QMessageBox::Critical, windowTitle(), error, QMessageBox::Ok, this);
-        // The text carries what the server sent.
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    connect(lookup_, &TEchoLookup::Ended, this,
+            [this](const QByteArray& body, bool whole, const QString& error) {
+                LookupEnded();
+                const std::string said = logic_.LookupEnded(
+                    std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                    whole, error.toStdString());
+                if (said.empty()) {
+                    return;
+                }
+                auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), QText(said),
+                                            QMessageBox::Ok, this);
+                // The text carries what the server sent.
+                box->setTextFormat(Qt::PlainText);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+            });
 
     auto* window = new QVBoxLayout(this);
     window->setSizeConstraint(QLayout::SetFixedSize);

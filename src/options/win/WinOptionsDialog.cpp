@@ -501,14 +501,16 @@ void TWinOptionsDialog::checkRealIP() {
 void TWinOptionsDialog::LookupEnded() {
     const EchoAnswer answer = lookup_.TakeAnswer();
     EnableWindow(Control("Button9"), TRUE);
-    if (answer.ok) {
-        logic_.LookupAnswered(answer.body);
+    // A body of the full limit was cut there.
+    const bool whole = answer.ok && answer.body.size() < kEchoAnswerLimit;
+    const std::string said = logic_.LookupEnded(answer.body, whole, answer.error);
+    if (said.empty()) {
         monitor_.Trace("ExternalAddress " + Text("lblExtIP"));
         return;
     }
-    monitor_.Trace("ExternalAddressFailed: " + answer.error);
+    monitor_.Trace("ExternalAddressFailed: " + said);
     // Said in a box over the options window; the monitor goes on meanwhile.
-    MessageBoxW(dialog_, Utf8ToWide(answer.error).c_str(), L"Brennix: external address",
+    MessageBoxW(dialog_, Utf8ToWide(said).c_str(), L"Brennix: external address",
                 MB_OK | MB_ICONERROR);
 }
 

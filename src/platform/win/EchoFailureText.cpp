@@ -1,5 +1,6 @@
 #include "platform/win/EchoFailureText.h"
 
+#include "options/EchoResponse.h"
 #include "options/ExternalAddress.h"
 #include "platform/win/WideText.h"
 
@@ -40,6 +41,9 @@ std::string EchoFailureText(unsigned long code, std::string_view host) {
         return "Could not connect to " + name + ".";
     case ERROR_WINHTTP_CONNECTION_ERROR:
         return "The connection to " + name + " was closed.";
+    case ERROR_WINHTTP_HEADER_SIZE_OVERFLOW:
+        return "The echo service's answer has more than " +
+               std::to_string(kEchoHeaderLimit / 1024) + " KB of headers.";
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
         return "The answer of " + name + " is not HTTP.";
     case ERROR_WINHTTP_SECURE_INVALID_CA:

@@ -1,5 +1,6 @@
 #include "platform/win/WinEchoLookup.h"
 
+#include "options/EchoResponse.h"
 #include "options/ExternalAddress.h"
 #include "platform/win/EchoFailureText.h"
 #include "platform/win/WideText.h"
@@ -8,6 +9,7 @@
 
 #include <winhttp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -57,6 +59,11 @@ void CALLBACK OnNotification(HINTERNET, DWORD_PTR context, DWORD status, void* i
         break;
     case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
         call->bytes = length;
+        ::SetEvent(call->step);
+        break;
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+        call->bytes =
+            info != nullptr && length >= sizeof(DWORD) ? *static_cast<const DWORD*>(info) : 0;
         ::SetEvent(call->step);
         break;
     case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
@@ -204,6 +211,10 @@ EchoAnswer Fetch(const Target& target, HANDLE abandon, Clock::time_point deadlin
     if (!request) {
         return failed(::GetLastError());
     }
+    // WinHTTP fails the request once the headers pass this, and with it ends the connection.
+    DWORD headerLimit = static_cast<DWORD>(kEchoHeaderLimit);
+    ::WinHttpSetOption(request.get(), WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE, &headerLimit,
+                       sizeof(headerLimit));
     auto* call = new Call;
     auto context = reinterpret_cast<DWORD_PTR>(call);
     if (!::WinHttpSetOption(request.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context,
@@ -255,13 +266,20 @@ EchoAnswer Fetch(const Target& target, HANDLE abandon, Clock::time_point deadlin
         return Failure(EchoStatusText(status));
     }
     std::size_t got = 0;
+    // Asked what has arrived before each read: a read of more than that may wait for the rest,
+    // and an address that came before the service stalled still counts.
     while (got < kEchoAnswerLimit) {
         call->bytes = 0;
-        EchoAnswer read =
-            step(::WinHttpReadData(request.get(), call->buffer + got,
-                                   static_cast<DWORD>(kEchoAnswerLimit - got), nullptr));
-        if (!read.ok) {
-            return read;
+        EchoAnswer arrived = step(::WinHttpQueryDataAvailable(request.get(), nullptr));
+        if (arrived.ok && call->bytes > 0) {
+            const auto want =
+                std::min<DWORD>(call->bytes, static_cast<DWORD>(kEchoAnswerLimit - got));
+            call->bytes = 0;
+            arrived = step(::WinHttpReadData(request.get(), call->buffer + got, want, nullptr));
+        }
+        if (!arrived.ok) {
+            arrived.body.assign(call->buffer, got);
+            return arrived;
         }
         if (call->bytes == 0) {
             break;

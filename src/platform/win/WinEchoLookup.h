@@ -9,7 +9,8 @@ struct HWND__;
 namespace brennix {
 
 // How one lookup of the external address ended: the start of the answer's body (at most
-// kEchoAnswerLimit bytes) or, when it failed, why, in words for the user.
+// kEchoAnswerLimit bytes) and, when it failed, why, in words for the user; a failed lookup's
+// body is what had come of a 2xx answer's body when the service stalled.
 struct EchoAnswer {
     bool ok = false;
     std::string body;

@@ -50,6 +50,8 @@ TEST(EchoFailureText, SaysWhatWentWrongWithWhichHost) {
          "The secure connection to api.example failed: its certificate is made out to another "
          "name."},
         {ERROR_WINHTTP_SECURE_FAILURE, "The secure connection to api.example failed."},
+        {ERROR_WINHTTP_HEADER_SIZE_OVERFLOW,
+         "The echo service's answer has more than 16 KB of headers."},
         {ERROR_WINHTTP_UNRECOGNIZED_SCHEME,
          "The echo service's address is not an http or https URL."},
     };

@@ -8,6 +8,7 @@
 #include <wincrypt.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -283,4 +284,47 @@ TEST(WinEchoLookup, DestroyedWhileRunningEndsItsWorkerAndNeverPosts) {
     EXPECT_TRUE(WorkersEnd(milliseconds(kEchoTimeoutMs / 2)));
     asker.Pump(milliseconds(300), [] { return false; });
     EXPECT_EQ(asker.answers(), 0);
+}
+
+bool UnderWine() {
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Headers that never end: the lookup fails within its time, and the service sees its
+// connection end, so nothing more is taken in.
+TEST(WinEchoLookup, AHeaderFloodEndsWithItsConnection) {
+    const auto hangups = [] {
+        return LookUp(Url("http", "BRENNIX_TEST_ECHO_PLAIN", "/hangups")).answer.body;
+    };
+    const std::string before = hangups();
+    ASSERT_FALSE(before.empty());
+    const Looked looked = LookUp(Url("http", "BRENNIX_TEST_ECHO_PLAIN", "/headers"));
+    ASSERT_TRUE(looked.posted);
+    EXPECT_FALSE(looked.answer.ok);
+    EXPECT_LE(looked.took.count(), kEchoTimeoutMs + 1500);
+    if (UnderWine()) {
+        // Wine's WinHTTP (8.0) takes header lines in without a limit in its own worker, which
+        // closing the request does not stop; Windows' ends the request at the header limit.
+        std::printf("under wine: the header flood ends with: %s\n", looked.answer.error.c_str());
+        return;
+    }
+    EXPECT_EQ(looked.answer.error, "The echo service's answer has more than 16 KB of headers.");
+    const std::string after = std::to_string(std::stoi(before) + 1) + "\n";
+    const auto end = Clock::now() + milliseconds(3000);
+    std::string seen = hangups();
+    while (seen != after && Clock::now() < end) {
+        ::Sleep(100);
+        seen = hangups();
+    }
+    EXPECT_EQ(seen, after) << "the flood still runs after " << looked.took.count()
+                           << " ms: " << looked.answer.error;
+}
+
+// A service that stalls after the whole address: what came is kept with the failure.
+TEST(WinEchoLookup, WhatCameBeforeAStallIsKept) {
+    const Looked looked = LookUp(Url("http", "BRENNIX_TEST_ECHO_PLAIN", "/stalled"));
+    ASSERT_TRUE(looked.posted);
+    EXPECT_FALSE(looked.answer.ok);
+    EXPECT_EQ(looked.answer.error, "The echo service did not answer within 5 seconds.");
+    EXPECT_EQ(looked.answer.body, "203.0.113.7\n");
 }

@@ -8,6 +8,9 @@ Serves plain HTTP, HTTPS with CERT, and HTTPS with UNTRUSTED_CERT, each with the
   /endless   digits without end (no length; the answer ends only when the client leaves)
   /missing   404
   /silent    accepts and never answers
+  /headers   a status line and then header lines of 64 KB without end
+  /stalled   the start of an answer, "203.0.113.7" and a line feed, then nothing
+  /hangups   how many /headers answers ended because the client hung up, and a line feed
 and writes "name=port" lines to PORTS_FILE once all listen: plain, secure, untrusted, and
 refused (a port that was free a moment ago, where nothing listens). Runs until killed.
 """
@@ -18,6 +21,10 @@ import ssl
 import sys
 import threading
 import time
+
+
+hangups = 0
+hangups_lock = threading.Lock()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -44,6 +51,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(chunk)
             except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
                 pass
+        elif self.path == "/headers":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\n")
+            line = b"X-Flood: " + b"a" * 65536 + b"\r\n"
+            try:
+                while True:
+                    self.wfile.write(line)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                global hangups
+                with hangups_lock:
+                    hangups += 1
+        elif self.path == "/hangups":
+            with hangups_lock:
+                body = f"{hangups}\n".encode()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        elif self.path == "/stalled":
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            self.wfile.write(b"203.0.113.7\n")
+            self.wfile.flush()
+            time.sleep(60)
         elif self.path == "/silent":
             time.sleep(60)
         else:
