@@ -1,5 +1,7 @@
 #include "history/sqlite/SqliteHistoryStore.h"
 
+#include "platform/FileStore.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -210,10 +212,18 @@ bool SqliteHistoryStore::Execute(const char* sql) {
     return true;
 }
 
-bool SqliteHistoryStore::OpenFile(const std::string& path, const Options& options) {
+bool SqliteHistoryStore::OpenFile(const std::string& givenPath, const Options& options) {
+    // Links on the way are followed only as the settings file's are; SQLite then opens the
+    // resolved path without following any link, its journal and WAL files included.
+    std::string why;
+    const std::string path = ResolveOwnPath(givenPath, why);
+    if (path.empty()) {
+        problem_ = "cannot open " + givenPath + ": " + why;
+        return false;
+    }
     const bool readOnly = options.mode == Mode::ReadOnly;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                         options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
         return Fail("cannot open " + path);
     }
@@ -272,7 +282,8 @@ bool SqliteHistoryStore::ChooseJournal(const std::string& path, const Options& o
             // A failed switch may leave the connection unusable: start afresh.
             sqlite3_close_v2(db_);
             db_ = nullptr;
-            const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+            const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                              SQLITE_OPEN_NOFOLLOW;
             if (sqlite3_open_v2(path.c_str(), &db_, flags,
                                 options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
                 return Fail("cannot open " + path);
