@@ -267,6 +267,7 @@ TEST_F(Monitor, ASaveLeavesAloneWhatTookTheSettingsFilesPlace) {
          },
          "is not a Brennix settings file (it has no [Brennix] section); it is left as it is",
          false},
+#ifndef _WIN32
         {"a named pipe",
          [](const std::string& ini, const std::string&) {
              std::filesystem::remove(ini);
@@ -280,11 +281,14 @@ TEST_F(Monitor, ASaveLeavesAloneWhatTookTheSettingsFilesPlace) {
              ASSERT_EQ(::lchown(ini.c_str(), 65534, 65534), 0);
          },
          "belongs to another user (uid 65534) and is not followed", true},
+#endif
     };
     for (const auto& c : cases) {
+#ifndef _WIN32
         if (c.needsRoot && ::geteuid() != 0) {
             continue; // only root can give a link to another user
         }
+#endif
         SCOPED_TRACE(c.what);
         TempDir caseDir;
         const std::string path = caseDir.file("brennix.ini");
@@ -325,6 +329,7 @@ TEST_F(Monitor, ASaveLeavesAloneWhatTookTheSettingsFilesPlace) {
     }
 }
 
+#ifndef _WIN32
 // A settings folder others may write in is said once at the start, where save failures are.
 TEST_F(Monitor, ASharedSettingsFolderIsSaidOnce) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
@@ -341,6 +346,7 @@ TEST_F(Monitor, ASharedSettingsFolderIsSaidOnce) {
                                     ", the settings file's folder: they could replace " + ini());
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 }
+#endif
 
 TEST_F(Monitor, ABlinkInvertsThePictureAndEndsShown) {
     Start();

@@ -140,7 +140,7 @@ FileWriteResult WriteFileAtomically(const std::string& path, const std::string& 
     std::wstring name;
     Handle file(CreateTemporary(target, name));
     if (!file.Valid()) {
-        return {static_cast<int>(::GetLastError())};
+        return {static_cast<int>(::GetLastError()), {}};
     }
     // The first step that fails tells why; the steps after it are left out.
     DWORD error = 0;
@@ -168,7 +168,7 @@ FileWriteResult WriteFileAtomically(const std::string& path, const std::string& 
     if (error != 0) {
         ::DeleteFileW(name.c_str());
     }
-    return {static_cast<int>(error)};
+    return {static_cast<int>(error), {}};
 }
 
 std::string FileErrorText(int error) {
