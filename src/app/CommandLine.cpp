@@ -110,8 +110,16 @@ int SetAutostart(const CommandChoice& choice) {
     const std::string executable = brennix::ExecutablePath();
     const std::string settings =
         choice.settingsPath.empty() ? "" : AbsolutePath(choice.settingsPath);
-    if (!brennix::WriteFileAtomically(path, AutostartEntryText(executable, settings))) {
-        std::fprintf(stderr, "brennix: cannot write %s\n", path.c_str());
+    std::string problem;
+    if (!brennix::MakeOwnFolder(std::filesystem::path(path).parent_path().string(), problem)) {
+        std::fprintf(stderr, "brennix: %s\n", problem.c_str());
+        return 1;
+    }
+    const brennix::FileWriteResult written =
+        brennix::WriteFileAtomically(path, AutostartEntryText(executable, settings));
+    if (!written) {
+        std::fprintf(stderr, "brennix: cannot write %s: %s\n", path.c_str(),
+                     brennix::FileWriteFailureText(written).c_str());
         return 1;
     }
     std::printf("Wrote %s\n", path.c_str());
@@ -197,17 +205,27 @@ int CarryOutCommand(const CommandChoice& choice) {
 std::string SettingsFileToUse(const CommandChoice& choice, int& exitStatus) {
     exitStatus = 0;
     if (choice.settingsPath.empty()) {
-        return LocateSettingsFile(brennix::ExecutablePath());
+        const std::string path = LocateSettingsFile(brennix::ExecutablePath());
+        // The program's own folder is the one folder it makes: the history, opened before
+        // any settings are written, is kept there too.
+        std::string problem;
+        if (choice.action == CommandAction::Run &&
+            !brennix::MakeOwnFolder(std::filesystem::path(path).parent_path().string(), problem)) {
+            std::fprintf(stderr, "brennix: %s\n", problem.c_str());
+        }
+        return path;
     }
     const std::string path = AbsolutePath(choice.settingsPath);
-    const auto problem = JudgeSettingsFile(GatherSettingsFileFacts(path));
-    // --totals and --history only read: a folder that cannot be written does not stand in
-    // their way.
+    const SettingsFileFacts facts = GatherSettingsFileFacts(path);
+    const auto problem = JudgeSettingsFile(facts);
+    // --totals and --history only read: a folder that cannot be written, or is not there,
+    // does not stand in their way.
     const bool readOnly =
         choice.action == CommandAction::Totals || choice.action == CommandAction::History;
     if (problem != SettingsFileProblem::None &&
-        !(readOnly && problem == SettingsFileProblem::FolderNotWritable)) {
-        std::fprintf(stderr, "%s\n", DescribeSettingsFileProblem(problem, path).c_str());
+        !(readOnly && (problem == SettingsFileProblem::FolderNotWritable ||
+                       problem == SettingsFileProblem::FolderMissing))) {
+        std::fprintf(stderr, "%s\n", DescribeSettingsFileProblem(problem, path, facts).c_str());
         exitStatus = 1;
     }
     return path;

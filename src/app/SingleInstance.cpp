@@ -106,9 +106,8 @@ QString SingleInstance::ServerName(const std::string& settingsPath, const std::s
 }
 
 SingleInstance::Start SingleInstance::TakeLock() {
-    std::error_code error;
-    std::filesystem::create_directories(
-        std::filesystem::path(SameFileKey(settingsPath_)).parent_path(), error);
+    // No folder is made for the lock: the settings file's folder exists (the program's own
+    // is made at the start, another one must be there), or the monitor runs unguarded.
     if (lock_.tryLock(0)) {
         return Start::First;
     }

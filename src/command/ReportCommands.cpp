@@ -22,12 +22,16 @@ bool Exists(const std::string& path) {
 } // namespace
 
 CommandOutput TotalsCommand(const std::string& settingsPath, brennix::IInterfaceTable& interfaces) {
-    std::string text;
-    if (Exists(settingsPath) && !brennix::ReadWholeFile(settingsPath, text)) {
+    const brennix::OwnFileRead read = brennix::ReadOwnFile(settingsPath);
+    if (read.state == brennix::OwnFileRead::State::Refused) {
+        SettingsFileFacts facts;
+        facts.unreadable = read.problem;
         return {{},
-                DescribeSettingsFileProblem(SettingsFileProblem::Unreadable, settingsPath) + "\n",
+                DescribeSettingsFileProblem(SettingsFileProblem::Unreadable, settingsPath, facts) +
+                    "\n",
                 1};
     }
+    const std::string& text = read.text;
     std::vector<brennix::InterfaceRow> rows;
     const CountedBytes counted =
         interfaces.ReadInterfaces(rows) ? SumConnectedAdapters(rows) : CountedBytes{};

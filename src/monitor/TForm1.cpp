@@ -9,6 +9,8 @@
 #include "window/LinkedWindowNames.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 using namespace brennix;
 
@@ -77,9 +79,22 @@ void TForm1::FormCreate() {
     CreateTrayIcon();
     LastTick = platform_.clock.NowMs();
 
-    std::string text;
-    ReadWholeFile(IniFileName, text);
-    showoptions = IsFirstRun(ProfileFile(text));
+    const OwnFileRead read = ReadOwnFile(IniFileName);
+    showoptions = IsFirstRun(ProfileFile(read.text));
+    SayWhenFolderShared(read);
+}
+
+void TForm1::SayWhenFolderShared(const OwnFileRead& read) {
+    if (!read.folderShared) {
+        return;
+    }
+    std::string said = "other users can add and rename files in " + read.folder +
+                       ", the settings file's folder: they could replace " + IniFileName;
+    std::fprintf(stderr, "brennix: %s\n", said.c_str());
+    if (platform_.tray != nullptr) {
+        said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+        platform_.tray->ShowMessage("Brennix", said);
+    }
 }
 
 void TForm1::StartSampling() {
@@ -94,10 +109,11 @@ void TForm1::StartSampling() {
 
 void TForm1::config_read() {
     Trace("config_read");
-    std::string text;
-    ReadWholeFile(IniFileName, text); // a missing or unreadable file reads as empty
+    // A missing file, or one that may not be read (its save says why), reads as empty.
+    const OwnFileRead read = ReadOwnFile(IniFileName);
+    settingsTextAtStart_ = read.text;
     StoredValues stored;
-    ReadSettings(ProfileFile(text), platform_.screen.Monitors(), *this, stored);
+    ReadSettings(ProfileFile(read.text), platform_.screen.Monitors(), *this, stored);
     SetOuterBounds(stored.bounds);
     TotDL = stored.totalDL;
     TotUL = stored.totalUL;

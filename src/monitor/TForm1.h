@@ -189,6 +189,12 @@ private:
     brennix::TFrameInput FrameInput();
     // Writes the settings file with the window at `bounds`; says a failed write.
     void WriteSettingsFile(const brennix::WindowBounds& bounds);
+    // The settings file's text before a save; false, with the failure noted as a failed
+    // write of `totals`, when what is at the path may not be replaced.
+    bool ReadSettingsForSave(std::string& text, const brennix::ByteTotals& totals, bool inTray);
+    // Says once, on standard error and beside the tray icon, that other users may change
+    // the settings file's folder.
+    void SayWhenFolderShared(const brennix::OwnFileRead& read);
     // The window's bounds as the file keeps them: never beyond the top left corner.
     brennix::WindowBounds StoredBounds() const;
     // Writes the totals while the program runs, once they are due (see TTotalsSaving).
@@ -221,6 +227,9 @@ private:
     bool historyOpened_ = false;
     // Made once the file's totals are read.
     std::optional<brennix::TTotalsSaving> totalsSaving_;
+    // The settings file as the start read it: a save replaces no other text that has no
+    // settings in it.
+    std::string settingsTextAtStart_;
     std::string trayTipWithQuota_;
     std::vector<brennix::TrayMenuEntry> menu_;
     brennix::INativeWindows* windows_ = nullptr;

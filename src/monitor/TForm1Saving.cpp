@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <utility>
 
 using namespace brennix;
 
@@ -19,11 +21,44 @@ WindowBounds TForm1::StoredBounds() const {
     return bounds;
 }
 
+namespace {
+
+// Why the file at the settings path may not be replaced now, or empty. Checked at every
+// save: the file the monitor started with may have been swapped since for another one
+// (the program's own file, damaged before the start, is rewritten clean).
+std::string WhyNotReplaced(const std::string& path, const OwnFileRead& read,
+                           const std::string& textAtStart) {
+    if (read.state == OwnFileRead::State::Refused) {
+        return read.problem;
+    }
+    if (read.state == OwnFileRead::State::Read && read.text != textAtStart &&
+        read.text.find_first_not_of(" \t\r\n") != std::string::npos &&
+        !ProfileFile(read.text).HasSection("Brennix")) {
+        return path + " is not a Brennix settings file (it has no [Brennix] section); it is "
+                      "left as it is";
+    }
+    return {};
+}
+
+} // namespace
+
+bool TForm1::ReadSettingsForSave(std::string& text, const ByteTotals& totals, bool inTray) {
+    OwnFileRead read = ReadOwnFile(IniFileName);
+    if (std::string why = WhyNotReplaced(IniFileName, read, settingsTextAtStart_); !why.empty()) {
+        NoteSettingsWrite({EPERM, std::move(why)}, totals, inTray);
+        return false;
+    }
+    text = std::move(read.text);
+    return true;
+}
+
 void TForm1::WriteSettingsFile(const WindowBounds& bounds) {
-    std::string text;
-    ReadWholeFile(IniFileName, text);
-    ProfileFile file(text);
     const ByteTotals totals = CountedTotals();
+    std::string text;
+    if (!ReadSettingsForSave(text, totals, true)) {
+        return;
+    }
+    ProfileFile file(text);
     const StoredValues stored{bounds, static_cast<std::uint32_t>(Timer1.Interval()), totals.down,
                               totals.up};
     brennix::WriteSettings(file, *this, stored);
@@ -48,7 +83,9 @@ void TForm1::SaveTotalsAtExit() {
         return;
     }
     std::string text;
-    ReadWholeFile(IniFileName, text);
+    if (!ReadSettingsForSave(text, totals, false)) {
+        return;
+    }
     ProfileFile file(text);
     WriteTotals(file, totals.down, totals.up);
     NoteSettingsWrite(WriteFileAtomically(IniFileName, file.Text()), totals, false);
@@ -58,7 +95,7 @@ void TForm1::NoteSettingsWrite(const FileWriteResult& result, ByteTotals totals,
     if (!totalsSaving_ || !totalsSaving_->Written(totals, static_cast<bool>(result))) {
         return;
     }
-    std::string said = SaveFailureText(IniFileName, FileErrorText(result.error));
+    std::string said = SaveFailureText(IniFileName, FileWriteFailureText(result));
     std::fprintf(stderr, "brennix: %s\n", said.c_str());
     if (inTray && platform_.tray != nullptr) {
         said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));

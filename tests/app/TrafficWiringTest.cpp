@@ -373,7 +373,8 @@ TEST_F(TrafficWiring, AFailedWriteIsSaidOnceAndTriedAgain) {
                                     ": " + std::strerror(ENOTDIR) +
                                     "; tried again at the next save");
 
-    std::filesystem::remove(blocked); // the folder can be made again
+    std::filesystem::remove(blocked); // the folder is there again
+    std::filesystem::create_directory(blocked);
     testing::internal::CaptureStderr();
     minuteOfTraffic();
     EXPECT_EQ(Said(testing::internal::GetCapturedStderr()), "");

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The command line of the real program, without any display: each option, unknown options
-# and conflicts, and a --settings file that cannot serve. Nothing but --autostart writes.
+# and conflicts, and a --settings file that cannot serve (a special file is refused at once,
+# before anything is read from it; a missing folder is not made). Nothing but --autostart
+# writes.
 source "$(dirname "$0")/lib.sh"
 cp "$E2E_BIN_SRC" "$E2E_BIN"
 export XDG_CONFIG_HOME="$E2E_DIR/config"
@@ -9,6 +11,7 @@ printf 'shopping list\n' >"$E2E_DIR/notes.txt"
 mkdir -p "$E2E_DIR/folder.ini" "$E2E_DIR/locked"
 printf '[Brennix]\n' >"$E2E_DIR/locked/b.ini"
 chmod 000 "$E2E_DIR/locked/b.ini"
+mkfifo "$E2E_DIR/pipe.ini"
 
 # arguments | exit status | a text the output holds | where (out, err)
 cases=(
@@ -28,6 +31,13 @@ cases=(
     "--settings $E2E_DIR/notes.txt|1|not a Brennix settings file|err"
     "--totals --settings $E2E_DIR/notes.txt|1|not a Brennix settings file|err"
     "--settings /proc/brennix.ini|1|does not accept new files|err"
+    "--settings $E2E_DIR/no/such/folder/x.ini|1|its folder $E2E_DIR/no/such/folder does not exist|err"
+    "--totals --settings $E2E_DIR/no/such/x.ini|0|All-time total:      0.0 kB down - 0.0 kB up|out"
+    "--settings $E2E_DIR/pipe.ini|1|$E2E_DIR/pipe.ini: it is a named pipe, not a regular file|err"
+    "--totals --settings $E2E_DIR/pipe.ini|1|$E2E_DIR/pipe.ini: it is a named pipe, not a regular file|err"
+    "--history --settings $E2E_DIR/pipe.ini|1|it is a named pipe|err"
+    "--settings /dev/zero|1|/dev/zero: it is a device, not a regular file|err"
+    "--totals --settings /dev/zero|1|/dev/zero: it is a device, not a regular file|err"
     "--json|2|go with --history|err"
     "--history --hours --months|2|Only one of|err"
     "--history --settings $E2E_DIR/new.ini|1|no traffic history has been recorded yet|err"
@@ -39,7 +49,7 @@ for c in "${cases[@]}"; do
     IFS='|' read -r arguments status text where <<<"$c"
     actual=0
     # shellcheck disable=SC2086 # the arguments are split on purpose
-    "$E2E_BIN" $arguments >"$E2E_DIR/out" 2>"$E2E_DIR/err" || actual=$?
+    timeout 20 "$E2E_BIN" $arguments </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err" || actual=$?
     e2e_check "brennix $arguments: exit status" "$status" "$actual"
     e2e_check "brennix $arguments: $where holds '$text'" yes \
         "$(grep -qF -- "$text" "$E2E_DIR/$where" && echo yes || echo no)"
@@ -50,6 +60,8 @@ done
 e2e_check "the foreign file is left as it was" "shopping list" "$(cat "$E2E_DIR/notes.txt")"
 e2e_check "--totals wrote no settings file" no "$([ -e "$E2E_DIR/new.ini" ] && echo yes || echo no)"
 e2e_check "no settings file beside the program" no "$([ -e "$E2E_INI" ] && echo yes || echo no)"
+e2e_check "no missing folder was made" no "$([ -e "$E2E_DIR/no" ] && echo yes || echo no)"
+e2e_check "the named pipe is left as it was" yes "$([ -p "$E2E_DIR/pipe.ini" ] && echo yes || echo no)"
 
 # --autostart writes a valid entry that starts this program, and removes it again.
 entry="$XDG_CONFIG_HOME/autostart/brennix.desktop"

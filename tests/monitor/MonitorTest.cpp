@@ -14,10 +14,13 @@
 #include "window/MenuModel.h"
 #include "window/VirtualKeys.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace brennix;
@@ -268,6 +271,104 @@ TEST_F(Monitor, StaysOnTheSecondOfTwoMonitors) {
     Start("ScreenX=2700\nScreenY=300\nScreenW=160\nScreenH=67\n");
     EXPECT_EQ(window.bounds.left, 1280 + 1280 / 8);
 }
+
+// What takes the settings file's place while the monitor runs is checked again at every
+// save: another program's text, a named pipe, another user's link are left as they are, and
+// the save says why, once, on standard error and beside the tray icon.
+TEST_F(Monitor, ASaveLeavesAloneWhatTookTheSettingsFilesPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& ini, const std::string& victim)> replace;
+        const char* reason;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        {"another program's text",
+         [](const std::string& ini, const std::string&) {
+             ASSERT_TRUE(WriteFileAtomically(ini, "shopping list\n"));
+         },
+         "is not a Brennix settings file (it has no [Brennix] section); it is left as it is",
+         false},
+#ifndef _WIN32
+        {"a named pipe",
+         [](const std::string& ini, const std::string&) {
+             std::filesystem::remove(ini);
+             ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+         },
+         "it is a named pipe, not a regular file", false},
+        {"another user's link",
+         [](const std::string& ini, const std::string& victim) {
+             std::filesystem::remove(ini);
+             std::filesystem::create_symlink(victim, ini);
+             ASSERT_EQ(::lchown(ini.c_str(), 65534, 65534), 0);
+         },
+         "belongs to another user (uid 65534) and is not followed", true},
+#endif
+    };
+    for (const auto& c : cases) {
+#ifndef _WIN32
+        if (c.needsRoot && ::geteuid() != 0) {
+            continue; // only root can give a link to another user
+        }
+#endif
+        SCOPED_TRACE(c.what);
+        TempDir caseDir;
+        const std::string path = caseDir.file("brennix.ini");
+        const std::string victim = caseDir.file("victim.rc");
+        ASSERT_TRUE(WriteFileAtomically(victim, "export A=1\n"));
+        ASSERT_TRUE(WriteFileAtomically(path, "[Brennix]\nScreenX=100\nScreenY=100\n"));
+        FakeTray caseTray;
+        RecordingWindow caseWindow;
+        auto form = std::make_unique<TForm1>(
+            TPlatform{clock, screen, path, {}, &table, &caseTray, nullptr, false}, caseWindow);
+        form->StartSampling();
+        std::string before;
+        c.replace(path, victim);
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) {
+            ASSERT_TRUE(ReadWholeFile(path, before));
+        }
+        testing::internal::CaptureStderr();
+        form->config_write();
+        form->config_write();
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string line =
+            "brennix: could not save the settings and byte totals to " + path + ": ";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "said once: " << said;
+        ASSERT_EQ(caseTray.messages.size(), 1u);
+        EXPECT_NE(caseTray.messages[0].find(c.reason), std::string::npos);
+        std::string victimText;
+        ASSERT_TRUE(ReadWholeFile(victim, victimText));
+        EXPECT_EQ(victimText, "export A=1\n");
+        if (!before.empty()) {
+            std::string after;
+            ASSERT_TRUE(ReadWholeFile(path, after));
+            EXPECT_EQ(after, before);
+        }
+        form.reset();
+        std::filesystem::remove(path); // the pipe would keep the tests' own reads waiting
+    }
+}
+
+#ifndef _WIN32
+// A settings folder others may write in is said once at the start, where save failures are.
+TEST_F(Monitor, ASharedSettingsFolderIsSaidOnce) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    testing::internal::CaptureStderr();
+    Start();
+    ASSERT_TRUE(monitor);
+    monitor->config_write();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = "brennix: other users can add and rename files in " + dir.path() +
+                             ", the settings file's folder: they could replace " + ini() + "\n";
+    EXPECT_EQ(said, line);
+    ASSERT_EQ(tray.messages.size(), 1u);
+    EXPECT_EQ(tray.messages[0], "Brennix: Other users can add and rename files in " + dir.path() +
+                                    ", the settings file's folder: they could replace " + ini());
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+}
+#endif
 
 TEST_F(Monitor, ABlinkInvertsThePictureAndEndsShown) {
     Start();

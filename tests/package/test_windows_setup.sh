@@ -2,8 +2,8 @@
 # The Windows setup program under wine: scripts/package-windows.sh makes it from brennix.exe;
 # a silent install for the current user puts the program, its uninstaller and a Start menu
 # entry in place and registers the uninstaller in HKCU; the installed program keeps its
-# settings in %APPDATA%\Brennix; a silent uninstall removes program, entry and registration
-# and leaves the settings.
+# settings and its history in %APPDATA%\Brennix from its first run on; a silent uninstall
+# removes program, entry and registration and leaves the settings.
 #   test_windows_setup.sh path/to/brennix.exe
 set -euo pipefail
 exe="${1:?usage: $0 path/to/brennix.exe}"
@@ -59,7 +59,9 @@ grep -qiF "$localappdata\\Programs\\Brennix" <<<"$registered" ||
     fail "the entry does not name the folder: $registered"
 
 # The installed program, started once and asked to close, writes its settings in the profile
-# and none beside itself.
+# and none beside itself. Its first run finds no folder of its own in the profile, and keeps
+# its history there from the start all the same, saying nothing about it.
+rm -rf "$profile"
 # A session's desktop stays on the display it started with, and the setup's session had
 # none: the program gets a session of its own, on the X server it is started on.
 wineserver -k <"$quiet" >"$quiet" 2>&1 || true
@@ -74,6 +76,15 @@ for _ in $(seq 150); do
     sleep 0.2
 done
 grep -q SetFormStyle "$trace" 2>"$quiet" || fail "the installed brennix.exe did not start"
+for _ in $(seq 100); do
+    [ -s "$profile/brennix-history.sqlite" ] && break
+    sleep 0.2
+done
+[ -s "$profile/brennix-history.sqlite" ] ||
+    fail "the first run keeps no history in $profile: $(ls -A "$profile" 2>&1)"
+if grep -F "no traffic history is kept" "$trace"; then
+    fail "the first run said something about its history"
+fi
 # Asked as Windows asks a program to close: WM_CLOSE to its windows, again while the first
 # may have come before the message loop ran.
 for _ in $(seq 10); do

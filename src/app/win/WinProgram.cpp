@@ -5,6 +5,7 @@
 #include "app/win/WinSingleInstance.h"
 #include "monitor/TForm1.h"
 #include "options/win/WinOptionsDialog.h"
+#include "platform/FileStore.h"
 #include "platform/win/DecimalPoint.h"
 #include "platform/win/IpHelperInterfaceTable.h"
 #include "platform/win/ModelessDialogs.h"
@@ -17,6 +18,7 @@
 #include "traffic/FormatBytes.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -77,6 +79,15 @@ int RunWindowsProgram() {
     window.SetOptionsShower(
         [](IOptionsWindow& options) { static_cast<brennix::TWinOptionsDialog&>(options).Show(); });
     window.SetShowOptionsMessage(instance.ShowOptionsMessage());
+    // The settings folder is the program's own: made before the history, kept beside the
+    // settings file, opens (a first run has written no settings yet). A folder that cannot be
+    // made is said by the history's own failure.
+    std::string folderProblem;
+    const std::filesystem::path folder =
+        std::filesystem::path(brennix::NativePath(settingsPath)).parent_path();
+    if (!brennix::MakeOwnFolder(brennix::WideToUtf8(folder.wstring()), folderProblem) && trace) {
+        trace(folderProblem);
+    }
     TPlatform platform{clock, screen, settingsPath, trace, &interfaces, &tray, &windows, false};
     KeepWindowsHistory(platform, &tray, trace);
     TForm1 monitor(std::move(platform), window);

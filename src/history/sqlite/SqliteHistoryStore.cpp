@@ -1,5 +1,7 @@
 #include "history/sqlite/SqliteHistoryStore.h"
 
+#include "platform/FileStore.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -270,7 +272,7 @@ bool SqliteHistoryStore::Connect(const Options& options) {
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(openPath_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                         options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
         return Fail("cannot open " + path_);
     }
@@ -385,6 +387,14 @@ bool SqliteHistoryStore::Sound() {
 }
 
 bool SqliteHistoryStore::OpenFile(const Options& options) {
+    // Links on the way are followed only as the settings file's are; SQLite then opens the
+    // resolved path without following any link, its journal and WAL files included.
+    std::string why;
+    openPath_ = ResolveOwnPath(path_, why);
+    if (openPath_.empty()) {
+        problem_ = "cannot open " + path_ + ": " + why;
+        return false;
+    }
     const bool readOnly = options.mode == Mode::ReadOnly;
     if (!Connect(options)) {
         return false;
@@ -396,7 +406,7 @@ bool SqliteHistoryStore::OpenFile(const Options& options) {
             problem_ = path_ + " cannot be written";
             return false;
         }
-        if (!writerLock_.Take(path_, problem_)) {
+        if (!writerLock_.Take(openPath_, problem_)) {
             return false;
         }
     }

@@ -109,6 +109,7 @@ private:
     bool Run(Statement& statement, const char* what);
 
     std::string path_;
+    std::string openPath_; // path_ with the links on the way that may be followed followed
     sqlite3* db_ = nullptr;
     WriterLock writerLock_;
     std::string problem_;

@@ -9,7 +9,7 @@
 namespace brennix::history {
 
 bool WriterLock::Take(const std::string& path, std::string& problem) {
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         problem = "cannot open " + path + ": " + std::strerror(errno);
         return false;

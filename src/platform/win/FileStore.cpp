@@ -11,12 +11,6 @@
 namespace brennix {
 namespace {
 
-// The folder part of a native path; empty for a bare file name.
-std::wstring FolderOf(const std::wstring& path) {
-    const auto slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 class Handle {
 public:
     explicit Handle(HANDLE h) : h_(h) {}
@@ -64,6 +58,11 @@ HANDLE CreateTemporary(const std::wstring& target, std::wstring& name) {
     return INVALID_HANDLE_VALUE;
 }
 
+std::string TooLarge() {
+    return "it is larger than " + std::to_string(kOwnFileMostBytes >> 20) +
+           " MiB, more than a settings file ever holds";
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
@@ -87,17 +86,61 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
     }
 }
 
+OwnFileRead ReadOwnFile(const std::string& path) {
+    OwnFileRead result;
+    const auto refuse = [&result](std::string problem) {
+        result.state = OwnFileRead::State::Refused;
+        result.problem = std::move(problem);
+        result.text.clear();
+        return result;
+    };
+    Handle file(::CreateFileW(NativePath(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return result;
+        }
+        return refuse(FileErrorText(static_cast<int>(error)));
+    }
+    // A pipe, a console or a device ("NUL", "CON", "\\.\pipe\x") is no settings file.
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        return refuse("it is a device or a pipe, not a regular file");
+    }
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.Get(), &size) &&
+        static_cast<std::uint64_t>(size.QuadPart) > static_cast<std::uint64_t>(kOwnFileMostBytes)) {
+        return refuse(TooLarge());
+    }
+    char buffer[16384];
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+            return refuse(FileErrorText(static_cast<int>(::GetLastError())));
+        }
+        if (read == 0) {
+            break;
+        }
+        result.text.append(buffer, read);
+        if (result.text.size() > kOwnFileMostBytes) {
+            return refuse(TooLarge());
+        }
+    }
+    result.state = OwnFileRead::State::Read;
+    return result;
+}
+
+std::string ResolveOwnPath(const std::string& path, std::string&) {
+    return path;
+}
+
 FileWriteResult WriteFileAtomically(const std::string& path, const std::string& contents) {
     const std::wstring target = NativePath(path);
-    const std::wstring folder = FolderOf(target);
-    if (!folder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(folder), ec);
-    }
     std::wstring name;
     Handle file(CreateTemporary(target, name));
     if (!file.Valid()) {
-        return {static_cast<int>(::GetLastError())};
+        return {static_cast<int>(::GetLastError()), {}};
     }
     // The first step that fails tells why; the steps after it are left out.
     DWORD error = 0;
@@ -125,7 +168,7 @@ FileWriteResult WriteFileAtomically(const std::string& path, const std::string& 
     if (error != 0) {
         ::DeleteFileW(name.c_str());
     }
-    return {static_cast<int>(error)};
+    return {static_cast<int>(error), {}};
 }
 
 std::string FileErrorText(int error) {
@@ -142,6 +185,22 @@ std::string FileErrorText(int error) {
         words.pop_back();
     }
     return WideToUtf8(words);
+}
+
+std::string FileWriteFailureText(const FileWriteResult& result) {
+    return !result.problem.empty() ? result.problem : FileErrorText(result.error);
+}
+
+bool MakeOwnFolder(const std::string& folder, std::string& problem) {
+    std::error_code ec;
+    const std::filesystem::path native(NativePath(folder));
+    std::filesystem::create_directories(native, ec);
+    if (ec || !std::filesystem::is_directory(native, ec)) {
+        problem = "cannot make the folder " + folder + ": " +
+                  (ec ? ec.message() : std::string("a file has its name"));
+        return false;
+    }
+    return true;
 }
 
 bool IsFolderWritable(const std::string& folder) {

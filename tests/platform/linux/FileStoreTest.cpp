@@ -123,13 +123,31 @@ TEST(FileStore, AFailedFolderFlushAfterTheRenameStillCountsAsWritten) {
     EXPECT_EQ(read, "new\n");
 }
 
-TEST(FileStore, AtomicWriteMakesMissingFolders) {
+// A write makes no folder: only the program's own folder is made, by MakeOwnFolder, for the
+// user alone, with any missing folder above it.
+TEST(FileStore, AtomicWriteMakesNoFolderAndTheOwnFolderIsMadeApart) {
     TempDir dir;
     const auto path = dir.file("config/brennix/brennix.ini");
+    EXPECT_EQ(WriteFileAtomically(path, "x").error, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("config")));
+    std::string problem;
+    {
+        Umask mask(0);
+        ASSERT_TRUE(MakeOwnFolder(dir.file("config/brennix"), problem)) << problem;
+    }
+    EXPECT_EQ(ModeOf(dir.file("config")), "0700");
+    EXPECT_EQ(ModeOf(dir.file("config/brennix")), "0700");
     ASSERT_TRUE(WriteFileAtomically(path, "x"));
     std::string read;
     ASSERT_TRUE(ReadWholeFile(path, read));
     EXPECT_EQ(read, "x");
+    // An existing folder is left as it is.
+    ::chmod(dir.file("config/brennix").c_str(), 0750);
+    EXPECT_TRUE(MakeOwnFolder(dir.file("config/brennix"), problem)) << problem;
+    EXPECT_EQ(ModeOf(dir.file("config/brennix")), "0750");
+    // A file in the way is said.
+    EXPECT_FALSE(MakeOwnFolder(path + "/below", problem));
+    EXPECT_NE(problem.find(path), std::string::npos) << problem;
 }
 
 TEST(FileStore, FailuresAreReportedNotThrown) {
@@ -166,10 +184,6 @@ TEST(FileStore, AWriteThroughASymbolicLinkReplacesItsTarget) {
          "store/real.ini",
          true},
         {"dangling link", {{"brennix.ini", "dotfiles/real.ini"}}, "dotfiles/real.ini", false},
-        {"dangling link into a missing folder",
-         {{"brennix.ini", "new/folder/real.ini"}},
-         "new/folder/real.ini",
-         false},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -197,6 +211,162 @@ TEST(FileStore, AWriteThroughASymbolicLinkReplacesItsTarget) {
         EXPECT_EQ(EntriesIn(targetFolder.string()), 1)
             << c.what << ": no temporary file left beside the target";
     }
+}
+
+// The user's own link into a folder that does not exist makes no folder there.
+TEST(FileStore, ALinkIntoAMissingFolderMakesNoFolder) {
+    TempDir dir;
+    std::filesystem::create_symlink("new/folder/real.ini", dir.file("brennix.ini"));
+    EXPECT_EQ(WriteFileAtomically(dir.file("brennix.ini"), "x").error, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("brennix.ini")));
+}
+
+// Links the user made are followed only where nobody else can change them or the folders on
+// their way: in a folder others may write (sticky or not), the user's own link is followed
+// only when the folder is sticky, and never into a folder others may write.
+TEST(FileStore, OwnLinksAreFollowedOnlyWhereNoOtherUserCanChangeTheWay) {
+    struct Case {
+        const char* what;
+        mode_t linkFolderMode;
+        mode_t targetFolderMode;
+        const char* refusal; // empty: followed
+        const char* names;   // the entry the refusal names
+    };
+    const Case cases[] = {
+        {"private folders", 0700, 0700, "", ""},
+        {"a sticky shared folder holds the link", 01777, 0755, "", ""},
+        {"a shared folder holds the link", 0777, 0755, "which other users can change",
+         "links/brennix.ini"},
+        {"a group may write the link's folder", 0770, 0755, "which other users can change",
+         "links/brennix.ini"},
+        {"the target is in a shared folder", 0700, 0777, "is reached through a symbolic link",
+         "targets/real.ini"},
+        // The user's own file there cannot be renamed by anyone else.
+        {"the target is in a sticky shared folder", 0700, 01777, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto links = dir.file("links");
+        const auto targets = dir.file("targets");
+        std::filesystem::create_directory(links);
+        std::filesystem::create_directory(targets);
+        ASSERT_TRUE(WriteFileAtomically(targets + "/real.ini", "[Brennix]\nold\n"));
+        std::filesystem::create_symlink(targets + "/real.ini", links + "/brennix.ini");
+        ::chmod(links.c_str(), c.linkFolderMode);
+        ::chmod(targets.c_str(), c.targetFolderMode);
+        const FileWriteResult written = WriteFileAtomically(links + "/brennix.ini", "new\n");
+        const OwnFileRead read = ReadOwnFile(links + "/brennix.ini");
+        std::string problem;
+        const std::string resolved = ResolveOwnPath(links + "/brennix.ini", problem);
+        std::string target;
+        ASSERT_TRUE(ReadWholeFile(targets + "/real.ini", target));
+        if (std::string(c.refusal).empty()) {
+            EXPECT_TRUE(written) << written.problem;
+            EXPECT_EQ(target, "new\n");
+            EXPECT_EQ(read.state, OwnFileRead::State::Read);
+            EXPECT_EQ(read.text, "new\n");
+            EXPECT_EQ(resolved, targets + "/real.ini");
+        } else {
+            EXPECT_EQ(written.error, EPERM);
+            EXPECT_NE(written.problem.find(c.refusal), std::string::npos) << written.problem;
+            EXPECT_NE(written.problem.find(dir.file(c.names)), std::string::npos)
+                << written.problem;
+            EXPECT_EQ(FileWriteFailureText(written), written.problem);
+            EXPECT_EQ(target, "[Brennix]\nold\n");
+            EXPECT_EQ(read.state, OwnFileRead::State::Refused);
+            EXPECT_EQ(read.problem, written.problem);
+            EXPECT_EQ(resolved, "");
+            EXPECT_EQ(problem, written.problem);
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(links + "/brennix.ini"));
+        ::chmod(links.c_str(), 0700);
+        ::chmod(targets.c_str(), 0700);
+    }
+}
+
+// Another user's link is never followed, not even by root and not even in a folder that
+// nobody else may write: nothing is written or made where it leads. Only root can give a
+// link to another user, so the test runs as root (the end-to-end tests plant one as nobody).
+TEST(FileStore, AnotherUsersLinkIsNeverFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link to another user";
+    }
+    for (const mode_t folderMode : {mode_t{0700}, mode_t{01777}}) {
+        SCOPED_TRACE(folderMode);
+        TempDir dir;
+        const auto shared = dir.file("shared");
+        std::filesystem::create_directory(shared);
+        ::chmod(shared.c_str(), folderMode);
+        ASSERT_TRUE(WriteFileAtomically(dir.file("victim.rc"), "export A=1\n"));
+        std::filesystem::create_symlink(dir.file("victim.rc"), shared + "/b.ini");
+        std::filesystem::create_symlink(dir.file("planted.conf"), shared + "/x.ini");
+        std::filesystem::create_symlink(dir.file("planted.sqlite"), shared + "/x-history.sqlite");
+        for (const char* link : {"/b.ini", "/x.ini", "/x-history.sqlite"}) {
+            ASSERT_EQ(::lchown((shared + link).c_str(), 65534, 65534), 0);
+        }
+        for (const char* link : {"/b.ini", "/x.ini"}) {
+            const FileWriteResult written = WriteFileAtomically(shared + link, "[Brennix]\n");
+            EXPECT_EQ(written.error, EPERM) << link;
+            EXPECT_EQ(written.problem, "the symbolic link " + shared + link +
+                                           " belongs to another user (uid 65534) and is not "
+                                           "followed");
+            EXPECT_EQ(ReadOwnFile(shared + link).state, OwnFileRead::State::Refused) << link;
+        }
+        std::string problem;
+        EXPECT_EQ(ResolveOwnPath(shared + "/x-history.sqlite", problem), "");
+        EXPECT_NE(problem.find("belongs to another user"), std::string::npos) << problem;
+        std::string victim;
+        ASSERT_TRUE(ReadWholeFile(dir.file("victim.rc"), victim));
+        EXPECT_EQ(victim, "export A=1\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("planted.conf")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("planted.sqlite")));
+    }
+}
+
+// Only a regular file is read, never more than the cap, and a named pipe or a device is
+// refused at once instead of keeping the read waiting or going on without end.
+TEST(FileStore, OwnFilesAreRegularFilesOfASettingsFilesSize) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileAtomically(dir.file("fine.ini"), "[Brennix]\n"));
+    ASSERT_TRUE(WriteFileAtomically(dir.file("full.ini"), std::string(kOwnFileMostBytes, ';')));
+    ASSERT_TRUE(WriteFileAtomically(dir.file("over.ini"), std::string(kOwnFileMostBytes + 1, ';')));
+    struct Case {
+        std::string path;
+        OwnFileRead::State state;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {dir.file("fine.ini"), OwnFileRead::State::Read, ""},
+        {dir.file("full.ini"), OwnFileRead::State::Read, ""},
+        {dir.file("missing.ini"), OwnFileRead::State::Missing, ""},
+        {dir.file("missing/folder.ini"), OwnFileRead::State::Missing, ""},
+        {dir.file("pipe.ini"), OwnFileRead::State::Refused,
+         "it is a named pipe, not a regular file"},
+        {"/dev/zero", OwnFileRead::State::Refused, "it is a device, not a regular file"},
+        {dir.path(), OwnFileRead::State::Refused, "it is a folder, not a regular file"},
+        {dir.file("over.ini"), OwnFileRead::State::Refused,
+         "it is larger than 1 MiB, more than a settings file ever holds"},
+    };
+    for (const auto& c : cases) {
+        const OwnFileRead read = ReadOwnFile(c.path);
+        EXPECT_EQ(read.state, c.state) << c.path;
+        EXPECT_EQ(read.problem, c.problem) << c.path;
+    }
+    EXPECT_FALSE(ReadOwnFile(dir.file("fine.ini")).folderShared);
+    // Nor is anything but a regular file replaced.
+    const FileWriteResult written = WriteFileAtomically(dir.file("pipe.ini"), "x");
+    EXPECT_EQ(written.error, EPERM);
+    EXPECT_EQ(written.problem, "it is a named pipe, not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe.ini")));
+    // A folder others may write in is told.
+    ::chmod(dir.path().c_str(), 01777);
+    const OwnFileRead shared = ReadOwnFile(dir.file("fine.ini"));
+    EXPECT_TRUE(shared.folderShared);
+    EXPECT_EQ(shared.folder, dir.path());
+    ::chmod(dir.path().c_str(), 0700);
 }
 
 TEST(FileStore, ALoopOfLinksIsAFailure) {

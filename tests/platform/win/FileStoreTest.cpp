@@ -40,7 +40,11 @@ TEST(WindowsFileStore, WritesReplacesAndReadsBackUnderAnyName) {
             }
         }
         const std::string path = folder + "\\sub\\brennix.ini";
-        ASSERT_TRUE(WriteFileAtomically(path, "first")) << folder << ": missing folders made";
+        EXPECT_FALSE(WriteFileAtomically(path, "first")) << folder << ": no folder made";
+        std::string problem;
+        ASSERT_TRUE(MakeOwnFolder(folder + "\\sub", problem)) << folder << ": " << problem;
+        ASSERT_TRUE(MakeOwnFolder(folder + "\\sub", problem)) << folder << ": made already";
+        ASSERT_TRUE(WriteFileAtomically(path, "first")) << folder;
         std::string text;
         ASSERT_TRUE(ReadWholeFile(path, text)) << folder;
         EXPECT_EQ(text, "first");
@@ -57,6 +61,37 @@ TEST(WindowsFileStore, WritesReplacesAndReadsBackUnderAnyName) {
     }
     std::string text;
     EXPECT_FALSE(ReadWholeFile(dir.file("missing.ini"), text));
+}
+
+// The settings file is read only when it is a file on a disk, never more than the cap: a
+// device or a pipe is refused instead of keeping the read waiting or going on without end.
+TEST(WindowsFileStore, OwnFilesAreFilesOfASettingsFilesSize) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.file("fine.ini"), "[Brennix]\n"));
+    ASSERT_TRUE(WriteFileAtomically(dir.file("over.ini"), std::string(kOwnFileMostBytes + 1, ';')));
+    struct Case {
+        std::string path;
+        OwnFileRead::State state;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {dir.file("fine.ini"), OwnFileRead::State::Read, ""},
+        {dir.file("missing.ini"), OwnFileRead::State::Missing, ""},
+        {dir.file("missing\\folder.ini"), OwnFileRead::State::Missing, ""},
+        {"NUL", OwnFileRead::State::Refused, "it is a device or a pipe, not a regular file"},
+        {dir.file("over.ini"), OwnFileRead::State::Refused,
+         "it is larger than 1 MiB, more than a settings file ever holds"},
+    };
+    for (const auto& c : cases) {
+        const OwnFileRead read = ReadOwnFile(c.path);
+        EXPECT_EQ(read.state, c.state) << c.path;
+        EXPECT_EQ(read.problem, c.problem) << c.path;
+    }
+    EXPECT_EQ(ReadOwnFile(dir.file("fine.ini")).text, "[Brennix]\n");
+    EXPECT_EQ(ReadOwnFile(dir.path()).state, OwnFileRead::State::Refused) << "a folder";
+    std::string problem;
+    EXPECT_FALSE(MakeOwnFolder(dir.file("fine.ini") + "\\below", problem));
+    EXPECT_FALSE(problem.empty());
 }
 
 // A reader that holds the file open (as an editor or a virus scanner may) sees the whole
@@ -98,9 +133,11 @@ TEST(WindowsFileStore, AFailedWriteTellsWhy) {
 }
 
 // The settings of a whole program run: written in one piece to a folder with a wide name
-// and read back the same.
+// (made as the program makes its own) and read back the same.
 TEST(WindowsFileStore, SettingsSurviveAWriteAndRead) {
     TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(MakeOwnFolder(dir.file("Einstellungen für 日本"), problem)) << problem;
     const std::string path = dir.file("Einstellungen für 日本\\brennix.ini");
     TSettingsFields fields;
     fields.ColBG = 0x123456;
@@ -112,8 +149,9 @@ TEST(WindowsFileStore, SettingsSurviveAWriteAndRead) {
     WriteSettings(out, fields, stored);
     ASSERT_TRUE(WriteFileAtomically(path, out.Text()));
 
-    std::string text;
-    ASSERT_TRUE(ReadWholeFile(path, text));
+    const OwnFileRead read = ReadOwnFile(path);
+    ASSERT_EQ(read.state, OwnFileRead::State::Read) << read.problem;
+    const std::string& text = read.text;
     TSettingsFields readFields;
     StoredValues readStored;
     ReadSettings(ProfileFile(text), {1920, 1080}, readFields, readStored);
