@@ -91,7 +91,7 @@ TEST_F(HistoryPresenterFixture, CaptionsAdaptersAndTabs) {
     presenter.TabChosen(2);
     EXPECT_EQ(controls.tab, 2);
     EXPECT_EQ(controls.ShownCells(),
-              (std::vector<Cells>{{"March 2024", "500 MB", "0 B", "500 MB"}}));
+              (std::vector<Cells>{{"March 2024", "476.84 MB", "0.0 kB", "476.84 MB"}}));
     // Out of range: nothing changes.
     presenter.TabChosen(7);
     presenter.AdapterChosen(-1);
@@ -116,23 +116,23 @@ TEST(HistoryPresenterTexts, RowsTotalAndLimitLine) {
         {{}, std::nullopt, {}, "no traffic recorded", "", ""},
         {{{{2024, 3, 10}, {3 * GB, 1 * GB}}, {{2024, 3, 9}, {1 * GB, 1 * GB}}},
          std::nullopt,
-         {{"Sun 10 Mar 2024", "3.0 GB", "1.0 GB", "4.0 GB"},
-          {"Sat 9 Mar 2024", "1.0 GB", "1.0 GB", "2.0 GB"}},
-         "Total: 6.0 GB",
+         {{"Sun 10 Mar 2024", "2.79 GB", "0.93 GB", "3.73 GB"},
+          {"Sat 9 Mar 2024", "0.93 GB", "0.93 GB", "1.86 GB"}},
+         "Total: 5.59 GB",
          "",
          ""},
         {{{{2024, 3, 10}, {153 * MB + 400'000, 25 * MB}}},
          std::nullopt,
-         {{"Sun 10 Mar 2024", "153 MB", "25 MB", "178 MB"}},
-         "Total: 178 MB",
+         {{"Sun 10 Mar 2024", "146.29 MB", "23.84 MB", "170.14 MB"}},
+         "Total: 170.14 MB",
          "",
          ""},
         {{{{2024, 3, 10}, {3 * GB, 1 * GB}}, {{2024, 2, 20}, {5 * GB, 0}}},
-         QuotaSetting{10 * GB, QuotaDirection::Down, 1},
-         {{"Sun 10 Mar 2024", "3.0 GB", "1.0 GB", "4.0 GB"},
-          {"Tue 20 Feb 2024", "5.0 GB", "0 B", "5.0 GB"}},
-         "Total: 9.0 GB",
-         "3.0 / 10 GB · 22 days left · ≈ 318 MB/day",
+         QuotaSetting{10 * kBytesPerGB, QuotaDirection::Down, 1},
+         {{"Sun 10 Mar 2024", "2.79 GB", "0.93 GB", "3.73 GB"},
+          {"Tue 20 Feb 2024", "4.66 GB", "0.0 kB", "4.66 GB"}},
+         "Total: 8.38 GB",
+         "2.79 GB / 10.00 GB · 22 days left · ≈ 335.41 MB/day",
          "Billing period 1 Mar – 31 Mar 2024"},
     };
     for (const auto& c : cases) {
@@ -170,6 +170,11 @@ TEST_F(HistoryPresenterFixture, TheEditorShowsTheShownAdaptersLimit) {
     controls.editor.on = true;
     presenter.LimitEditorChanged();
     EXPECT_TRUE(controls.fields);
+
+    // A limit keeps its byte count: 100 × 10^9 bytes read as 93.1 of the editor's gigabytes.
+    ASSERT_TRUE(source.SetQuota("eth0", QuotaSetting{100 * GB, QuotaDirection::Total, 1}));
+    presenter.SelectAdapter("eth0");
+    EXPECT_EQ(controls.editor.limit, "93.1");
 
     controls.message = "left over";
     presenter.SelectAdapter("wlan0");

@@ -3,6 +3,7 @@
 // reaching the presenter.
 #include "history/win/WinHistoryDialog.h"
 #include "history/HistoryView.h"
+#include "history/LimitText.h"
 #include "history/fake/MemoryHistorySource.h"
 
 #include <ctime>
@@ -89,9 +90,10 @@ TEST_F(WinHistoryDialog, ShowsTheDaysOfTheFirstAdapterNewestFirst) {
     EXPECT_EQ(TabCtrl_GetItemCount(Part(TWinHistoryDialog::Tabs)), 3);
     const auto rows = ListRows(Part(TWinHistoryDialog::List));
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{DayLabel(today), "3.0 MB", "500 kB", "3.5 MB"}));
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{DayLabel(today), "2.86 MB", "488.3 kB", "3.34 MB"}));
     EXPECT_EQ(rows[1][0], DayLabel(AddDays(today, -1)));
-    EXPECT_EQ(Text(Part(TWinHistoryDialog::Total)), "Total: 5.5 MB");
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::Total)), "Total: 5.25 MB");
     EXPECT_EQ(Text(Part(TWinHistoryDialog::Limit)), "");
 }
 
@@ -106,7 +108,7 @@ TEST_F(WinHistoryDialog, TabsAndTheAdapterChoiceFillTheListAnew) {
     ChooseTab(1); // days of the Wi-Fi adapter
     rows = ListRows(Part(TWinHistoryDialog::List));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][3], "15 kB");
+    EXPECT_EQ(rows[0][3], "14.6 kB");
 }
 
 TEST_F(WinHistoryDialog, ADataLimitAddsTheBillingPeriodsAndItsLine) {
@@ -114,7 +116,7 @@ TEST_F(WinHistoryDialog, ADataLimitAddsTheBillingPeriodsAndItsLine) {
     // Shown again: the one window, filled anew.
     EXPECT_EQ(TWinHistoryDialog::Show(nullptr, source, zone), window);
     EXPECT_EQ(TabCtrl_GetItemCount(Part(TWinHistoryDialog::Tabs)), 4);
-    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find(" / 10 MB "), std::string::npos);
+    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find(" / 9.54 MB "), std::string::npos);
     EXPECT_EQ(Text(Part(TWinHistoryDialog::LimitPeriod)).rfind("Billing period ", 0), 0u);
 }
 
@@ -139,9 +141,9 @@ TEST_F(WinHistoryDialog, TheLimitIsSetInTheWindow) {
     SendMessageW(Part(TWinHistoryDialog::LimitDirection), CB_SETCURSEL, 0, 0);
     SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_SETPOS32, 0, 15);
     click(TWinHistoryDialog::LimitApply);
-    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{2'500'000'000, QuotaDirection::Down, 15}));
+    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{5 * kBytesPerGB / 2, QuotaDirection::Down, 15}));
     EXPECT_FALSE(IsWindowVisible(Part(TWinHistoryDialog::LimitProblem)));
-    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find(" / 2.5 GB "), std::string::npos);
+    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find(" / 2.50 GB "), std::string::npos);
     EXPECT_EQ(TabCtrl_GetItemCount(Part(TWinHistoryDialog::Tabs)), 4);
 
     source.refuseWrites = true;
