@@ -3,8 +3,9 @@
 brennix_tests(test_platform_win platform/win X_DISPLAY
               brennix_platform_win brennix_traffic brennix_settings)
 brennix_tests(test_graph_win graph/win brennix_graph_win)
-# The traffic history's clocks and the zone Windows is set to (wine takes it from TZ).
-brennix_tests(test_history_win history/win brennix_history_win)
+# The traffic history's clocks and the zone Windows is set to (wine takes it from TZ), and its
+# window on real Win32 controls.
+brennix_tests(test_history_win history/win X_DISPLAY brennix_history_win brennix_history_fake)
 set_property(TEST test_history_win APPEND PROPERTY ENVIRONMENT "TZ=Europe/Berlin")
 # A program with brennix.exe's resources, which reads them back.
 brennix_tests(test_win_resources app/win/resources brennix_win_resources version)

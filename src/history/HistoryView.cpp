@@ -1,8 +1,8 @@
 #include "history/HistoryView.h"
 
-#include "history/ByteText.h"
 #include "history/Periods.h"
 #include "history/Quota.h"
+#include "traffic/FormatBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -121,9 +121,10 @@ void CompleteRows(std::vector<HistoryRow>& rows, std::string_view decimalPoint) 
         widest = std::max(widest, row.bytes.down + row.bytes.up);
     }
     for (HistoryRow& row : rows) {
-        row.downText = ByteText(row.bytes.down, decimalPoint);
-        row.upText = ByteText(row.bytes.up, decimalPoint);
-        row.totalText = ByteText(row.bytes.down + row.bytes.up, decimalPoint);
+        row.downText = FormatBytes(static_cast<double>(row.bytes.down), decimalPoint);
+        row.upText = FormatBytes(static_cast<double>(row.bytes.up), decimalPoint);
+        row.totalText =
+            FormatBytes(static_cast<double>(row.bytes.down + row.bytes.up), decimalPoint);
         if (widest > 0) {
             row.downFraction = static_cast<double>(row.bytes.down) / static_cast<double>(widest);
             row.upFraction = static_cast<double>(row.bytes.up) / static_cast<double>(widest);
@@ -197,7 +198,7 @@ HistoryView BuildHistoryView(IHistorySource& source, const ITimeZone& zone,
     for (const HistoryRow& row : view.rows) {
         total += row.bytes.down + row.bytes.up;
     }
-    view.totalText = ByteText(total, request.decimalPoint);
+    view.totalText = FormatBytes(static_cast<double>(total), request.decimalPoint);
 
     if (hasQuota) {
         const DayRange period = BillingPeriodContaining(today, quota->periodStartDay);

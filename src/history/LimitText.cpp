@@ -6,9 +6,14 @@ namespace brennix::history {
 
 namespace {
 
-constexpr std::uint64_t kTenth = kBytesPerGB / 10;
-// The most tenths that still fit in bytes.
-constexpr std::uint64_t kMostTenths = std::numeric_limits<std::uint64_t>::max() / kTenth;
+// The most whole gigabytes that, with any tenth, still fit in a byte count.
+constexpr std::uint64_t kMostWhole =
+    (std::numeric_limits<std::uint64_t>::max() - kBytesPerGB) / kBytesPerGB;
+
+// A gigabyte's tenth is no whole number of bytes: tenths are rounded to the nearest byte.
+constexpr std::uint64_t Bytes(std::uint64_t whole, std::uint64_t tenth) {
+    return whole * kBytesPerGB + (tenth * kBytesPerGB + 5) / 10;
+}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -44,28 +49,32 @@ std::optional<std::uint64_t> LimitBytesFromText(std::string_view text,
     if (whole.empty() || fraction.size() > 1) {
         return std::nullopt;
     }
-    std::uint64_t tenths = 0;
+    std::uint64_t gigabytes = 0;
     for (const char c : whole) {
-        if (!IsDigit(c) || tenths > kMostTenths / 10 / 10) {
+        if (!IsDigit(c) || gigabytes > kMostWhole / 10) {
             return std::nullopt;
         }
-        tenths = tenths * 10 + static_cast<std::uint64_t>(c - '0');
+        gigabytes = gigabytes * 10 + static_cast<std::uint64_t>(c - '0');
+        if (gigabytes > kMostWhole) {
+            return std::nullopt;
+        }
     }
-    tenths *= 10;
+    std::uint64_t tenth = 0;
     if (!fraction.empty()) {
         if (!IsDigit(fraction.front())) {
             return std::nullopt;
         }
-        tenths += static_cast<std::uint64_t>(fraction.front() - '0');
+        tenth = static_cast<std::uint64_t>(fraction.front() - '0');
     }
-    if (tenths == 0) {
+    if (gigabytes == 0 && tenth == 0) {
         return std::nullopt;
     }
-    return tenths * kTenth;
+    return Bytes(gigabytes, tenth);
 }
 
 std::string LimitText(std::uint64_t bytes, std::string_view decimalPoint) {
-    const std::uint64_t tenths = (bytes + kTenth / 2) / kTenth;
+    const std::uint64_t tenths =
+        bytes / kBytesPerGB * 10 + (bytes % kBytesPerGB * 10 + kBytesPerGB / 2) / kBytesPerGB;
     return std::to_string(tenths / 10) + std::string(decimalPoint) + std::to_string(tenths % 10);
 }
 

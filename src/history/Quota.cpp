@@ -1,6 +1,5 @@
 #include "history/Quota.h"
 
-#include "history/ByteText.h"
 #include "platform/DesktopNotifier.h"
 #include "traffic/FormatBytes.h"
 
@@ -80,11 +79,12 @@ unsigned ThresholdsReached(std::uint64_t used, std::uint64_t limit) {
 }
 
 std::string QuotaText(const QuotaStatus& status, std::string_view decimalPoint) {
-    const ByteUnit unit = UnitFor(status.limit);
-    std::string text = AmountIn(status.used, unit, decimalPoint) + " / " +
-                       AmountIn(status.limit, unit, decimalPoint) + " " + std::string(unit.name);
+    const auto bytes = [decimalPoint](std::uint64_t count) {
+        return FormatBytes(static_cast<double>(count), decimalPoint);
+    };
+    std::string text = bytes(status.used) + " / " + bytes(status.limit);
     if (status.used > status.limit) {
-        text += kSeparator + ByteText(status.used - status.limit, decimalPoint) + " over the limit";
+        text += kSeparator + bytes(status.used - status.limit) + " over the limit";
     } else if (status.used == status.limit) {
         text += kSeparator + "limit reached";
     }
@@ -92,7 +92,7 @@ std::string QuotaText(const QuotaStatus& status, std::string_view decimalPoint) 
     if (status.used < status.limit && status.daysLeft > 0) {
         const std::uint64_t perDay =
             (status.limit - status.used) / static_cast<std::uint64_t>(status.daysLeft);
-        text += kSeparator + "\u2248 " + ByteText(perDay, decimalPoint) + "/day";
+        text += kSeparator + "\u2248 " + bytes(perDay) + "/day";
     }
     return text;
 }

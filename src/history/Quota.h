@@ -41,10 +41,10 @@ std::optional<QuotaStatus> ReadQuotaStatus(IHistorySource& source, const std::st
 // The thresholds (kThreshold80 | …) that `used` has reached. A limit of 0 reaches none.
 unsigned ThresholdsReached(std::uint64_t used, std::uint64_t limit);
 
-// "41 / 100 GB · 12 days left · ≈ 4.9 GB/day", or, at and past the limit, "100 / 100 GB ·
-// limit reached · …" and "105 / 100 GB · 5.2 GB over the limit · …". Used and limit are in
-// the limit's unit; every figure is cut, never rounded up (see AmountIn), so the daily
-// allowance shown never leads past the limit.
+// "41.00 GB / 100.00 GB · 12 days left · ≈ 4.92 GB/day", or, at and past the limit,
+// "100.00 GB / 100.00 GB · limit reached · …" and "105.00 GB / 100.00 GB · 5.00 GB over the
+// limit · …", every figure in the program's quantity texts (FormatBytes). "limit reached"
+// and "over the limit" follow the byte counts, not the rounded figures.
 std::string QuotaText(const QuotaStatus& status, std::string_view decimalPoint);
 
 // The tray tip's quota line of one adapter; empty when it has no quota.

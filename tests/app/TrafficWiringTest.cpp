@@ -469,8 +469,9 @@ TEST_F(TrafficWiring, TheTrayTipCarriesTheDataLimit) {
         const char* ini;
         const char* expected;
     };
-    const Case cases[] = {{"[Brennix]\nAdapter=0\n", "\r\neth1: 0.0 / 100 GB · "},
-                          {"[Brennix]\nAdapter=2\n", "\r\n0.0 / 100 GB · "},
+    // The stored limit is a byte count: 100 × 10^9 bytes read as 93.13 GB.
+    const Case cases[] = {{"[Brennix]\nAdapter=0\n", "\r\neth1: 0.0 kB / 93.13 GB · "},
+                          {"[Brennix]\nAdapter=2\n", "\r\n0.0 kB / 93.13 GB · "},
                           {"[Brennix]\nAdapter=1\n", ""}};
     for (const Case& c : cases) {
         FakeTray tray;

@@ -33,7 +33,7 @@ e2e_check "the check announced thresholds" "0" "$(cat "$E2E_DIR/tool.status")"
 e2e_check "dunst showed the message once" "1" \
     "$(grep -c "summary: '90 % of the data limit used on eth0'" "$E2E_DIR/dunst.out" || true)"
 e2e_check "with the quota line as its body" "1" \
-    "$(grep -c "body: '91 / 100 GB · .* days\? left · ≈ .*/day'" "$E2E_DIR/dunst.out" || true)"
+    "$(grep -c "body: '91.00 GB / 100.00 GB · .* days\? left · ≈ .*/day'" "$E2E_DIR/dunst.out" || true)"
 e2e_check "from Brennix" "1" "$(grep -c "appname: 'Brennix'" "$E2E_DIR/dunst.out" || true)"
 mkdir -p "$E2E_ARTIFACTS"
 cp "$E2E_DIR/notification.png" "$E2E_ARTIFACTS/quota-notification.png"

@@ -44,10 +44,10 @@ TEST_F(HistoryViewFixture, HoursAreTheLast48NewestFirstInLocalTime) {
     source.AddHour("wlan0", hourStart, {7 * GB, 0});            // another adapter
     const HistoryView view = Build(HistoryTab::Hours);
     EXPECT_EQ(Labels(view), (std::vector<std::string>{"Sun 10 Mar 16:00", "Fri 8 Mar 17:00"}));
-    EXPECT_EQ(view.rows[0].downText, "3.0 MB");
-    EXPECT_EQ(view.rows[0].upText, "1.0 MB");
-    EXPECT_EQ(view.rows[0].totalText, "4.0 MB");
-    EXPECT_EQ(view.totalText, "5.0 MB");
+    EXPECT_EQ(view.rows[0].downText, "2.86 MB");
+    EXPECT_EQ(view.rows[0].upText, "0.95 MB");
+    EXPECT_EQ(view.rows[0].totalText, "3.81 MB");
+    EXPECT_EQ(view.totalText, "4.77 MB");
 }
 
 TEST_F(HistoryViewFixture, DaysReachBack60DaysAndMonthsAllTheWay) {
@@ -61,7 +61,7 @@ TEST_F(HistoryViewFixture, DaysReachBack60DaysAndMonthsAllTheWay) {
     const HistoryView months = Build(HistoryTab::Months);
     EXPECT_EQ(Labels(months),
               (std::vector<std::string>{"March 2024", "January 2024", "June 2021"}));
-    EXPECT_EQ(months.rows[1].totalText, "6.0 GB");
+    EXPECT_EQ(months.rows[1].totalText, "5.59 GB");
 }
 
 // The clock was once a week ahead: what was counted then is still shown, above today.
@@ -71,7 +71,7 @@ TEST_F(HistoryViewFixture, RowsFiledAfterTodayAreShownToo) {
     source.AddHour("eth0", kNow + 7 * 24 * 3600, {3 * MB, 0});
     EXPECT_EQ(Labels(Build(HistoryTab::Days)),
               (std::vector<std::string>{"Sun 17 Mar 2024", "Sun 10 Mar 2024"}));
-    EXPECT_EQ(Build(HistoryTab::Months).rows.at(0).totalText, "3.0 GB");
+    EXPECT_EQ(Build(HistoryTab::Months).rows.at(0).totalText, "2.79 GB");
     EXPECT_EQ(Build(HistoryTab::Hours).rows.size(), 1u);
 }
 
@@ -112,14 +112,15 @@ TEST_F(HistoryViewFixture, BillingPeriodsAndTheQuotaBarComeWithAQuota) {
     ASSERT_TRUE(view.quota.shown);
     EXPECT_DOUBLE_EQ(view.quota.usedFraction, 0.41);
     EXPECT_FALSE(view.quota.overLimit);
-    EXPECT_EQ(view.quota.text, "41 / 100 GB · 5 days left · ≈ 11 GB/day");
+    // A limit is a byte count: 100 × 10^9 bytes are 93.13 of the program's gigabytes.
+    EXPECT_EQ(view.quota.text, "38.18 GB / 93.13 GB · 5 days left · ≈ 10.99 GB/day");
     EXPECT_EQ(view.quota.period, "15 Feb – 14 Mar 2024");
 
     source.SetQuota("eth0", QuotaSetting{20 * GB, QuotaDirection::Down, 15});
     view = Build(HistoryTab::Days);
     EXPECT_DOUBLE_EQ(view.quota.usedFraction, 1.0);
     EXPECT_TRUE(view.quota.overLimit);
-    EXPECT_EQ(view.quota.text, "30 / 20 GB · 10 GB over the limit · 5 days left");
+    EXPECT_EQ(view.quota.text, "27.94 GB / 18.63 GB · 9.31 GB over the limit · 5 days left");
 }
 
 TEST_F(HistoryViewFixture, TheAdapterIsChosenByKeyOrTheFirstOne) {

@@ -1,4 +1,5 @@
 #include "history/Quota.h"
+#include "history/LimitText.h"
 #include "history/fake/MemoryHistorySource.h"
 #include "platform/fake/RecordingNotifier.h"
 
@@ -9,7 +10,8 @@ using namespace brennix::history;
 
 namespace {
 
-constexpr std::uint64_t GB = 1000000000;
+// The gigabyte of the program's quantity texts, in which limits are set.
+constexpr std::uint64_t GB = kBytesPerGB;
 
 struct ThresholdCase {
     std::uint64_t used;
@@ -44,16 +46,19 @@ struct TextCase {
     const char* text;
 };
 
+constexpr std::uint64_t MB = GB / 1024;
+
 const TextCase kTexts[] = {
-    {{{}, 41 * GB, 100 * GB, 12}, "41 / 100 GB · 12 days left · ≈ 4.9 GB/day"},
-    // 40.99 GB is not 41 GB yet; 59.01 / 12 = 4.9175 GB a day.
-    {{{}, 41 * GB - 10000000, 100 * GB, 12}, "40 / 100 GB · 12 days left · ≈ 4.9 GB/day"},
-    {{{}, 99 * GB + 999999999, 100 * GB, 1}, "99 / 100 GB · 1 day left · ≈ 1 B/day"},
-    {{{}, 100 * GB, 100 * GB, 3}, "100 / 100 GB · limit reached · 3 days left"},
-    {{{}, 105 * GB + 200000000, 100 * GB, 3}, "105 / 100 GB · 5.2 GB over the limit · 3 days left"},
-    {{{}, 400 * 1000000ull, 100 * GB, 30}, "0.4 / 100 GB · 30 days left · ≈ 3.3 GB/day"},
-    {{{}, 0, 1500 * GB, 30}, "0.0 / 1.5 TB · 30 days left · ≈ 50 GB/day"},
-    {{{}, 1500 * 1000000ull, 2 * GB, 10}, "1.5 / 2.0 GB · 10 days left · ≈ 50 MB/day"},
+    {{{}, 41 * GB, 100 * GB, 12}, "41.00 GB / 100.00 GB · 12 days left · ≈ 4.92 GB/day"},
+    // The figures are rounded; what the words say follows the byte counts: 99.999 GB show
+    // as 100.00, but the limit is not reached yet.
+    {{{}, 100 * GB - GB / 1000, 100 * GB, 1}, "100.00 GB / 100.00 GB · 1 day left · ≈ 1.02 MB/day"},
+    {{{}, 100 * GB, 100 * GB, 3}, "100.00 GB / 100.00 GB · limit reached · 3 days left"},
+    {{{}, 105 * GB + GB / 5, 100 * GB, 3},
+     "105.20 GB / 100.00 GB · 5.20 GB over the limit · 3 days left"},
+    {{{}, 400 * MB, 100 * GB, 30}, "400.00 MB / 100.00 GB · 30 days left · ≈ 3.32 GB/day"},
+    {{{}, 0, 1500 * GB, 30}, "0.0 kB / 1.465 TB · 30 days left · ≈ 50.00 GB/day"},
+    {{{}, 1536 * MB, 2 * GB, 10}, "1.50 GB / 2.00 GB · 10 days left · ≈ 51.20 MB/day"},
 };
 
 TEST(QuotaText, SaysUsedLimitDaysLeftAndTheDailyAllowance) {
@@ -126,7 +131,8 @@ TEST_F(QuotaCheck, EachThresholdIsAnnouncedOncePerPeriod) {
             EXPECT_EQ(notifier.messages.back().summary, step.summary);
         }
     }
-    EXPECT_EQ(notifier.messages[1].body, "101 / 100 GB · 1.0 GB over the limit · 28 days left");
+    EXPECT_EQ(notifier.messages[1].body,
+              "101.00 GB / 100.00 GB · 1.00 GB over the limit · 28 days left");
 }
 
 // The fired state lives in the store: a second checker (the program after a restart) says
@@ -165,9 +171,9 @@ TEST_F(QuotaCheck, AdaptersWithoutAQuotaAreNeverAnnouncedNorShown) {
     EXPECT_TRUE(notifier.messages.empty());
     EXPECT_EQ(QuotaTipLine(source, "wlan0", {2024, 3, 5}), "");
     EXPECT_EQ(QuotaTipLine(source, "eth0", {2024, 3, 5}),
-              "0.0 / 100 GB · 27 days left · ≈ 3.7 GB/day");
+              "0.0 kB / 100.00 GB · 27 days left · ≈ 3.70 GB/day");
     EXPECT_EQ(QuotaTipLines(source, {2024, 3, 5}),
-              "eth0: 0.0 / 100 GB · 27 days left · ≈ 3.7 GB/day");
+              "eth0: 0.0 kB / 100.00 GB · 27 days left · ≈ 3.70 GB/day");
 }
 
 } // namespace

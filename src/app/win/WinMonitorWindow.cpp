@@ -1,7 +1,7 @@
 #include "app/win/WinMonitorWindow.h"
 
-#include "app/win/WinHistoryDialog.h"
 #include "app/win/WinHistoryKeeper.h"
+#include "history/win/WinHistoryDialog.h"
 #include "monitor/TForm1.h"
 #include "platform/win/DecimalPoint.h"
 #include "platform/win/ModelessDialogs.h"

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "history/HistoryTypes.h"
-#include "history/HistoryView.h"
-#include "history/LocalTime.h"
+#include "history/HistoryPresenter.h"
 #include "settings/SettingsFields.h"
 
 #include <QTimer>
@@ -13,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -31,13 +30,13 @@ struct HistoryColours {
     TColor upload = TSettingsFields().ColUL;
 };
 
-// "Traffic History": an adapter picker, tabs of hours, days, months and billing periods, a
-// table with stacked download/upload bars, the quota bar and the quota editor. It shows
-// what BuildHistoryView works out and writes only the quota. With a parent it is a dialog
-// of the parent's window, which window managers keep above that window, always-on-top or not.
+// The history window's Qt view: an adapter picker, tabs, a table with stacked download/upload
+// bars, the quota bar and the quota editor, shown as its presenter says and forwarding their
+// events to it. With a parent it is a dialog of the parent's window, which window managers
+// keep above that window, always-on-top or not.
 // No Q_OBJECT: it declares no signals or slots, and moc cannot read the C++20 headers
 // the history's types need.
-class THistoryWindow : public QWidget {
+class THistoryWindow : public QWidget, private IHistoryControls {
 public:
     THistoryWindow(IHistorySource& source, const ITimeZone& zone,
                    std::function<std::int64_t()> nowUtc, HistoryColours colours,
@@ -50,9 +49,9 @@ public:
     // Stores the editor's quota (or none, when its box is unticked) for the shown adapter.
     void ApplyQuota();
     void SetColours(HistoryColours colours);
-    bool Shows(const IHistorySource& source) const { return &source_ == &source; }
+    bool Shows(const IHistorySource& source) const { return presenter_.Shows(source); }
 
-    const HistoryView& View() const { return view_; }
+    const HistoryView& View() const { return presenter_.View(); }
 
     QComboBox* adapterPicker = nullptr;
     QTabBar* tabs = nullptr;
@@ -64,8 +63,9 @@ public:
     QDoubleSpinBox* quotaLimitGB = nullptr;
     QComboBox* quotaDirection = nullptr;
     QSpinBox* quotaStartDay = nullptr;
+    QLabel* quotaStartLabel = nullptr;
     QPushButton* quotaApply = nullptr;
-    // Shown while the last quota applied could not be stored.
+    // Says why the last quota applied was not stored.
     QLabel* quotaProblem = nullptr;
 
 protected:
@@ -74,22 +74,25 @@ protected:
 
 private:
     void BuildControls();
-    void FillAdapters();
-    void FillTabs();
-    void FillTable();
-    void FillQuota();
-    void LoadQuotaEditor();
-    std::string ShownAdapterKey() const;
+    void ShowCaptions(const HistoryCaptions& captions) override;
+    void ShowAdapters(const std::vector<std::string>& names, int chosen) override;
+    void ShowTabs(const std::vector<std::string>& captions, int chosen) override;
+    void ShowRows(const std::vector<HistoryTableRow>& rows) override;
+    void ShowTotal(const std::string& text) override;
+    void ShowLimitLine(const LimitLine& line) override;
+    void SetLimitEditor(const LimitEditorValues& values) override;
+    LimitEditorValues LimitEditor() override;
+    void EnableLimitEditor(bool editable, bool fields) override;
+    void ShowLimitMessage(const std::string& text) override;
+    void PaintQuotaBar();
 
-    IHistorySource& source_;
-    const ITimeZone& zone_;
-    std::function<std::int64_t()> nowUtc_;
     HistoryColours colours_;
     THistoryBarDelegate* bars_ = nullptr;
-    HistoryView view_;
-    std::string adapterKey_;
-    HistoryTab tab_ = HistoryTab::Days;
+    QLabel* adapterLabel_ = nullptr;
+    QGroupBox* quotaBox_ = nullptr;
+    bool overLimit_ = false;
     QTimer refreshTimer_;
+    THistoryPresenter presenter_;
 };
 
 } // namespace brennix::history

@@ -85,7 +85,7 @@ exe_focus "$id"
 xdotool click 3
 e2e_first 5 e2e_popup "$id" >/dev/null
 xdotool key t
-dialog=$(e2e_window "Brennix traffic history" || true)
+dialog=$(e2e_window "Traffic History" || true)
 e2e_check "the Traffic History command opens the history window" yes \
     "$([ -n "$dialog" ] && echo yes || echo no)"
 e2e_check "it lists the day of the first run" 1 "$(exe_traced 'HistoryRows 1')"

@@ -1,4 +1,5 @@
 #include "history/qt/HistoryWindow.h"
+#include "history/LimitText.h"
 #include "history/fake/MemoryHistorySource.h"
 #include "history/qt/ShowHistory.h"
 
@@ -83,17 +84,17 @@ TEST_F(HistoryWindowFixture, ShowsTheAdaptersTabsAndTheChosenTabsRows) {
     EXPECT_EQ(window->adapterPicker->itemText(1), "wlan0");
     EXPECT_EQ(TabTexts(), (QStringList{"Hours", "Days", "Months"}));
     EXPECT_EQ(Column(0), (QStringList{"Sun 10 Mar 2024", "Sat 9 Mar 2024", "Thu 1 Feb 2024"}));
-    EXPECT_EQ(Column(1), (QStringList{"3.0 GB", "1.0 GB", "5.0 GB"}));
-    EXPECT_EQ(Column(3), (QStringList{"4.0 GB", "2.0 GB", "5.0 GB"}));
+    EXPECT_EQ(Column(1), (QStringList{"2.79 GB", "0.93 GB", "4.66 GB"}));
+    EXPECT_EQ(Column(3), (QStringList{"3.73 GB", "1.86 GB", "4.66 GB"}));
 
     ClickTab("Months");
     EXPECT_EQ(Column(0), (QStringList{"March 2024", "February 2024"}));
-    EXPECT_EQ(Column(3), (QStringList{"6.0 GB", "5.0 GB"}));
+    EXPECT_EQ(Column(3), (QStringList{"5.59 GB", "4.66 GB"}));
 
     window->adapterPicker->setCurrentIndex(1);
     emit window->adapterPicker->activated(1);
     EXPECT_EQ(Column(0), (QStringList{"March 2024"}));
-    EXPECT_EQ(Column(1), (QStringList{"500 MB"}));
+    EXPECT_EQ(Column(1), (QStringList{"476.84 MB"}));
     EXPECT_FALSE(window->quotaBar->isVisible());
 }
 
@@ -138,13 +139,13 @@ TEST_F(HistoryWindowFixture, TheQuotaEditorWritesTheQuotaAndTheBarFollows) {
     window->quotaStartDay->setValue(31);
     QTest::mouseClick(window->quotaApply, Qt::LeftButton);
 
-    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{10 * GB, QuotaDirection::Down, 31}));
+    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{10 * kBytesPerGB, QuotaDirection::Down, 31}));
     EXPECT_EQ(source.Quota("wlan0"), std::nullopt);
     EXPECT_EQ(TabTexts(), (QStringList{"Hours", "Days", "Months", "Billing periods"}));
     ASSERT_TRUE(window->quotaBar->isVisible());
-    // 29 Feb – 30 Mar: 4 GB of 10 downloaded, 21 days left.
-    EXPECT_EQ(window->quotaBar->text(), "4.0 / 10 GB · 21 days left · ≈ 285 MB/day");
-    EXPECT_EQ(window->quotaBar->value(), 400);
+    // 29 Feb – 30 Mar: 4 × 10^9 bytes of 10 × 2^30 downloaded, 21 days left.
+    EXPECT_EQ(window->quotaBar->text(), "3.73 GB / 10.00 GB · 21 days left · ≈ 305.97 MB/day");
+    EXPECT_EQ(window->quotaBar->value(), 373);
 
     ClickTab("Billing periods");
     EXPECT_EQ(Column(0), (QStringList{"29 Feb – 30 Mar 2024", "31 Jan – 28 Feb 2024"}));
@@ -181,23 +182,23 @@ TEST_F(HistoryWindowFixture, AQuotaThatCannotBeStoredIsSaidSo) {
 
     source.refuseWrites = false;
     QTest::mouseClick(window->quotaApply, Qt::LeftButton);
-    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{10 * GB, QuotaDirection::Total, 1}));
+    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{10 * kBytesPerGB, QuotaDirection::Total, 1}));
     EXPECT_FALSE(window->quotaProblem->isVisible());
     EXPECT_TRUE(window->quotaBar->isVisible());
 }
 
-// Tenths of a gigabyte typed in the editor are stored as exact byte counts, although
-// 8.2 × 10^9 in floating point lies just below 8200000000.
+// Tenths of a gigabyte (2^30 bytes) typed in the editor are stored as the nearest byte count,
+// although 8.2 in floating point lies just below 8.2.
 TEST_F(HistoryWindowFixture, LimitsAreStoredAsExactByteCounts) {
     struct Case {
         double typed;
         std::uint64_t bytes;
     };
-    const Case cases[] = {{0.3, 300000000},
-                          {4.1, 4100000000},
-                          {8.2, 8200000000},
-                          {128.2, 128200000000},
-                          {999999.9, 999999900000000}};
+    const Case cases[] = {{0.3, 322122547},
+                          {4.1, 4402341478},
+                          {8.2, 8804682957},
+                          {128.2, 137653701837},
+                          {999999.9, 1073741716625818}};
     window->quotaOn->setChecked(true);
     for (const Case& c : cases) {
         window->quotaLimitGB->setValue(c.typed);
@@ -213,7 +214,7 @@ TEST_F(HistoryWindowFixture, ShowingAgainReadsTheHistoryAgain) {
     source.AddDay("eth0", {2024, 3, 10}, {1 * GB, 0});
     source.AddAdapter(AdapterInfo{"usb0", "usb0", ""});
     window->show();
-    EXPECT_EQ(window->table->item(0, 3)->text(), "5.0 GB");
+    EXPECT_EQ(window->table->item(0, 3)->text(), "4.66 GB");
     EXPECT_EQ(window->adapterPicker->count(), 3);
 }
 

@@ -5,12 +5,11 @@
 
 struct HWND__;
 
-// The traffic history window of brennix.exe: a modeless dialog with tabs for hours, days,
-// months (and billing periods where the adapter has a data limit), a choice of adapter, the
-// rows in a report list, their total and the data-limit line. Everything it shows comes from
-// BuildHistoryView; the window only lays it out. Below, the shown adapter's data limit is
-// set: on or off, in gigabytes, what counts, the day its period starts. One such window at a time:
-// showing it again brings the one there is forward, filled anew.
+// The history window's Win32 view in brennix.exe: a modeless dialog that makes the controls
+// (the adapter choice, the tabs, the rows in a report list, their total, the data-limit line
+// and the limit's editor), forwards their events to the history presenter and shows what it
+// says. One such window at a time: showing it again brings the one there is forward, read
+// anew.
 class TWinHistoryDialog {
 public:
     // `source` and `zone` outlive the window (the monitor's history does).
@@ -18,9 +17,7 @@ public:
                         const brennix::history::ITimeZone& zone);
     // The window shown now, or null.
     static HWND__* Current();
-    // Its parts, for tests: the tab strip, the adapter choice, the list, the total, the
-    // data-limit line and the limit's editor (on, gigabytes, what counts, the period's first
-    // day, apply, and what went wrong).
+    // Its parts, for tests.
     enum Part {
         Tabs = 101,
         Adapters = 102,
@@ -35,5 +32,9 @@ public:
         LimitStartArrows = 111,
         LimitApply = 112,
         LimitProblem = 113,
+        AdapterLabel = 114,
+        LimitBox = 115,
+        LimitUnit = 116,
+        LimitPeriod = 117,
     };
 };

@@ -1,7 +1,9 @@
 // The history window of brennix.exe on real Win32 controls under wine: the rows of the chosen
-// tab and adapter in the list, the total and the data-limit line.
-#include "app/win/WinHistoryDialog.h"
+// tab and adapter in the list, the total and the data-limit line, and the editor's events
+// reaching the presenter.
+#include "history/win/WinHistoryDialog.h"
 #include "history/HistoryView.h"
+#include "history/LimitText.h"
 #include "history/fake/MemoryHistorySource.h"
 
 #include <ctime>
@@ -84,13 +86,14 @@ protected:
 
 TEST_F(WinHistoryDialog, ShowsTheDaysOfTheFirstAdapterNewestFirst) {
     EXPECT_EQ(TWinHistoryDialog::Current(), window);
-    EXPECT_EQ(Text(Part(TWinHistoryDialog::Adapters)), "Ethernet");
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::Adapters)), "Ethernet  (52:54:00:12:34:56)");
     EXPECT_EQ(TabCtrl_GetItemCount(Part(TWinHistoryDialog::Tabs)), 3);
     const auto rows = ListRows(Part(TWinHistoryDialog::List));
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{DayLabel(today), "3.0 MB", "500 kB", "3.5 MB"}));
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{DayLabel(today), "2.86 MB", "488.3 kB", "3.34 MB"}));
     EXPECT_EQ(rows[1][0], DayLabel(AddDays(today, -1)));
-    EXPECT_EQ(Text(Part(TWinHistoryDialog::Total)), "Total: 5.5 MB");
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::Total)), "Total: 5.25 MB");
     EXPECT_EQ(Text(Part(TWinHistoryDialog::Limit)), "");
 }
 
@@ -101,11 +104,11 @@ TEST_F(WinHistoryDialog, TabsAndTheAdapterChoiceFillTheListAnew) {
     EXPECT_EQ(rows[0][0], HourLabel(zone.Local(now - now % 3600)));
     ChooseAdapter(1);
     EXPECT_EQ(ListRows(Part(TWinHistoryDialog::List)).size(), 0u);
-    EXPECT_EQ(Text(Part(TWinHistoryDialog::Total)), "No traffic recorded yet.");
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::Total)), "no traffic recorded");
     ChooseTab(1); // days of the Wi-Fi adapter
     rows = ListRows(Part(TWinHistoryDialog::List));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][3], "15 kB");
+    EXPECT_EQ(rows[0][3], "14.6 kB");
 }
 
 TEST_F(WinHistoryDialog, ADataLimitAddsTheBillingPeriodsAndItsLine) {
@@ -113,7 +116,8 @@ TEST_F(WinHistoryDialog, ADataLimitAddsTheBillingPeriodsAndItsLine) {
     // Shown again: the one window, filled anew.
     EXPECT_EQ(TWinHistoryDialog::Show(nullptr, source, zone), window);
     EXPECT_EQ(TabCtrl_GetItemCount(Part(TWinHistoryDialog::Tabs)), 4);
-    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find("Data limit: "), std::string::npos);
+    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find(" / 9.54 MB "), std::string::npos);
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::LimitPeriod)).rfind("Billing period ", 0), 0u);
 }
 
 // The limit is set in the window: on, in gigabytes, what counts and the period's first day;
@@ -130,14 +134,16 @@ TEST_F(WinHistoryDialog, TheLimitIsSetInTheWindow) {
     click(TWinHistoryDialog::LimitApply);
     EXPECT_FALSE(source.Quota("eth0").has_value());
     EXPECT_TRUE(IsWindowVisible(Part(TWinHistoryDialog::LimitProblem)));
+    EXPECT_EQ(Text(Part(TWinHistoryDialog::LimitProblem)),
+              "The limit is a number of gigabytes, such as 100 or 2.5.");
 
     SetWindowTextW(Part(TWinHistoryDialog::LimitGB), L"2.5");
     SendMessageW(Part(TWinHistoryDialog::LimitDirection), CB_SETCURSEL, 0, 0);
     SendMessageW(Part(TWinHistoryDialog::LimitStartArrows), UDM_SETPOS32, 0, 15);
     click(TWinHistoryDialog::LimitApply);
-    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{2'500'000'000, QuotaDirection::Down, 15}));
+    EXPECT_EQ(source.Quota("eth0"), (QuotaSetting{5 * kBytesPerGB / 2, QuotaDirection::Down, 15}));
     EXPECT_FALSE(IsWindowVisible(Part(TWinHistoryDialog::LimitProblem)));
-    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find("Data limit: "), std::string::npos);
+    EXPECT_NE(Text(Part(TWinHistoryDialog::Limit)).find(" / 2.50 GB "), std::string::npos);
     EXPECT_EQ(TabCtrl_GetItemCount(Part(TWinHistoryDialog::Tabs)), 4);
 
     source.refuseWrites = true;
