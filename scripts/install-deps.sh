@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev libgl-dev
     # The labels' glyphs: fonts found by fontconfig, drawn by FreeType.
     libfontconfig-dev libfreetype-dev
+    # The program's one event loop (GLib's main context, which Qt's dispatcher runs too).
+    libglib2.0-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
     # The traffic history's database, and the time zones its hours and days follow.
     libsqlite3-dev tzdata
