@@ -52,6 +52,7 @@ if [ "${1:-}" = "--test" ]; then
         # More window managers, to see what each makes of the window hints; xfwm4 keeps its
         # settings in xfconf.
         openbox xfwm4 xfconf kwin-x11
+        twm  # frames every window and reports no frame extents (no EWMH)
         # Headless Wayland compositors with the layer shell (sway, KWin) and without (weston),
         # XWayland for Qt's windows beside the layer surface, screenshots of the composed
         # output, and sway's window tree read as JSON.

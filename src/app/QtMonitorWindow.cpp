@@ -11,11 +11,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
+#include <cmath>
 
 using namespace brennix;
 
-TQtMonitorWindow::TQtMonitorWindow() {
+TQtMonitorWindow::TQtMonitorWindow()
+    : frameWatch_([this](WindowHandle window) {
+          if (window == internalWinId()) {
+              // Once Qt has seen the frame's configure as well.
+              QMetaObject::invokeMethod(
+                  this, [this] { ApplyBoundsAwaitingFrame(); }, Qt::QueuedConnection);
+          }
+      }) {
     setMinimumSize(8, 8);
     // Every paint covers the whole window (the picture, or the background before there is
     // one), so Qt need not fill it first: at a screen-wide window that fill is a sixth of a
@@ -29,23 +36,40 @@ void TQtMonitorWindow::SetTitle(std::string_view title) {
     setWindowTitle(QText(title));
 }
 
+std::optional<FrameExtents> TQtMonitorWindow::KnownFrame() const {
+    // internalWinId: asking must not make the native window before its flags are set.
+    if (const auto reported = ReportedFrameExtents(internalWinId())) {
+        // The window manager counts device pixels.
+        const double ratio = devicePixelRatioF();
+        const auto logical = [ratio](int pixels) {
+            return static_cast<int>(std::lround(pixels / ratio));
+        };
+        knownFrame_ = FrameExtents{logical(reported->left), logical(reported->right),
+                                   logical(reported->top), logical(reported->bottom)};
+    }
+    return knownFrame_;
+}
+
 WindowBounds TQtMonitorWindow::OuterBounds() const {
-    const QRect frame = frameGeometry();
-    return {frame.x(), frame.y(), frame.width(), frame.height()};
+    const QRect client = geometry();
+    return OuterOfClient({client.x(), client.y(), client.width(), client.height()}, KnownFrame());
+}
+
+void TQtMonitorWindow::SetClientBounds(const WindowBounds& client) {
+    setGeometry(client.left, client.top, client.width, client.height);
 }
 
 void TQtMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const int frameWidth = frame.width() - client.width();
-    const int frameHeight = frame.height() - client.height();
-    move(bounds.left, bounds.top);
-    resize(std::max(bounds.width - frameWidth, 1), std::max(bounds.height - frameHeight, 1));
-    const bool frameUnknown = frame.size() == client.size();
-    if (frameUnknown && monitor_->Decorated()) {
-        boundsAwaitingFrame_ = bounds;
-    } else {
+    const auto frame = KnownFrame();
+    const WindowBounds client = ClientOfOuter(bounds, frame);
+    if (frame) {
+        // The frame's corner goes where asked.
+        move(bounds.left, bounds.top);
+        resize(client.width, client.height);
         boundsAwaitingFrame_.reset();
+    } else {
+        SetClientBounds(client);
+        boundsAwaitingFrame_ = bounds;
     }
     if (!isVisible()) {
         // Qt defers the resize event of a hidden window until it is shown.
@@ -54,11 +78,17 @@ void TQtMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
     }
 }
 
-void TQtMonitorWindow::ApplyBoundsAwaitingFrame() {
-    if (boundsAwaitingFrame_ && !monitor_->Decorated()) {
-        boundsAwaitingFrame_.reset(); // no frame will come to wait for
+void TQtMonitorWindow::MoveTo(int left, int top) {
+    boundsAwaitingFrame_.reset(); // the window has been moved on from there
+    if (KnownFrame()) {
+        move(left, top);
+    } else {
+        SetClientBounds({left, top, width(), height()});
     }
-    if (boundsAwaitingFrame_ && isVisible() && frameGeometry().size() != geometry().size()) {
+}
+
+void TQtMonitorWindow::ApplyBoundsAwaitingFrame() {
+    if (boundsAwaitingFrame_ && isVisible() && KnownFrame()) {
         const auto bounds = *boundsAwaitingFrame_;
         SetOuterBounds(bounds);
     }

@@ -3,7 +3,9 @@
 #include "app/MonitorWindowParts.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
+#include "platform/x11/X11FrameExtents.h"
 #include "settings/Placement.h"
+#include "window/FrameBounds.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -46,7 +48,7 @@ public:
     void PaintNow() override { repaint(); }
     brennix::WindowBounds OuterBounds() const override;
     void SetOuterBounds(const brennix::WindowBounds& bounds) override;
-    void MoveTo(int left, int top) override { move(left, top); }
+    void MoveTo(int left, int top) override;
     void SetMaximumSize(int width, int height) override { setMaximumSize(width, height); }
     bool HasFrame() const override { return !windowFlags().testFlag(Qt::FramelessWindowHint); }
     void SetFramelessBeforeShow(bool frameless) override;
@@ -98,7 +100,16 @@ protected:
 private:
     TForm1* monitor_ = nullptr;
     brennix::TFreeTypeGlyphRasteriser glyphs_;
+    // The frame the window manager reports around the window, the last it reported: it takes
+    // the report away while the window is hidden.
+    std::optional<brennix::FrameExtents> KnownFrame() const;
+    // Sets the window's own bounds; the window manager reads the position as the window's
+    // own corner.
+    void SetClientBounds(const brennix::WindowBounds& client);
+
     bool firstFramePainted_ = false;
+    mutable std::optional<brennix::FrameExtents> knownFrame_;
+    brennix::TFrameExtentsWatch frameWatch_;
     // Bounds asked for before the window manager told us the frame's size; applied again
     // once it has, so a framed window does not grow by its frame at every start.
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;

@@ -101,8 +101,58 @@ void TWaylandMonitorWindow::ReadEvents() {
     }
 }
 
+OutputArea TWaylandMonitorWindow::SurfaceOutput() const {
+    const auto outputs = overlay_->Outputs();
+    for (const OutputArea& output : outputs) {
+        if (output.id == output_) {
+            return output;
+        }
+    }
+    if (!outputs.empty()) {
+        return outputs.front();
+    }
+    return {0, {0, 0, 1024, 768}};
+}
+
+void TWaylandMonitorWindow::ChooseOutput(bool underPointer) {
+    const auto outputs = overlay_->Outputs();
+    if (underPointer && pointerInside_) {
+        const int x = bounds_.left + pointerX_;
+        const int y = bounds_.top + pointerY_;
+        for (const OutputArea& output : outputs) {
+            const MonitorArea& a = output.area;
+            if (x >= a.left && x < a.left + a.width && y >= a.top && y < a.top + a.height) {
+                output_ = output.id;
+                return;
+            }
+        }
+    }
+    std::vector<MonitorArea> areas;
+    for (const OutputArea& output : outputs) {
+        areas.push_back(output.area);
+    }
+    const MonitorArea holding = MonitorHolding(bounds_, areas);
+    for (const OutputArea& output : outputs) {
+        if (output.area == holding) {
+            output_ = output.id;
+            return;
+        }
+    }
+    output_ = 0;
+}
+
+void TWaylandMonitorWindow::ShowOnOutput() {
+    if (!visible_) {
+        return;
+    }
+    const OutputArea output = SurfaceOutput();
+    if (!overlay_->Shown() || overlay_->SurfaceOutput() != output.id) {
+        overlay_->Show(Placement(), output.id);
+    }
+}
+
 LayerPlacement TWaylandMonitorWindow::Placement() const {
-    return PlaceOnLayer(style_, bounds_, overlay_->OutputSize(), overlay_->OnDemandFocusOffered());
+    return PlaceOnOutput(style_, bounds_, SurfaceOutput().area, overlay_->OnDemandFocusOffered());
 }
 
 void TWaylandMonitorWindow::Invalidate() {
@@ -153,6 +203,8 @@ void TWaylandMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
     const bool resized = wanted.width != bounds_.width || wanted.height != bounds_.height ||
                          monitor_->Display.IsNull();
     bounds_ = wanted;
+    ChooseOutput(false);
+    ShowOnOutput();
     overlay_->Place(Placement(), !resized);
     if (resized) {
         // The surface's size is the picture's: the monitor draws anew at this size and the
@@ -167,6 +219,9 @@ void TWaylandMonitorWindow::MoveTo(int left, int top) {
     }
     bounds_.left = left;
     bounds_.top = top;
+    // A drag takes the surface to the output under the pointer.
+    ChooseOutput(leftHeld_);
+    ShowOnOutput();
     overlay_->Place(Placement(), true);
 }
 
@@ -178,9 +233,8 @@ void TWaylandMonitorWindow::SetMaximumSize(int width, int height) {
 void TWaylandMonitorWindow::Show(bool /*activate*/) {
     // Keyboard focus is the compositor's to give, on a click where it offers it.
     visible_ = true;
-    if (!overlay_->Shown()) {
-        overlay_->Show(Placement());
-    }
+    ChooseOutput(false);
+    ShowOnOutput();
 }
 
 void TWaylandMonitorWindow::Hide() {
@@ -206,9 +260,14 @@ void TWaylandMonitorWindow::Quit() {
 
 void TWaylandMonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
     const QSize size = parts_.Menu()->sizeHint();
+    // Counted on the surface's output, whose corner is the layout's origin for the popup.
+    const MonitorArea output = SurfaceOutput().area;
+    const WindowBounds local{bounds_.left - output.left, bounds_.top - output.top, bounds_.width,
+                             bounds_.height};
     const PopupPoint place =
-        PopupBeside(bounds_, {size.width(), size.height()}, PrimarySize(), {at.x, at.y});
-    parts_.PopupMenu({place.x, place.y}, wait);
+        PopupBeside(local, {size.width(), size.height()}, {output.width, output.height},
+                    {at.x - output.left, at.y - output.top});
+    parts_.PopupMenu({place.x + output.left, place.y + output.top}, wait);
 }
 
 ScreenPoint TWaylandMonitorWindow::CursorPosition() const {
@@ -297,11 +356,21 @@ WindowHandle TWaylandMonitorWindow::FindTopLevelWindow(std::string_view title) {
 }
 
 ScreenSize TWaylandMonitorWindow::PrimarySize() const {
-    const ScreenSize output = overlay_->OutputSize();
-    if (output.width > 0 && output.height > 0) {
-        return output;
+    const auto monitors = Monitors();
+    return {monitors.front().width, monitors.front().height};
+}
+
+std::vector<MonitorArea> TWaylandMonitorWindow::Monitors() const {
+    std::vector<MonitorArea> areas;
+    for (const OutputArea& output : overlay_->Outputs()) {
+        if (output.area.width > 0 && output.area.height > 0) {
+            areas.push_back(output.area);
+        }
     }
-    return {1024, 768}; // no output yet: a size to place by until one comes
+    if (areas.empty()) {
+        areas.push_back({0, 0, 1024, 768}); // no output yet: a size to place by until one comes
+    }
+    return areas;
 }
 
 void TWaylandMonitorWindow::StyleChanged() {
@@ -321,9 +390,19 @@ void TWaylandMonitorWindow::OverlayConfigured(int width, int height) {
 }
 
 void TWaylandMonitorWindow::OverlayClosed() {
-    // The output went away; the monitor shows itself again on the next Show.
+    // The surface's output went away: a new surface at once on an output that remains, at
+    // the stored place brought onto it.
     pointerInside_ = false;
     leftHeld_ = false;
+    if (!visible_ || closing_) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!visible_ || closing_ || overlay_->Shown()) {
+            return;
+        }
+        SetOuterBounds(PlaceOnMonitors(bounds_, Monitors()));
+    });
 }
 
 void TWaylandMonitorWindow::PointerMoved(double x, double y) {
@@ -397,15 +476,24 @@ void TWaylandMonitorWindow::Key(std::uint32_t keysym, bool pressed, unsigned mod
     }
 }
 
-void TWaylandMonitorWindow::OutputResized(ScreenSize before, ScreenSize now) {
-    if (before.width <= 0 || before.height <= 0) {
-        return; // the first size told: the bounds are placed on it as they are
+void TWaylandMonitorWindow::OutputsChanged(std::uint32_t id, std::optional<MonitorArea> before) {
+    if (before && id == output_ && before->width > 0 && before->height > 0) {
+        // The surface's output changed its size or place: the surface keeps its distance
+        // from its corner, and the bounds follow.
+        const LayerPlacement placement =
+            PlaceOnOutput(style_, bounds_, *before, overlay_->OnDemandFocusOffered());
+        bounds_ = BoundsInLayout(placement, SurfaceOutput().area);
+        overlay_->Place(Placement(), true);
+        return;
     }
-    // The surface keeps its distance from its corner; the bounds follow.
-    const LayerPlacement placement =
-        PlaceOnLayer(style_, bounds_, before, overlay_->OnDemandFocusOffered());
-    bounds_ = BoundsOnOutput(placement, now);
-    overlay_->Place(Placement(), true);
+    // Another output came or went, or the first was told: the surface stays where it is.
+    if (visible_ && !overlay_->Shown()) {
+        return; // a closed surface is made anew by OverlayClosed
+    }
+    if (overlay_->Shown() && overlay_->SurfaceOutput() == 0) {
+        ChooseOutput(false);
+        ShowOnOutput(); // made before any output was known
+    }
 }
 
 #endif

@@ -89,9 +89,10 @@ public:
     void PictureShown(brennix::WindowHandle window, const brennix::PixelRows& picture) override;
     brennix::WindowHandle FindTopLevelWindow(std::string_view title) override;
 
-    // IScreen: the compositor's output.
+    // IScreen: the compositor's outputs in the desktop's layout, the first announced first.
     brennix::ScreenSize PrimarySize() const override;
     brennix::ScreenSize PrimaryPixelSize() const override { return PrimarySize(); }
+    std::vector<brennix::MonitorArea> Monitors() const override;
 
     // A handle no X11 window has.
     static constexpr brennix::WindowHandle kHandle = ~brennix::WindowHandle{0};
@@ -106,8 +107,15 @@ private:
     void PointerLeft() override;
     void KeyboardFocus(bool focused) override;
     void Key(std::uint32_t keysym, bool pressed, unsigned modifiers) override;
-    void OutputResized(brennix::ScreenSize before, brennix::ScreenSize now) override;
+    void OutputsChanged(std::uint32_t id, std::optional<brennix::MonitorArea> before) override;
 
+    // The output the surface goes on, and its area (an area of 1024 x 768 at the origin while
+    // the compositor has told no output).
+    brennix::wayland::OutputArea SurfaceOutput() const;
+    // Chooses the output that holds the bounds; during a drag the one under the pointer.
+    void ChooseOutput(bool underPointer);
+    // Puts the shown surface on the chosen output, made anew there when it lies elsewhere.
+    void ShowOnOutput();
     brennix::LayerPlacement Placement() const;
     void StyleChanged();
     void Paint();
@@ -122,7 +130,8 @@ private:
     TMonitorWindowParts parts_{nullptr};
     std::function<void()> firstFrame_;
 
-    brennix::WindowBounds bounds_;
+    brennix::WindowBounds bounds_; // in the desktop's layout
+    std::uint32_t output_ = 0;     // the output chosen for the surface
     int maxWidth_ = 1 << 14;
     int maxHeight_ = 1 << 14;
     bool visible_ = false;

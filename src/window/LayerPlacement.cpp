@@ -66,6 +66,28 @@ WindowBounds BoundsOnOutput(const LayerPlacement& placement, ScreenSize output) 
     return bounds;
 }
 
+LayerPlacement PlaceOnOutput(const OverlayStyle& style, const WindowBounds& bounds,
+                             const MonitorArea& output, bool onDemandOffered) {
+    const WindowBounds local{bounds.left - output.left, bounds.top - output.top, bounds.width,
+                             bounds.height};
+    return PlaceOnLayer(style, local, ScreenSize{output.width, output.height}, onDemandOffered);
+}
+
+WindowBounds BoundsInLayout(const LayerPlacement& placement, const MonitorArea& output) {
+    WindowBounds bounds = BoundsOnOutput(placement, ScreenSize{output.width, output.height});
+    bounds.left += output.left;
+    bounds.top += output.top;
+    return bounds;
+}
+
+ScreenSize LogicalSizeOfMode(ScreenSize mode, int transform, int scale) {
+    const bool turned = (transform & 1) != 0;
+    const int width = turned ? mode.height : mode.width;
+    const int height = turned ? mode.width : mode.height;
+    scale = std::max(scale, 1);
+    return {width / scale, height / scale};
+}
+
 OverlayPixelRule PixelRuleOf(const OverlayStyle& style) {
     OverlayPixelRule rule;
     if (!Layered(style)) {

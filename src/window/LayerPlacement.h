@@ -65,6 +65,17 @@ LayerPlacement PlaceOnLayer(const OverlayStyle& style, const WindowBounds& bound
 // Where a placed surface lies on an output of `output`'s size.
 WindowBounds BoundsOnOutput(const LayerPlacement& placement, ScreenSize output);
 
+// The same on one output of a desktop's layout: `bounds` and the result count in the
+// layout's coordinates, the margins from that output's edges.
+LayerPlacement PlaceOnOutput(const OverlayStyle& style, const WindowBounds& bounds,
+                             const MonitorArea& output, bool onDemandOffered);
+WindowBounds BoundsInLayout(const LayerPlacement& placement, const MonitorArea& output);
+
+// An output's logical size where the compositor tells none (no xdg-output): the mode turned
+// by the output's transform (wl_output's values: 1, 3, 5 and 7 turn it a quarter, swapping
+// the sides) and divided by the output's scale.
+ScreenSize LogicalSizeOfMode(ScreenSize mode, int transform, int scale);
+
 // How the picture becomes the surface's pixels: premultiplied by `alpha`, and, with `keyed`,
 // every pixel of exactly `colorKey` (0x00BBGGRR) fully transparent.
 struct OverlayPixelRule {

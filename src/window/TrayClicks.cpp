@@ -15,7 +15,7 @@ void TTrayClicks::DoubleClick() {
 
 TTrayClicks::Tick TTrayClicks::TimerFired() {
     Tick tick = Tick::Nothing;
-    if (counter_ == 1) {
+    if (counter_ == 1 || (counter_ >= 2 && !doubleClicked_)) {
         tick = Tick::ShowOptions;
     } else if (!doubleClicked_) {
         tick = Tick::ToggleHide;

@@ -6,7 +6,10 @@ namespace brennix {
 // starts the click timer (a running timer keeps its interval); the window system's double
 // click opens the options window at once and marks the pending tick as handled. When the
 // timer fires: one click hides or shows the monitor, two unpaired clicks open the options
-// window, three or more hide or show again. A right click only stops the timer.
+// window, and so does a burst of three or more where no double click was reported: a
+// StatusNotifier host reports no double click, and some (waybar) activate the item for each
+// press of a double click and once more for the double click itself. A right click only
+// stops the timer.
 class TTrayClicks {
 public:
     enum class Tick { Nothing, ShowOptions, ToggleHide };

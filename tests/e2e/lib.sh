@@ -54,8 +54,9 @@ e2e_free_display() {
 }
 
 # e2e_setup [WIDTHxHEIGHT [WM [XVFB-OPTION...]]]: X server, window manager and the program
-# copy. WM is icewm (the default: it has a tray), openbox, xfwm4, kwin, or nowm to leave the
-# window manager out.
+# copy. WM is icewm (the default: it has a tray), openbox, xfwm4, kwin, twm (a reparenting
+# window manager that knows no EWMH: it reports no frame extents), or nowm to leave the window
+# manager out.
 e2e_setup() {
     local geometry="${1:-1920x1080}" wm="${2:-icewm}"
     shift 2 || shift $#
@@ -63,6 +64,7 @@ e2e_setup() {
     e2e_need Xvfb xdotool xwininfo xprop import
     case "$wm" in
     icewm | openbox | xfwm4) e2e_need "$wm" ;;
+    twm) e2e_need twm xev ;;
     kwin) e2e_need kwin_x11 dbus-daemon ;;
     nowm) ;;
     *) e2e_log "FAIL: no such window manager: $wm"; exit 1 ;;
@@ -82,7 +84,12 @@ e2e_setup() {
     e2e_log "X server :$n answers"
     # No session bus: Qt then uses the XEmbed tray that icewm offers.
     unset DBUS_SESSION_BUS_ADDRESS
-    if [ "$wm" != nowm ]; then
+    if [ "$wm" = twm ]; then
+        # twm announces nothing on the root: the probe window tells when it manages windows.
+        e2e_start_wm "$wm"
+        e2e_wait_wm_ready
+        e2e_log "window manager manages windows"
+    elif [ "$wm" != nowm ]; then
         e2e_start_wm "$wm"
         local wm_pid=$E2E_WM_PID
         # A loaded machine may take many seconds; a window manager that stopped never will.
@@ -138,6 +145,13 @@ e2e_start_wm() {
     case "$wm" in
     icewm) icewm >"$E2E_DIR/wm.log" 2>&1 & ;;
     openbox) openbox >"$E2E_DIR/wm.log" 2>&1 & ;;
+    twm)
+        # Placed where the window asks, not by the user with the pointer; the X server's
+        # built-in font, as no font package may be installed.
+        printf 'RandomPlacement\nUsePPosition "on"\n%sFont "fixed"\n' Title Resize Menu Icon \
+            IconManager >"$E2E_DIR/twmrc"
+        twm -f "$E2E_DIR/twmrc" >"$E2E_DIR/wm.log" 2>&1 &
+        ;;
     xfwm4)
         DBUS_SESSION_BUS_ADDRESS="$bus" NO_AT_BRIDGE=1 xfwm4 --compositor=off \
             >"$E2E_DIR/wm.log" 2>&1 &

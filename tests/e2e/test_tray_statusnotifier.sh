@@ -152,6 +152,19 @@ e2e_check "and the item now offers Show" yes "$(e2e_eventually 3 yes offers S_ho
 menu_click "S_how"
 e2e_check "which shows it again" yes "$(e2e_eventually 3 yes visible)"
 
+# waybar's double click: an activation for each press and one more for the double click, at
+# 0.820, 0.880 and 0.880 s. It opens the options window and leaves the monitor shown.
+options_shown() { [ -n "$(xdotool search --onlyvisible --name '^Brennix Options$' 2>/dev/null || true)" ] && echo yes || echo no; }
+e2e_check "the options window is closed before the double click" no "$(options_shown)"
+item_call Activate 500 740
+sleep 0.06
+item_call Activate 500 740
+item_call Activate 500 740
+e2e_check "a host's double click of three activations opens the options window" yes \
+    "$(e2e_eventually 3 yes options_shown)"
+sleep 0.5
+e2e_check "and the monitor stays shown" yes "$(visible)"
+
 kill -s TERM "$E2E_APP"
 e2e_wait_exit "$E2E_APP" 10
 e2e_check "ends normally" 0 "$E2E_STATUS"

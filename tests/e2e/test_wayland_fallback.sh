@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # On a Wayland compositor without the layer shell (weston's desktop shell) the monitor falls
 # back to an X11 window on XWayland and says so on standard error; it still shows, and closes
-# with saving.
+# with saving. weston frames the window in margins of its own (its shadows) and reports no
+# frame extents: five starts in a row keep the window's size.
 source "$(dirname "$0")/wayland_lib.sh"
 e2e_need xdotool
 wl_setup weston 1024x768
@@ -26,5 +27,22 @@ e2e_check "forced, the fallback is said all the same" yes "$(e2e_eventually 10 y
     "grep -c 'offers no layer shell' '$E2E_DIR/brennix.log' | grep -qx 2 && echo yes || echo no")"
 e2e_check "forced: still shown on XWayland" yes "$(e2e_eventually 15 yes shown)"
 wl_stop forced
+
+# The size weston shows and the size stored, start after start. weston places the window
+# itself; where, is stored as it is.
+client_size() {
+    local id
+    id=$(wl_as_user xdotool search --onlyvisible --name '^--- Brennix' | head -n1)
+    wl_as_user xwininfo -id "$id" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w "x" h}'
+}
+wl_settings ScreenX=100 ScreenY=100 ScreenW=160 ScreenH=67 UpdateInterval=1000
+for run in 1 2 3 4 5; do
+    wl_start
+    e2e_eventually 15 yes shown >/dev/null
+    sleep 1
+    e2e_check "start $run: shown at the stored size" 160x67 "$(client_size)"
+    wl_stop "start $run"
+    e2e_check "start $run: the stored size stays" "160x67" "$(wl_setting ScreenW)x$(wl_setting ScreenH)"
+done
 
 e2e_finish

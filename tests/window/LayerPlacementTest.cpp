@@ -171,3 +171,34 @@ TEST(PixelRuleOf, TakesAlphaAndKeyOnlyFromALayeredWindow) {
         EXPECT_EQ(rule.alpha, c.rule.alpha);
     }
 }
+
+TEST(LayerPlacement, OnOneOutputOfALayoutTheMarginsCountFromThatOutput) {
+    const OverlayStyle style{};
+    const MonitorArea second{1280, 0, 1280, 720};
+    const LayerPlacement placement = PlaceOnOutput(style, {1602, 288, 160, 67}, second, false);
+    EXPECT_EQ(placement.anchor, kAnchorTop | kAnchorLeft);
+    EXPECT_EQ(placement.margins, (LayerMargins{288, 0, 0, 322}));
+    EXPECT_EQ(BoundsInLayout(placement, second), (WindowBounds{1602, 288, 160, 67}));
+}
+
+TEST(LayerPlacement, LogicalSizeOfAModeTurnsAndScales) {
+    struct Case {
+        const char* name;
+        ScreenSize mode;
+        int transform;
+        int scale;
+        ScreenSize logical;
+    };
+    const Case cases[] = {
+        {"as it is", {1280, 720}, 0, 1, {1280, 720}},
+        {"scale 2", {2560, 1440}, 0, 2, {1280, 720}},
+        {"a quarter turn", {1280, 720}, 1, 1, {720, 1280}},
+        {"half a turn", {1280, 720}, 2, 1, {1280, 720}},
+        {"three quarters, flipped", {1280, 720}, 7, 1, {720, 1280}},
+        {"no scale told", {1280, 720}, 0, 0, {1280, 720}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LogicalSizeOfMode(c.mode, c.transform, c.scale), c.logical);
+    }
+}

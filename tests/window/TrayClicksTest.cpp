@@ -1,7 +1,10 @@
 #include "window/TrayClicks.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace brennix;
 
@@ -45,8 +48,10 @@ TEST(TrayClicks, ClickSequences) {
         {"single click hides or shows", "rt", "H"},
         {"double click: options at once, nothing at the tick", "rdrt", "-"},
         {"two unpaired clicks open the options", "rrt", "O"},
-        {"three clicks hide or show", "rrrt", "H"},
-        {"four clicks hide or show", "rrrrt", "H"},
+        {"three unpaired clicks before the tick: one double click", "rrrt", "O"},
+        {"four unpaired clicks before the tick: still one", "rrrrt", "O"},
+        {"a paired double click and two more releases: handled already", "rdrrrt", "-"},
+        {"a paired double click and one more release opens the options", "rdrrt", "O"},
         {"a right click drops the pending tick", "rRt", ""},
         {"left, right, left: the count goes on to two", "rRrt", "O"},
         {"a right click alone does nothing", "Rt", ""},
@@ -56,6 +61,53 @@ TEST(TrayClicks, ClickSequences) {
     for (const auto& c : cases) {
         TTrayClicks clicks;
         EXPECT_EQ(Play(clicks, c.events), c.ticks) << c.name;
+    }
+}
+
+// Plays messages at their times in milliseconds through a click timer of 222 ms that starts
+// at a release when it is not running, as the monitor's timer does.
+std::string PlayTimed(const std::vector<std::pair<int, char>>& events) {
+    constexpr int kClickTimerMs = 222;
+    TTrayClicks clicks;
+    std::string out;
+    int due = 0;
+    const auto fireUntil = [&](int now) {
+        if (clicks.TimerRunning() && due <= now) {
+            out += Play(clicks, "t");
+        }
+    };
+    for (const auto& [at, e] : events) {
+        fireUntil(at);
+        if (e == 'r' && !clicks.TimerRunning()) {
+            due = at + kClickTimerMs;
+        }
+        Play(clicks, std::string(1, e));
+    }
+    fireUntil(std::numeric_limits<int>::max());
+    return out;
+}
+
+TEST(TrayClicks, ClicksAtTheirTimes) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, char>> events;
+        const char* ticks;
+    };
+    const Case cases[] = {
+        {"waybar's double click: an activation for each press and one for the double click",
+         {{820, 'r'}, {880, 'r'}, {880, 'r'}},
+         "O"},
+        {"a host that activates once for each press of a double click", {{0, 'r'}, {60, 'r'}}, "O"},
+        {"the same three activations, slower than the click timer",
+         {{0, 'r'}, {300, 'r'}, {600, 'r'}},
+         "HHH"},
+        {"a double click the window system pairs: release, double click, release",
+         {{0, 'r'}, {120, 'd'}, {120, 'r'}},
+         "-"},
+        {"single clicks apart hide and show", {{0, 'r'}, {1000, 'r'}}, "HH"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayTimed(c.events), c.ticks) << c.name;
     }
 }
 

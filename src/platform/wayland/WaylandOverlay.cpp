@@ -8,6 +8,7 @@
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 #include "relative-pointer-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -25,7 +26,32 @@ constexpr std::uint32_t kLayerShellVersion = 4;
 // Seat 5: the pointer events up to axis_discrete, all of which are handled (as nothing).
 constexpr std::uint32_t kSeatVersion = 5;
 
+// xdg-output 3: wl_output's done closes each change; 2 adds the name, which is not used.
+constexpr std::uint32_t kXdgOutputVersion = 3;
+
 } // namespace
+
+// One wl_output and what the compositor told of it.
+struct TWaylandOverlay::Output {
+    TWaylandOverlay* overlay = nullptr;
+    std::uint32_t id = 0;
+    wl_output* handle = nullptr;
+    zxdg_output_v1* logical = nullptr;
+    ScreenSize mode;
+    int scale = 1;
+    int transform = 0;
+    int x = 0; // wl_output's place, where xdg-output tells none
+    int y = 0;
+    std::optional<ScreenSize> logicalSize;
+    std::optional<std::pair<int, int>> logicalPlace;
+    std::optional<MonitorArea> area; // as last made known
+    MonitorArea Area() const {
+        const ScreenSize size =
+            logicalSize ? *logicalSize : LogicalSizeOfMode(mode, transform, scale);
+        const auto [left, top] = logicalPlace ? *logicalPlace : std::pair{x, y};
+        return {left, top, size.width, size.height};
+    }
+};
 
 struct OverlayListeners {
     static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -50,36 +76,60 @@ struct OverlayListeners {
             self.seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface,
                                                                 std::min(version, kSeatVersion)));
             wl_seat_add_listener(self.seat_, &kSeat, &self);
-        } else if (kind == wl_output_interface.name && self.outputHandle_ == nullptr) {
-            self.outputHandle_ = static_cast<wl_output*>(
+        } else if (kind == wl_output_interface.name) {
+            auto output = std::make_unique<TWaylandOverlay::Output>();
+            output->overlay = &self;
+            output->id = name;
+            output->handle = static_cast<wl_output*>(
                 wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
-            wl_output_add_listener(self.outputHandle_, &kOutput, &self);
-        }
-    }
-    static void GlobalRemoved(void*, wl_registry*, std::uint32_t) {}
-
-    static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                         std::int32_t, const char*, const char*, std::int32_t) {}
-    static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
-                     std::int32_t height, std::int32_t) {
-        if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
-            static_cast<TWaylandOverlay*>(data)->mode_ = {width, height};
-        }
-    }
-    static void Scale(void* data, wl_output*, std::int32_t factor) {
-        static_cast<TWaylandOverlay*>(data)->scale_ = std::max(factor, 1);
-    }
-    static void Done(void* data, wl_output*) {
-        auto& self = *static_cast<TWaylandOverlay*>(data);
-        const ScreenSize logical{self.mode_.width / self.scale_, self.mode_.height / self.scale_};
-        if (logical != self.output_) {
-            const ScreenSize before = self.output_;
-            self.output_ = logical;
-            if (self.events_ != nullptr) {
-                self.events_->OutputResized(before, logical);
+            wl_output_add_listener(output->handle, &kOutput, output.get());
+            self.WatchLogicalPlace(*output);
+            self.outputs_.push_back(std::move(output));
+        } else if (kind == zxdg_output_manager_v1_interface.name && self.xdgOutputs_ == nullptr) {
+            self.xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(
+                wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface,
+                                 std::min(version, kXdgOutputVersion)));
+            for (const auto& output : self.outputs_) {
+                self.WatchLogicalPlace(*output);
             }
         }
     }
+    static void GlobalRemoved(void* data, wl_registry*, std::uint32_t name) {
+        static_cast<TWaylandOverlay*>(data)->RemoveOutput(name);
+    }
+
+    static TWaylandOverlay::Output& Of(void* data) {
+        return *static_cast<TWaylandOverlay::Output*>(data);
+    }
+    static void Geometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t,
+                         std::int32_t, std::int32_t, const char*, const char*,
+                         std::int32_t transform) {
+        Of(data).x = x;
+        Of(data).y = y;
+        Of(data).transform = transform;
+    }
+    static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
+                     std::int32_t height, std::int32_t) {
+        if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
+            Of(data).mode = {width, height};
+        }
+    }
+    static void Scale(void* data, wl_output*, std::int32_t factor) {
+        Of(data).scale = std::max(factor, 1);
+    }
+    static void Done(void* data, wl_output*) { Of(data).overlay->OutputDone(Of(data)); }
+
+    static void LogicalPlace(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+        Of(data).logicalPlace = std::pair{x, y};
+    }
+    static void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+        Of(data).logicalSize = ScreenSize{width, height};
+    }
+    static void LogicalDone(void* data, zxdg_output_v1*) {
+        // Sent before version 3 only; later, wl_output's done closes the change.
+        Of(data).overlay->OutputDone(Of(data));
+    }
+    static void LogicalName(void*, zxdg_output_v1*, const char*) {}
 
     static void Configure(void* data, zwlr_layer_surface_v1* surface, std::uint32_t serial,
                           std::uint32_t width, std::uint32_t height) {
@@ -112,6 +162,11 @@ struct OverlayListeners {
         return listener;
     }
     static inline const wl_output_listener kOutput = OutputListener();
+    static constexpr zxdg_output_v1_listener kLogical{.logical_position = LogicalPlace,
+                                                      .logical_size = LogicalSize,
+                                                      .done = LogicalDone,
+                                                      .name = LogicalName,
+                                                      .description = LogicalName};
     static constexpr zwlr_layer_surface_v1_listener kLayerSurface{.configure = Configure,
                                                                   .closed = Closed};
     static const wl_seat_listener kSeat;
@@ -305,9 +360,12 @@ bool TWaylandOverlay::Bind() {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &OverlayListeners::kRegistry, this);
-    // The globals, then what binding them told (output modes, seat capabilities).
-    if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0) {
-        return false;
+    // The globals, then what binding them told (output modes, seat capabilities, the
+    // outputs' logical places).
+    for (int i = 0; i < 3; ++i) {
+        if (wl_display_roundtrip(display_) < 0) {
+            return false;
+        }
     }
     if (compositor_ == nullptr || shm_ == nullptr || layerShell_ == nullptr) {
         return false;
@@ -340,8 +398,15 @@ TWaylandOverlay::~TWaylandOverlay() {
     if (seat_ != nullptr) {
         wl_seat_destroy(seat_);
     }
-    if (outputHandle_ != nullptr) {
-        wl_output_destroy(outputHandle_);
+    for (const auto& output : outputs_) {
+        if (output->logical != nullptr) {
+            zxdg_output_v1_destroy(output->logical);
+        }
+        wl_output_destroy(output->handle);
+    }
+    outputs_.clear();
+    if (xdgOutputs_ != nullptr) {
+        zxdg_output_manager_v1_destroy(xdgOutputs_);
     }
     if (layerShell_ != nullptr) {
         zwlr_layer_shell_v1_destroy(layerShell_);
@@ -381,20 +446,85 @@ bool TWaylandOverlay::Flush() {
     return wl_display_flush(display_) >= 0 || errno == EAGAIN;
 }
 
+void TWaylandOverlay::WatchLogicalPlace(Output& output) {
+    if (xdgOutputs_ == nullptr || output.logical != nullptr) {
+        return;
+    }
+    output.logical = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output.handle);
+    zxdg_output_v1_add_listener(output.logical, &OverlayListeners::kLogical, &output);
+}
+
+void TWaylandOverlay::OutputDone(Output& output) {
+    if (output.mode.width <= 0 && !output.logicalSize) {
+        return; // nothing told yet
+    }
+    const MonitorArea now = output.Area();
+    if (output.area == now) {
+        return;
+    }
+    const std::optional<MonitorArea> before = output.area;
+    output.area = now;
+    if (events_ != nullptr) {
+        events_->OutputsChanged(before ? output.id : 0, before);
+    }
+}
+
+void TWaylandOverlay::RemoveOutput(std::uint32_t id) {
+    const auto it = std::find_if(outputs_.begin(), outputs_.end(),
+                                 [id](const auto& output) { return output->id == id; });
+    if (it == outputs_.end()) {
+        return;
+    }
+    const bool surfaceThere = layerSurface_ != nullptr && surfaceOutput_ == id;
+    if ((*it)->logical != nullptr) {
+        zxdg_output_v1_destroy((*it)->logical);
+    }
+    wl_output_destroy((*it)->handle);
+    outputs_.erase(it);
+    if (surfaceThere) {
+        // The compositor closes a surface whose output goes; one that does not is not waited
+        // for.
+        DestroySurface();
+        if (events_ != nullptr) {
+            events_->OverlayClosed();
+        }
+    }
+    if (events_ != nullptr) {
+        events_->OutputsChanged(0, std::nullopt);
+    }
+}
+
+std::vector<OutputArea> TWaylandOverlay::Outputs() const {
+    std::vector<OutputArea> areas;
+    for (const auto& output : outputs_) {
+        if (output->area) {
+            areas.push_back({output->id, *output->area});
+        }
+    }
+    return areas;
+}
+
 bool TWaylandOverlay::OnDemandFocusOffered() const {
     return layerShellVersion_ >=
            ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION;
 }
 
-void TWaylandOverlay::Show(const LayerPlacement& placement) {
+void TWaylandOverlay::Show(const LayerPlacement& placement, std::uint32_t output) {
+    const auto it = std::find_if(outputs_.begin(), outputs_.end(),
+                                 [output](const auto& o) { return o->id == output; });
+    wl_output* handle = it != outputs_.end() ? (*it)->handle : nullptr;
+    if (layerSurface_ != nullptr && surfaceOutput_ != (handle != nullptr ? output : 0)) {
+        DestroySurface(); // a layer surface keeps the output it was made on
+    }
     placement_ = placement;
     if (layerSurface_ != nullptr) {
         Place(placement, true);
         return;
     }
+    surfaceOutput_ = handle != nullptr ? output : 0;
     surface_ = wl_compositor_create_surface(compositor_);
     layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(
-        layerShell_, surface_, nullptr, static_cast<std::uint32_t>(placement.layer), "brennix");
+        layerShell_, surface_, handle, static_cast<std::uint32_t>(placement.layer), "brennix");
     zwlr_layer_surface_v1_add_listener(layerSurface_, &OverlayListeners::kLayerSurface, this);
     // The margins count from the output's edges, not from what panels leave free: the
     // stored place is a place on the output.

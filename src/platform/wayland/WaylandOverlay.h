@@ -23,6 +23,8 @@ struct zwlr_layer_shell_v1;
 struct zwp_relative_pointer_manager_v1;
 struct zwp_relative_pointer_v1;
 struct zwlr_layer_surface_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -54,8 +56,17 @@ public:
     // A key pressed (repeats included, `repeat` set) or released: its keysym, and the
     // modifiers held as brennix::KeyModifier bits.
     virtual void Key(std::uint32_t keysym, bool pressed, unsigned modifiers) = 0;
-    // The output's size changed.
-    virtual void OutputResized(ScreenSize before, ScreenSize now) = 0;
+    // An output came, went, or changed its place or size in the desktop's layout; `id` and
+    // `before` name the one that changed (0 and nothing for one that came or went).
+    virtual void OutputsChanged(std::uint32_t id, std::optional<MonitorArea> before) = 0;
+};
+
+// One output of the compositor: its id (the compositor's name for the global) and its place
+// and size in the desktop's layout, in logical pixels.
+struct OutputArea {
+    std::uint32_t id = 0;
+    MonitorArea area;
+    bool operator==(const OutputArea&) const = default;
 };
 
 // The monitor's surface on the compositor's overlay or top layer, on a connection of its
@@ -77,16 +88,20 @@ public:
     // Sends what is queued; false once the connection is broken.
     bool Flush();
 
-    // The first output's size in logical pixels (0 × 0 until the compositor has told it).
-    ScreenSize OutputSize() const { return output_; }
+    // The outputs whose place and size the compositor has told, in the order it announced
+    // them.
+    std::vector<OutputArea> Outputs() const;
     bool OnDemandFocusOffered() const;
     std::uint32_t LayerShellVersion() const { return layerShellVersion_; }
     // PointerDelta comes with every motion.
     bool RelativeMotionOffered() const { return relativeManager_ != nullptr; }
 
-    // Maps the surface with this placement (made anew after Hide); drawing waits for
-    // OverlayConfigured.
-    void Show(const LayerPlacement& placement);
+    // Maps the surface with this placement on the output `output` (an id of Outputs(); the
+    // compositor's choice for one it does not know), made anew after Hide or on another
+    // output; drawing waits for OverlayConfigured.
+    void Show(const LayerPlacement& placement, std::uint32_t output);
+    // The output the shown surface was made on (0 when none).
+    std::uint32_t SurfaceOutput() const { return layerSurface_ != nullptr ? surfaceOutput_ : 0; }
     // Unmaps the surface; the compositor forgets it.
     void Hide();
     bool Shown() const { return layerSurface_ != nullptr; }
@@ -101,8 +116,13 @@ public:
     // InputArea::DrawnPixels.
     void Present(const std::vector<ShapeRect>& drawn);
 
+    struct Output;
+
 private:
     TWaylandOverlay() = default;
+    void OutputDone(Output& output);
+    void RemoveOutput(std::uint32_t id);
+    void WatchLogicalPlace(Output& output);
     bool Bind();
     void ApplyPlacement();
     void ApplyInput(const std::vector<ShapeRect>& drawn);
@@ -120,7 +140,9 @@ private:
     wl_keyboard* keyboard_ = nullptr;
     zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
     zwp_relative_pointer_v1* relativePointer_ = nullptr;
-    wl_output* outputHandle_ = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs_;
+    zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+    std::uint32_t surfaceOutput_ = 0;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     std::uint32_t layerShellVersion_ = 0;
     std::unique_ptr<TShmBuffers> buffers_;
@@ -133,10 +155,6 @@ private:
     std::optional<InputArea> sentInput_;
     std::vector<ShapeRect> sentDrawn_;
     void* pending_ = nullptr; // the buffer of the picture being drawn
-
-    ScreenSize mode_;
-    int scale_ = 1;
-    ScreenSize output_;
 
     // Pointer state: the position on the surface and whether it is over it.
     double pointerX_ = 0;
