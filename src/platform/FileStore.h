@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineEnd.h"
+
 #include <string>
 
 namespace brennix {

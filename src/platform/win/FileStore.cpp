@@ -176,4 +176,8 @@ std::string ExecutablePath() {
     }
 }
 
+LineEnd SystemLineEnd() {
+    return LineEnd::CrLf;
+}
+
 } // namespace brennix

@@ -92,6 +92,9 @@ e2e_check "the settings file holds every key" 53 "$(exe_stored_keys)"
 e2e_check "Always on Top from the menu was saved" 1 \
     "$(grep -c '^AlwaysOnTop=TRUE' "$E2E_INI" || true)"
 e2e_check "the window's place was saved" 1 "$(grep -c '^ScreenX=120' "$E2E_INI" || true)"
+# Windows' own files end their lines in CR LF, and so does the one brennix.exe writes.
+e2e_check "every line of the settings file ends in CR LF" "$(wc -l <"$E2E_INI")" \
+    "$(grep -c $'\r$' "$E2E_INI" || true)"
 
 # --- Transparency, Alt+X as an instant chord, the menu's Exit ---------------------------
 exe_settings "ScreenX=120
