@@ -2,6 +2,7 @@
 
 #include "options/ControlTable.h"
 #include "options/ExternalAddress.h"
+#include "options/HomePage.h"
 #include "options/MonitorLink.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/ModelessDialogs.h"
@@ -151,10 +152,8 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
         const ClassAndStyle made =
             row != nullptr ? BoundClass(*row, place.textLeft) : PlacedClass(place);
         std::string_view text = row != nullptr ? row->caption : place.caption;
-        std::string link;
         if (place.kind == TPlacedKind::Link) {
-            link = "<a>" BRENNIX_HOME_PAGE "</a>";
-            text = link;
+            text = {}; // the page is set once the dialog is made
         }
         const bool radio = row != nullptr && row->kind == TControlKind::Radio;
         // A group of radio buttons starts at its first button; every other control starts a
@@ -240,6 +239,7 @@ void TWinOptionsDialog::MakeControls() {
     }
     AddHint(Control("Button9"), LookupHint(echoUrl_));
     ShowWindow(Control("btHistory"), SW_HIDE);
+    SetHomePage(BuiltInHomePage());
 }
 
 void TWinOptionsDialog::SetUpControl(Item& item) {
@@ -372,9 +372,12 @@ bool TWinOptionsDialog::Handle(unsigned message, std::uintptr_t wParam, std::int
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == Control("Label19") &&
             (header->code == NM_CLICK || header->code == NM_RETURN)) {
-            // The address is the program's own, built in; nothing from outside reaches it.
-            ShellExecuteW(nullptr, L"open", Utf8ToWide(BRENNIX_HOME_PAGE).c_str(), nullptr, nullptr,
-                          SW_SHOWNORMAL);
+            // The address is the build's own, a checked web address; nothing from outside
+            // reaches it.
+            if (!homePage_.empty()) {
+                ShellExecuteW(nullptr, L"open", Utf8ToWide(homePage_).c_str(), nullptr, nullptr,
+                              SW_SHOWNORMAL);
+            }
             return true;
         }
         return false;
@@ -562,6 +565,13 @@ void TWinOptionsDialog::SetButtonFont(std::string_view family) {
         DeleteObject(buttonFont_);
     }
     buttonFont_ = made;
+}
+
+void TWinOptionsDialog::SetHomePage(std::string_view page) {
+    homePage_ = HomePageLink(page);
+    HWND link = Control("Label19");
+    SetWindowTextW(link, Utf8ToWide(homePage_.empty() ? "" : "<a>" + homePage_ + "</a>").c_str());
+    ShowWindow(link, homePage_.empty() ? SW_HIDE : SW_SHOWNA);
 }
 
 void TWinOptionsDialog::SetHistoryAction(std::function<void()> action) {
