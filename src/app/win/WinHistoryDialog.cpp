@@ -2,6 +2,7 @@
 
 #include "history/HistoryView.h"
 #include "history/LimitText.h"
+#include "platform/win/DialogLibraries.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
 #include "traffic/FormatBytes.h"
@@ -336,7 +337,7 @@ HWND__* TWinHistoryDialog::Show(HWND__* owner, history::IHistorySource& source,
     static const bool controls = [] {
         INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
                                   ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
-        return InitCommonControlsEx(&init) != FALSE;
+        return brennix::InitCommonControlsOnDemand(&init) != FALSE;
     }();
     (void)controls;
     g_state = new DialogState{&source, &zone, {}, {}, nullptr};

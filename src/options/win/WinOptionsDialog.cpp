@@ -4,6 +4,7 @@
 #include "options/ExternalAddress.h"
 #include "options/HomePage.h"
 #include "options/MonitorLink.h"
+#include "platform/win/DialogLibraries.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
@@ -138,7 +139,7 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_UPDOWN_CLASS | ICC_LINK_CLASS |
                                                       ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
+    InitCommonControlsOnDemand(&classes);
 
     const auto layout = OptionsWindowLayout();
     DialogTemplate form("Brennix Options", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
@@ -522,7 +523,7 @@ void TWinOptionsDialog::GetColor(const std::string& swatch) {
     choose.rgbResult = Colour(swatch);
     choose.lpCustColors = CustomColours().data();
     choose.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
-    if (!ChooseColorW(&choose)) {
+    if (!ChooseColorOnDemand(&choose)) {
         return;
     }
     // COLORREF is 0x00BBGGRR, as the settings keep colours.
@@ -546,7 +547,7 @@ void TWinOptionsDialog::FontNameClick() {
                    CF_NOVERTFONTS | CF_NOSCRIPTSEL;
     choose.nSizeMin = 8;
     choose.nSizeMax = 32;
-    if (!ChooseFontW(&choose)) {
+    if (!ChooseFontOnDemand(&choose)) {
         return;
     }
     logic_.FontChosen(WideToUtf8(font.lfFaceName), choose.iPointSize / 10,
