@@ -2,14 +2,21 @@
 ;   makensis -DVERSION=1.5 -DFILE_VERSION=1.5.0.0 -DSTAGE=folder -DOUTFILE=setup.exe brennix.nsi
 ; STAGE holds brennix.exe, README-windows.txt and installed.txt. No administrator rights are
 ; asked for: the program goes to the user's own program folder, the Start menu entry and the
-; uninstaller's registration are the user's. The uninstaller removes exactly what was
-; installed and leaves the settings and the traffic history in %APPDATA%\Brennix alone.
+; uninstaller's registration are the user's. "Start with Windows" (off unless chosen, or /AUTOSTART
+; on a silent install) writes the user's Run value "Brennix" naming the installed copy, as
+; `brennix.exe --autostart on` does. The uninstaller removes exactly what was installed (the
+; Run value only while it names this copy) and leaves the settings and the traffic history in
+; %APPDATA%\Brennix alone.
 
 !ifndef VERSION | FILE_VERSION | STAGE | OUTFILE
     !error "VERSION, FILE_VERSION, STAGE and OUTFILE must be defined"
 !endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brennix"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+
+!include FileFunc.nsh
+!include Sections.nsh
 
 ; A 64-bit setup for a 64-bit program: it runs where brennix.exe runs, 32-bit support or not.
 Target amd64-unicode
@@ -29,20 +36,18 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "Brennix setup"
 VIAddVersionKey "LegalCopyright" "MIT licence"
 
+Page components
 Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
-Function .onInit
-    SetShellVarContext current
-FunctionEnd
-
 Function un.onInit
     SetShellVarContext current
 FunctionEnd
 
-Section "Brennix"
+Section "Brennix" MAIN_SECTION
+    SectionIn RO
     SetOutPath "$INSTDIR"
     File "${STAGE}/brennix.exe"
     File "${STAGE}/README-windows.txt"
@@ -60,7 +65,39 @@ Section "Brennix"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ; The next section writes it again when chosen; a value naming another copy is the
+    ; user's and stays.
+    Call RemoveRunValue
 SectionEnd
+
+Section /o "Start with Windows" AUTOSTART_SECTION
+    WriteRegStr HKCU "${RUN_KEY}" "Brennix" '"$INSTDIR\brennix.exe"'
+SectionEnd
+
+!macro REMOVE_RUN_VALUE un
+Function ${un}RemoveRunValue
+    ReadRegStr $0 HKCU "${RUN_KEY}" "Brennix"
+    StrCmp $0 '"$INSTDIR\brennix.exe"' 0 +2
+    DeleteRegValue HKCU "${RUN_KEY}" "Brennix"
+FunctionEnd
+!macroend
+!insertmacro REMOVE_RUN_VALUE ""
+!insertmacro REMOVE_RUN_VALUE "un."
+
+Function .onInit
+    SetShellVarContext current
+    ; Chosen when asked for (/AUTOSTART), or kept when the copy being replaced starts with
+    ; Windows already, so that an update does not switch it off.
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/AUTOSTART" $1
+    IfErrors 0 autostart
+    ReadRegStr $1 HKCU "${RUN_KEY}" "Brennix"
+    StrCmp $1 '"$INSTDIR\brennix.exe"' autostart done
+autostart:
+    !insertmacro SelectSection ${AUTOSTART_SECTION}
+done:
+FunctionEnd
 
 Section "Uninstall"
     ; Only the files this setup put there: the folder may have been chosen by the user, and
@@ -71,5 +108,6 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Brennix.lnk"
+    Call un.RemoveRunValue
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -62,7 +62,7 @@ void TForm1::WriteSettingsFile(const WindowBounds& bounds) {
     const StoredValues stored{bounds, static_cast<std::uint32_t>(Timer1.Interval()), totals.down,
                               totals.up};
     brennix::WriteSettings(file, *this, stored);
-    NoteSettingsWrite(WriteFileAtomically(IniFileName, file.Text()), totals, true);
+    NoteSettingsWrite(WriteFileAtomically(IniFileName, file.Text(SystemLineEnd())), totals, true);
 }
 
 void TForm1::SaveTotalsWhenDue(bool historyCommitted) {
@@ -88,7 +88,7 @@ void TForm1::SaveTotalsAtExit() {
     }
     ProfileFile file(text);
     WriteTotals(file, totals.down, totals.up);
-    NoteSettingsWrite(WriteFileAtomically(IniFileName, file.Text()), totals, false);
+    NoteSettingsWrite(WriteFileAtomically(IniFileName, file.Text(SystemLineEnd())), totals, false);
 }
 
 void TForm1::NoteSettingsWrite(const FileWriteResult& result, ByteTotals totals, bool inTray) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineEnd.h"
+
 #include <cstddef>
 #include <string>
 

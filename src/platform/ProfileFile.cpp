@@ -259,11 +259,12 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     lines_.insert(lines_.begin() + insertAfter + 1, std::move(line));
 }
 
-std::string ProfileFile::Text() const {
+std::string ProfileFile::Text(LineEnd end) const {
+    const std::string_view lineEnd = end == LineEnd::CrLf ? "\r\n" : "\n";
     std::string out = bom_ ? "\xEF\xBB\xBF" : "";
     for (const auto& line : lines_) {
         out += line;
-        out += '\n';
+        out += lineEnd;
     }
     return out;
 }

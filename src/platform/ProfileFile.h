@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineEnd.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,8 @@ namespace brennix {
 // section and key names match without regard to ASCII letter case, the first matching
 // section and key win, values are trimmed and lose one pair of surrounding quotes, a value
 // is cut to 259 characters, and a write touches only its own line (creating the section or
-// key at the end when missing). Everything else in the text is kept as it was.
+// key at the end when missing). Everything else in the text is kept as it was. Lines may end
+// in "\n" or "\r\n", mixed; the text is written with one line end throughout.
 class ProfileFile {
 public:
     static constexpr std::size_t kValueLimit = 259;
@@ -35,7 +38,7 @@ public:
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
-    std::string Text() const;
+    std::string Text(LineEnd end = LineEnd::Lf) const;
 
 private:
     struct Found {

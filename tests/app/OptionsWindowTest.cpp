@@ -4,6 +4,7 @@
 #include "app/StartedProgram.h"
 #include "monitor/TForm1.h"
 #include "options/ControlTable.h"
+#include "options/HomePage.h"
 #include "options/OptionsLayout.h"
 #include "options/qt/FontChoice.h"
 #include "options/qt/OptionWidgets.h"
@@ -352,7 +353,10 @@ TEST_F(OptionsWindow, ExitClosesBothWindowsAndSavesOnEachClose) {
 
 TEST_F(OptionsWindow, HomePageLinkAndSwatchesShowTheirCursors) {
     Start();
+    options->SetHomePage("https://brennix.example/");
     auto* link = W<QLabel>("Label19");
+    EXPECT_EQ(link->text(), "https://brennix.example/");
+    EXPECT_TRUE(link->isVisibleTo(options));
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -365,6 +369,22 @@ TEST_F(OptionsWindow, HomePageLinkAndSwatchesShowTheirCursors) {
     EXPECT_EQ(W<QLabel>("lVersionInfo")->text(), "--- Brennix v1.5 --- 9. may 2017 ---");
     EXPECT_TRUE(options->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(options->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Without a web address of the project's page there is no link, rather than a wrong one.
+TEST_F(OptionsWindow, NoHomePageNoLink) {
+    Start();
+    auto* link = W<QLabel>("Label19");
+    if (brennix::BuiltInHomePage().empty()) {
+        EXPECT_FALSE(link->isVisibleTo(options)) << "the build names no page";
+    }
+    for (const char* page : {"", "brennix.example", "javascript:x"}) {
+        options->SetHomePage("https://brennix.example/");
+        options->SetHomePage(page);
+        EXPECT_FALSE(link->isVisibleTo(options)) << page;
+        EXPECT_EQ(link->text(), "") << page;
+    }
+    EXPECT_TRUE(W<QLabel>("lVersionInfo")->isVisibleTo(options));
 }
 
 TEST_F(OptionsWindow, CentredOnFirstShowThenWhereItWas) {

@@ -2,8 +2,10 @@
 # The Windows setup program under wine: scripts/package-windows.sh makes it from brennix.exe;
 # a silent install for the current user puts the program, its uninstaller and a Start menu
 # entry in place and registers the uninstaller in HKCU; the installed program keeps its
-# settings and its history in %APPDATA%\Brennix from its first run on; a silent uninstall
-# removes program, entry and registration and leaves the settings.
+# settings and its history in %APPDATA%\Brennix from its first run on; "Start with Windows" is
+# off on a silent install unless asked for (/AUTOSTART), kept by an update, and names the copy
+# as its own --autostart does; a silent uninstall removes program, entry, registration and
+# that Run value and leaves the settings.
 #   test_windows_setup.sh path/to/brennix.exe
 set -euo pipefail
 exe="${1:?usage: $0 path/to/brennix.exe}"
@@ -44,6 +46,9 @@ folder=$(unix_path "$localappdata\\Programs\\Brennix")
 profile=$(unix_path "$appdata\\Brennix")
 menu=$(unix_path "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Brennix.lnk")
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brennix'
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+# run_value: what the user's Run value "Brennix" holds, or nothing.
+run_value() { win reg query "$run_key" /v Brennix 2>"$quiet" | sed -n 's/^ *Brennix *REG_SZ *//p'; }
 
 wine "$setup" /S <"$quiet" >"$quiet" 2>&1 || fail "the setup ended with $?"
 for file in brennix.exe uninstall.exe installed.txt README-windows.txt; do
@@ -57,6 +62,7 @@ grep -q 'DisplayName.*Brennix' <<<"$registered" || fail "no uninstall entry in H
 grep -qF "UninstallString" <<<"$registered" || fail "the entry names no uninstaller: $registered"
 grep -qiF "$localappdata\\Programs\\Brennix" <<<"$registered" ||
     fail "the entry does not name the folder: $registered"
+[ -z "$(run_value)" ] || fail "a silent install starts Brennix with Windows: $(run_value)"
 
 # The installed program, started once and asked to close, writes its settings in the profile
 # and none beside itself. Its first run finds no folder of its own in the profile, and keeps
@@ -102,6 +108,18 @@ wait "$program" 2>"$quiet" || true
 [ -f "$profile/brennix.ini" ] || fail "no settings in $profile: $(ls -A "$profile" 2>&1)"
 [ ! -e "$folder/brennix.ini" ] || fail "the installed program wrote its settings beside itself"
 
+# "Start with Windows", asked for on a silent install: the Run value names the installed copy,
+# quoted, as the copy's own --autostart writes it; an update without the switch keeps it.
+installed_exe="$localappdata\\Programs\\Brennix\\brennix.exe"
+wine "$setup" /S /AUTOSTART <"$quiet" >"$quiet" 2>&1 || fail "the setup with /AUTOSTART ended with $?"
+[ "$(run_value)" = "\"$installed_exe\"" ] || fail "/AUTOSTART wrote the Run value: $(run_value)"
+wine "$setup" /S <"$quiet" >"$quiet" 2>&1 || fail "the update ended with $?"
+[ "$(run_value)" = "\"$installed_exe\"" ] || fail "an update switched it off: $(run_value)"
+wine "$folder/brennix.exe" --autostart off <"$quiet" >"$quiet" 2>&1 || fail "--autostart off: $?"
+[ -z "$(run_value)" ] || fail "--autostart off left the Run value: $(run_value)"
+wine "$folder/brennix.exe" --autostart on <"$quiet" >"$quiet" 2>&1 || fail "--autostart on: $?"
+[ "$(run_value)" = "\"$installed_exe\"" ] || fail "--autostart on wrote: $(run_value)"
+
 # NSIS's uninstaller copies itself to a temporary folder, starts the copy and returns at once;
 # _?= makes it run in place and wait, which a test needs.
 installed_windows_folder="$localappdata\\Programs\\Brennix"
@@ -117,6 +135,7 @@ done
 if win reg query "$key" >"$quiet" 2>&1; then
     fail "the uninstaller left its registration"
 fi
+[ -z "$(run_value)" ] || fail "the uninstaller left the Run value: $(run_value)"
 [ -f "$profile/brennix.ini" ] || fail "the uninstaller removed the settings"
 
 [ "$failed" = 0 ] && echo "PASS"

@@ -28,6 +28,17 @@ x86_64-w64-mingw32-objdump -f "$work/unpacked/brennix.exe" | grep -q 'pei-x86-64
 readme="$work/unpacked/README-windows.txt"
 grep -q "^Brennix $version for Windows" "$readme" || fail "the text does not name version $version"
 grep -qF '%APPDATA%\Brennix\brennix.ini' "$readme" || fail "the text does not say where settings live"
+# What a Windows user looks for in it: the forms and what they hold, where the history lives,
+# both windows, the command line and start with Windows; nothing said to be missing.
+for said in 'brennix-history.sqlite' '%LOCALAPPDATA%\Programs\Brennix' 'uninstall.exe' \
+    'The options window' 'The traffic history window' 'Traffic History...' \
+    'brennix.exe --history' 'brennix.exe --totals' 'brennix.exe --autostart on|off' \
+    'Start with Windows' '/AUTOSTART' 'CurrentVersion\Run'; do
+    grep -qF "$said" "$readme" || fail "the text does not say $said"
+done
+if grep -qi 'not in the Windows build' "$readme"; then
+    fail "the text says parts are missing: $(grep -i 'not in the Windows build' "$readme")"
+fi
 [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "the text has lines without CR LF"
 
 # The same .exe and sources give the same zip.

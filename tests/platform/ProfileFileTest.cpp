@@ -118,4 +118,28 @@ TEST(ProfileFile, WrittenTextsReadBackUnchanged) {
     EXPECT_EQ(ProfileFile(file.Text()).ReadString("Brennix", "B", "?"), "?");
 }
 
+TEST(ProfileFile, WritesTheLineEndItIsAskedFor) {
+    // Read with both line ends mixed; each kept line is written with the asked-for end.
+    ProfileFile file("; mine\r\n[Other]\nA=1\r\n\n[Brennix]\r\nB=2\n");
+    file.WriteString("Brennix", "C", "3");
+    EXPECT_EQ(file.ReadString("Other", "A", "?"), "1");
+    EXPECT_EQ(file.ReadString("Brennix", "B", "?"), "2");
+    EXPECT_EQ(file.Text(brennix::LineEnd::CrLf),
+              "; mine\r\n[Other]\r\nA=1\r\n\r\n[Brennix]\r\nB=2\r\nC=3\r\n");
+    EXPECT_EQ(file.Text(brennix::LineEnd::Lf), "; mine\n[Other]\nA=1\n\n[Brennix]\nB=2\nC=3\n");
+    EXPECT_EQ(file.Text(), file.Text(brennix::LineEnd::Lf));
+}
+
+TEST(ProfileFile, CrLfTextsReadBackUnchanged) {
+    const char* values[] = {"plain", " leading", "trailing ", "car\rriage", "end\r", ""};
+    for (const char* value : values) {
+        ProfileFile file("[Brennix]\nKeep=me\n");
+        file.WriteString("Brennix", "A", value);
+        const ProfileFile read(file.Text(brennix::LineEnd::CrLf));
+        EXPECT_EQ(read.ReadString("Brennix", "A", "?"), value) << value;
+        EXPECT_EQ(read.ReadString("Brennix", "Keep", "?"), "me");
+        EXPECT_EQ(read.Text(brennix::LineEnd::CrLf), file.Text(brennix::LineEnd::CrLf)) << value;
+    }
+}
+
 } // namespace

@@ -3,8 +3,10 @@
 #include "command/CommandArguments.h"
 #include "command/ReportCommands.h"
 #include "history/win/WinTimeZone.h"
+#include "platform/FileStore.h"
 #include "platform/win/IpHelperInterfaceTable.h"
 #include "platform/win/SettingsLocation.h"
+#include "platform/win/StartWithWindows.h"
 #include "platform/win/WideText.h"
 
 #include <windows.h>
@@ -24,6 +26,9 @@ const std::vector<CommandOption>& WindowsOptions() {
             {"v", "version", "", "Show the program's version and exit."},
         };
         all.insert(all.end(), ReportOptions().begin(), ReportOptions().end());
+        all.push_back({"", "autostart", "on|off",
+                       "Start this copy of Brennix when you sign in to Windows (on), or no "
+                       "longer (off)."});
         return all;
     }();
     return options;
@@ -85,6 +90,25 @@ int Printed(const CommandOutput& output) {
     return output.status;
 }
 
+// The Run value of the current user names this copy, quoted, or is removed.
+CommandOutput SetAutostart(bool on) {
+    const std::string where = "HKCU\\" + brennix::WideToUtf8(brennix::kRunKey) + "\\" +
+                              brennix::WideToUtf8(brennix::kRunValueName);
+    const std::string executable = brennix::ExecutablePath();
+    const long error = on && executable.empty() ? static_cast<long>(GetLastError())
+                                                : brennix::SetStartWithWindows(on, executable);
+    if (error != 0) {
+        return {{},
+                "brennix: cannot " + std::string(on ? "write " : "remove ") + where + ": " +
+                    brennix::FileErrorText(static_cast<int>(error)) + "\n",
+                1};
+    }
+    if (!on) {
+        return {"Removed " + where + "\n", {}, 0};
+    }
+    return {"Wrote " + where + " = " + brennix::RunCommandFor(executable) + "\n", {}, 0};
+}
+
 } // namespace
 
 std::vector<std::string> WindowsArguments() {
@@ -128,6 +152,7 @@ int CarryOutWindowsCommand(const CommandChoice& choice) {
                         "brennix: " + choice.problem + "\n\n" + WindowsCommandLineHelp(),
                         kUsageExitStatus});
     case CommandAction::Autostart:
+        return Printed(SetAutostart(choice.autostartOn));
     case CommandAction::Run:
         break;
     }

@@ -9,7 +9,7 @@
 std::vector<std::string> WindowsArguments();
 
 // Judges the arguments as brennix.exe reads them (--help, --version, --totals, --history
-// with its choices).
+// with its choices, --autostart on|off).
 CommandChoice ReadWindowsCommandLine(const std::vector<std::string>& arguments);
 
 // The usage text of brennix.exe.

@@ -6,6 +6,7 @@
 #include "platform/win/DecimalPoint.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
+#include "platform/win/WinNativeWindows.h"
 #include "traffic/FormatBytes.h"
 #include "window/KeyChord.h"
 
@@ -305,7 +306,7 @@ bool TWinMonitorWindow::IsVisible() const {
 }
 
 void TWinMonitorWindow::Show(bool activate) {
-    ShowWindow(window_, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+    brennix::ShowInItsBand(window_, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
 }
 
 void TWinMonitorWindow::Hide() {

@@ -1,6 +1,7 @@
 #include "history/win/WinHistoryDialog.h"
 
 #include "history/HistoryPresenter.h"
+#include "platform/win/DialogLibraries.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
 
@@ -339,7 +340,7 @@ HWND__* TWinHistoryDialog::Show(HWND__* owner, history::IHistorySource& source,
         INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
                                   ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES |
                                       ICC_UPDOWN_CLASS};
-        return InitCommonControlsEx(&init) != FALSE;
+        return brennix::InitCommonControlsOnDemand(&init) != FALSE;
     }();
     (void)controls;
     auto* dialog = new HistoryDialog(source, zone);

@@ -1,6 +1,7 @@
 #include "options/qt/TFormOptions.h"
 
 #include "options/ExternalAddress.h"
+#include "options/HomePage.h"
 #include "options/MonitorLink.h"
 #include "options/qt/EchoLookup.h"
 #include "options/qt/FontChoice.h"
@@ -57,6 +58,7 @@ TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
     window->setContentsMargins(6, 2, 6, 4);
     window->setSpacing(2);
     window->addLayout(CreateTopLine());
+    SetHomePage(BuiltInHomePage());
     window->addWidget(CreateInterfaceGroup());
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -223,6 +225,12 @@ void TFormOptions::FontNameClick() {
     }
     const QFont chosen = dialog.selectedFont();
     logic_.FontChosen(StoredFaceName(chosen), chosen.pointSize(), chosen.bold());
+}
+
+void TFormOptions::SetHomePage(std::string_view page) {
+    const std::string link = HomePageLink(page);
+    Label19->setText(QString::fromStdString(link));
+    Label19->setHidden(link.empty());
 }
 
 void TFormOptions::Label19Click() {

@@ -61,6 +61,8 @@ public:
     void GetColor(const std::string& swatch);
     void FontNameClick();
     void Label19Click();
+    // The home page the link at the top leads to; without a web address there is no link.
+    void SetHomePage(std::string_view page);
 
     // Where the window goes the first time it is shown, from its outer size: centred on the
     // desktop unless this says otherwise.

@@ -48,7 +48,7 @@ QLayout* TFormOptions::CreateTopLine() {
     lVersionInfo->setObjectName(QStringLiteral("lVersionInfo"));
     lVersionInfo->setAlignment(Qt::AlignCenter);
     lVersionInfo->setForegroundRole(QPalette::Dark);
-    Label19 = new TLinkLabel(QStringLiteral(BRENNIX_HOME_PAGE), this);
+    Label19 = new TLinkLabel(QString(), this);
     Label19->setObjectName(QStringLiteral("Label19"));
     Label19->setForegroundRole(QPalette::Dark);
     connect(Label19, &TLinkLabel::clicked, this, &TFormOptions::Label19Click);

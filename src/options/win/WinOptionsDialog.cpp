@@ -2,7 +2,9 @@
 
 #include "options/ControlTable.h"
 #include "options/ExternalAddress.h"
+#include "options/HomePage.h"
 #include "options/MonitorLink.h"
+#include "platform/win/DialogLibraries.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
@@ -137,7 +139,7 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_UPDOWN_CLASS | ICC_LINK_CLASS |
                                                       ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
+    InitCommonControlsOnDemand(&classes);
 
     const auto layout = OptionsWindowLayout();
     DialogTemplate form("Brennix Options", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
@@ -151,10 +153,8 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
         const ClassAndStyle made =
             row != nullptr ? BoundClass(*row, place.textLeft) : PlacedClass(place);
         std::string_view text = row != nullptr ? row->caption : place.caption;
-        std::string link;
         if (place.kind == TPlacedKind::Link) {
-            link = "<a>" BRENNIX_HOME_PAGE "</a>";
-            text = link;
+            text = {}; // the page is set once the dialog is made
         }
         const bool radio = row != nullptr && row->kind == TControlKind::Radio;
         // A group of radio buttons starts at its first button; every other control starts a
@@ -240,6 +240,7 @@ void TWinOptionsDialog::MakeControls() {
     }
     AddHint(Control("Button9"), LookupHint(echoUrl_));
     ShowWindow(Control("btHistory"), SW_HIDE);
+    SetHomePage(BuiltInHomePage());
 }
 
 void TWinOptionsDialog::SetUpControl(Item& item) {
@@ -372,9 +373,12 @@ bool TWinOptionsDialog::Handle(unsigned message, std::uintptr_t wParam, std::int
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == Control("Label19") &&
             (header->code == NM_CLICK || header->code == NM_RETURN)) {
-            // The address is the program's own, built in; nothing from outside reaches it.
-            ShellExecuteW(nullptr, L"open", Utf8ToWide(BRENNIX_HOME_PAGE).c_str(), nullptr, nullptr,
-                          SW_SHOWNORMAL);
+            // The address is the build's own, a checked web address; nothing from outside
+            // reaches it.
+            if (!homePage_.empty()) {
+                ShellExecuteW(nullptr, L"open", Utf8ToWide(homePage_).c_str(), nullptr, nullptr,
+                              SW_SHOWNORMAL);
+            }
             return true;
         }
         return false;
@@ -521,7 +525,7 @@ void TWinOptionsDialog::GetColor(const std::string& swatch) {
     choose.rgbResult = Colour(swatch);
     choose.lpCustColors = CustomColours().data();
     choose.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
-    if (!ChooseColorW(&choose)) {
+    if (!ChooseColorOnDemand(&choose)) {
         return;
     }
     // COLORREF is 0x00BBGGRR, as the settings keep colours.
@@ -545,7 +549,7 @@ void TWinOptionsDialog::FontNameClick() {
                    CF_NOVERTFONTS | CF_NOSCRIPTSEL;
     choose.nSizeMin = 8;
     choose.nSizeMax = 32;
-    if (!ChooseFontW(&choose)) {
+    if (!ChooseFontOnDemand(&choose)) {
         return;
     }
     logic_.FontChosen(WideToUtf8(font.lfFaceName), choose.iPointSize / 10,
@@ -564,6 +568,13 @@ void TWinOptionsDialog::SetButtonFont(std::string_view family) {
         DeleteObject(buttonFont_);
     }
     buttonFont_ = made;
+}
+
+void TWinOptionsDialog::SetHomePage(std::string_view page) {
+    homePage_ = HomePageLink(page);
+    HWND link = Control("Label19");
+    SetWindowTextW(link, Utf8ToWide(homePage_.empty() ? "" : "<a>" + homePage_ + "</a>").c_str());
+    ShowWindow(link, homePage_.empty() ? SW_HIDE : SW_SHOWNA);
 }
 
 void TWinOptionsDialog::SetHistoryAction(std::function<void()> action) {

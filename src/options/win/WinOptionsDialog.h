@@ -50,6 +50,8 @@ public:
     void SetFirstPlacement(std::function<WindowBounds(int width, int height)> place);
     // What the "Traffic history" button opens; the button shows only once this is set.
     void SetHistoryAction(std::function<void()> action);
+    // The home page the link at the top leads to; without a web address there is no link.
+    void SetHomePage(std::string_view page);
     // Looks the external address up; the answer arrives later.
     void checkRealIP();
     bool LookupRunning() const { return lookup_.Running(); }
@@ -120,6 +122,7 @@ private:
     IMonitorLink& monitor_;
     TOptionsLogic logic_;
     std::string echoUrl_;
+    std::string homePage_;
     WinEchoLookup lookup_;
     HWND__* dialog_ = nullptr;
     HWND__* tips_ = nullptr;

@@ -470,4 +470,8 @@ std::string ExecutablePath() {
     return ec ? std::string() : path.string();
 }
 
+LineEnd SystemLineEnd() {
+    return LineEnd::Lf;
+}
+
 } // namespace brennix

@@ -235,4 +235,8 @@ std::string ExecutablePath() {
     }
 }
 
+LineEnd SystemLineEnd() {
+    return LineEnd::CrLf;
+}
+
 } // namespace brennix

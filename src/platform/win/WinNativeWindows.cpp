@@ -23,7 +23,31 @@ void SetBits(HWND window, int index, std::uint32_t bits, std::uint32_t mask) {
     SetWindowLongW(window, index, static_cast<LONG>((now & ~mask) | (bits & mask)));
 }
 
+constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+
+// An owned window is kept right above its owner; while the owner lies right below it, wine
+// takes a move out of the band for a move to where it is already, which keeps it topmost.
+// The owner (the hidden application window) goes to the bottom first, which it may: it is
+// never seen.
+void LeaveTopBand(HWND window, UINT flags) {
+    if (HWND owner = GetWindow(window, GW_OWNER)) {
+        SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, kKeepPlace);
+    }
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace | flags);
+}
+
 } // namespace
+
+void ShowInItsBand(HWND__* window, int command) {
+    const bool topmost = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (!topmost || IsWindowVisible(window)) {
+        ShowWindow(window, command);
+        return;
+    }
+    LeaveTopBand(window, 0);
+    ShowWindow(window, command);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+}
 
 void WinNativeWindows::SetStyle(WindowHandle window, std::uint32_t style) {
     SetBits(Hwnd(window), GWL_STYLE, style, kStyleBits);
@@ -42,8 +66,11 @@ void WinNativeWindows::SetLayeredAttributes(WindowHandle window, const LayeredAt
 }
 
 void WinNativeWindows::SetTopmost(WindowHandle window, bool topmost) {
-    SetWindowPos(Hwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    if (topmost) {
+        SetWindowPos(Hwnd(window), HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace | SWP_FRAMECHANGED);
+    } else {
+        LeaveTopBand(Hwnd(window), SWP_FRAMECHANGED);
+    }
 }
 
 void WinNativeWindows::SetTaskbarButton(WindowHandle window, bool shown) {

@@ -2,6 +2,8 @@
 
 #include "platform/NativeWindows.h"
 
+struct HWND__;
+
 namespace brennix {
 
 // The native window state set with the Win32 calls themselves. A window's taskbar button
@@ -22,5 +24,11 @@ public:
     void PictureShown(WindowHandle /*window*/, const PixelRows& /*picture*/) override {}
     WindowHandle FindTopLevelWindow(std::string_view title) override;
 };
+
+// Shows `window` (ShowWindow's `command`) in the band it is in. Under wine a window that is
+// topmost when it is mapped keeps X's "above" state whatever later calls say, so a topmost
+// window is shown out of the band and put back into it at once; on Windows these steps
+// leave it where it would be anyway.
+void ShowInItsBand(::HWND__* window, int command);
 
 } // namespace brennix

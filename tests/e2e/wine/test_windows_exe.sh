@@ -83,6 +83,19 @@ e2e_check "a right click opens the context menu" yes "$([ -n "$menu" ] && echo y
 xdotool key a
 e2e_check "the menu's Always on Top puts the window on top" yes \
     "$(e2e_eventually 5 yes e2e_has_state "$id" _NET_WM_STATE_ABOVE)"
+# menu_always_on_top: the menu's Always on Top once more.
+menu_always_on_top() {
+    exe_focus "$id"
+    xdotool mousemove --sync 280 150 click 3
+    e2e_first 5 e2e_popup "$id" >/dev/null
+    xdotool key a
+}
+menu_always_on_top
+e2e_check "a second Always on Top takes the window off the top" no \
+    "$(e2e_eventually 5 no e2e_has_state "$id" _NET_WM_STATE_ABOVE)"
+menu_always_on_top
+e2e_check "and a third puts it on top again" yes \
+    "$(e2e_eventually 5 yes e2e_has_state "$id" _NET_WM_STATE_ABOVE)"
 
 # --- Alt+X as a person types it ----------------------------------------------------------
 exe_key "$id" alt+x person
@@ -92,6 +105,9 @@ e2e_check "the settings file holds every key" 53 "$(exe_stored_keys)"
 e2e_check "Always on Top from the menu was saved" 1 \
     "$(grep -c '^AlwaysOnTop=TRUE' "$E2E_INI" || true)"
 e2e_check "the window's place was saved" 1 "$(grep -c '^ScreenX=120' "$E2E_INI" || true)"
+# Windows' own files end their lines in CR LF, and so does the one brennix.exe writes.
+e2e_check "every line of the settings file ends in CR LF" "$(wc -l <"$E2E_INI")" \
+    "$(grep -c $'\r$' "$E2E_INI" || true)"
 
 # --- Transparency, Alt+X as an instant chord, the menu's Exit ---------------------------
 exe_settings "ScreenX=120

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # brennix.exe's traffic history under wine: traffic the test sends over the veth pair is
 # counted per hour and per day in the database beside the .exe; --history prints it (as JSON
-# and as a table), --totals, --help and --version print and end; the Traffic History command
+# and as a table), --totals, --help and --version print and end, --autostart on|off writes
+# and removes the Run value that starts this copy at sign-in; the Traffic History command
 # opens the history window with the rows; and a database that cannot be written is said once
 # while the monitor runs on.
 #   test_windows_history.sh path/to/brennix.exe
@@ -75,6 +76,28 @@ e2e_check "--version ends with 0" 0 "$E2E_STATUS"
 e2e_check "--version names the program" "brennix 1.5" "$(cat "$E2E_DIR/out.txt")"
 exe_command --hours
 e2e_check "--hours without --history is a usage error" 2 "$E2E_STATUS"
+
+# --- Start with Windows: the user's Run value names this copy, quoted ----------------------
+RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+# run_value: what the Run value "Brennix" holds, or nothing.
+run_value() {
+    ip netns exec "$NS_A" wine reg query "$RUN_KEY" /v Brennix 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *Brennix *REG_SZ *//p'
+}
+exe_command --autostart on
+e2e_check "--autostart on ends with 0" 0 "$E2E_STATUS"
+e2e_check "the Run value names the running copy, quoted" \
+    "\"$(ip netns exec "$NS_A" wine winepath -w "$EXE" 2>/dev/null | tr -d '\r')\"" "$(run_value)"
+e2e_check "and says so" 1 "$(grep -c '^Wrote HKCU\\.*\\Run\\Brennix = "' "$E2E_DIR/out.txt")"
+exe_command --autostart off
+e2e_check "--autostart off ends with 0" 0 "$E2E_STATUS"
+e2e_check "the Run value is gone" "" "$(run_value)"
+exe_command --autostart off
+e2e_check "--autostart off when it is off" 0 "$E2E_STATUS"
+exe_command --autostart maybe
+e2e_check "--autostart takes on or off" 2 "$E2E_STATUS"
+exe_command --help
+e2e_check "--help names --autostart" 1 "$(grep -c '^  --autostart <on|off> ' "$E2E_DIR/out.txt")"
 
 # --- The history window --------------------------------------------------------------------
 exe_start

@@ -105,6 +105,15 @@ exe_focus "$id"
 xdotool key o
 e2e_check "the O key opens it" yes "$([ -n "$(e2e_first 5 exe_options)" ] && echo yes || echo no)"
 
+# --- "Always On Top" off and on again while the monitor started on top ------------------
+e2e_check "on top as the settings say" yes "$(e2e_eventually 5 yes e2e_has_state "$id" _NET_WM_STATE_ABOVE)"
+exe_in_options alt+a
+e2e_check "Always On Top unticked takes the monitor off the top" no \
+    "$(e2e_eventually 5 no e2e_has_state "$id" _NET_WM_STATE_ABOVE)"
+exe_in_options alt+a
+e2e_check "ticked again puts it on top" yes \
+    "$(e2e_eventually 5 yes e2e_has_state "$id" _NET_WM_STATE_ABOVE)"
+
 # --- The presets from the keyboard ----------------------------------------------------------
 # "&default" by its accelerator; "nice" and "minimal" have none, so Tab reaches them from
 # "&default" and Space presses them; "&ghost" shares its letter with two labels, so its

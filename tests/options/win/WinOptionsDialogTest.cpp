@@ -4,6 +4,7 @@
 #include "options/win/WinOptionsDialog.h"
 #include "options/ControlTable.h"
 #include "options/FakeMonitor.h"
+#include "options/HomePage.h"
 #include "options/Presets.h"
 #include "platform/win/ModelessDialogs.h"
 
@@ -209,6 +210,25 @@ TEST_F(WinOptions, TheHistoryButtonShowsOnlyWithAHistory) {
     EXPECT_TRUE(IsWindowVisible(dialog->Control("btHistory")));
     Click("btHistory");
     EXPECT_EQ(opened, 1);
+}
+
+// The link at the top leads to the project's page; without a web address there is none.
+TEST_F(WinOptions, TheHomePageLinkShowsOnlyWithAPage) {
+    HWND link = dialog->Control("Label19");
+    if (BuiltInHomePage().empty()) {
+        EXPECT_FALSE(IsWindowVisible(link)) << "the build names no page";
+    }
+    dialog->Show();
+    dialog->SetHomePage("https://brennix.example/");
+    EXPECT_TRUE(IsWindowVisible(link));
+    EXPECT_EQ(dialog->Caption("Label19"), "<a>https://brennix.example/</a>");
+    for (const char* page : {"", "brennix.example", "javascript:x"}) {
+        dialog->SetHomePage("https://brennix.example/");
+        dialog->SetHomePage(page);
+        EXPECT_FALSE(IsWindowVisible(link)) << page;
+        EXPECT_EQ(dialog->Caption("Label19"), "") << page;
+    }
+    EXPECT_TRUE(IsWindowVisible(dialog->Control("lVersionInfo")));
 }
 
 } // namespace

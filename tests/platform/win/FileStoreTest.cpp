@@ -147,11 +147,15 @@ TEST(WindowsFileStore, SettingsSurviveAWriteAndRead) {
     stored.bounds = {10, 20, 300, 90};
     ProfileFile out;
     WriteSettings(out, fields, stored);
-    ASSERT_TRUE(WriteFileAtomically(path, out.Text()));
+    ASSERT_TRUE(WriteFileAtomically(path, out.Text(SystemLineEnd())));
 
     const OwnFileRead read = ReadOwnFile(path);
     ASSERT_EQ(read.state, OwnFileRead::State::Read) << read.problem;
     const std::string& text = read.text;
+    // Windows' own INI files and editors expect CR LF at the end of every line.
+    EXPECT_EQ(SystemLineEnd(), LineEnd::CrLf);
+    EXPECT_NE(text.find("[Brennix]\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\n\n"), std::string::npos);
     TSettingsFields readFields;
     StoredValues readStored;
     ReadSettings(ProfileFile(text), {1920, 1080}, readFields, readStored);
