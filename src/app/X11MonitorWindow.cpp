@@ -250,14 +250,10 @@ void TX11MonitorWindow::ReadEvents() {
         std::free(event);
     }
     if (xcb_connection_has_error(c_) != 0) {
-        if (watch_ != 0) {
-            // The X server is gone: end the way a closed window does, with saving.
-            std::fprintf(stderr, "brennix: the connection to the X server broke.\n");
-            loop_.Remove(watch_);
-            watch_ = 0;
-            Close();
-        }
-        return;
+        // The display is gone, and the toolkit's connection with it: the program ends as
+        // the toolkit ends it then, with status 1, the totals saved on the way out.
+        std::fprintf(stderr, "brennix: the X11 connection broke: the display is gone.\n");
+        std::exit(1);
     }
     xcb_flush(c_);
 }
