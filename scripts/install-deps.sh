@@ -13,6 +13,8 @@ packages=(
     # The program's one event loop (GLib's main context, which Qt's dispatcher runs too).
     libglib2.0-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
+    # The monitor's keys on its own X connection.
+    libxkbcommon-x11-dev libxcb-xkb-dev
     # The traffic history's database, and the time zones its hours and days follow.
     libsqlite3-dev tzdata
     # A virtual display, so the program can be shown working where no desktop is running.

@@ -8,10 +8,12 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationNotifier.h"
 #include "app/WaylandMonitorWindow.h"
+#include "app/X11MonitorWindow.h"
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/ExitHook.h"
 #include "platform/FileStore.h"
+#include "platform/linux/GlibEventLoop.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtTray.h"
@@ -32,6 +34,7 @@ TProgram::~TProgram() {
     FormOptions.reset();
     Form1.reset();
     Window.reset();
+    X11Window.reset();
 #ifdef BRENNIX_WAYLAND_OVERLAY
     Overlay.reset();
 #endif
@@ -43,6 +46,9 @@ IMonitorWindow& TProgram::MonitorWindow() const {
         return *Overlay;
     }
 #endif
+    if (X11Window != nullptr) {
+        return *X11Window;
+    }
     return *Window;
 }
 
@@ -58,6 +64,9 @@ TFormOptions* MakeOptions(TProgram& program) {
             options->SetHistoryAction([overlay, options] { overlay->ShowHistoryAbove(options); });
         }
 #endif
+        if (TX11MonitorWindow* x11 = program.X11Window.get()) {
+            options->SetHistoryAction([x11, options] { x11->ShowHistoryAbove(options); });
+        }
         if (TQtMonitorWindow* window = program.Window.get()) {
             options->SetHistoryAction([window, options] { window->ShowHistoryAbove(options); });
         }
@@ -90,6 +99,11 @@ void StartMonitor(TPlatform platform, TProgram& program) {
         return;
     }
 #endif
+    if (program.X11Window != nullptr) {
+        program.X11Window->SetOptionsMaker([&program] { return MakeOptions(program); });
+        program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.X11Window);
+        return;
+    }
     program.Window = std::make_unique<TQtMonitorWindow>();
     program.Window->SetOptionsMaker([&program] { return MakeOptions(program); });
     program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.Window);
@@ -132,6 +146,12 @@ void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
         return;
     }
 #endif
+    if (TX11MonitorWindow* x11 = program.X11Window.get()) {
+        // Sent to the X server: the rest follows from the event loop.
+        x11->SetFirstFrameHandler([finish] { QTimer::singleShot(0, qApp, finish); });
+        QTimer::singleShot(kFirstFrameWaitMs, qApp, finish);
+        return;
+    }
     TQtMonitorWindow* window = program.Window.get();
     // Queued: the frame reaches the screen when the paint returns, before the rest is built.
     QObject::connect(window, &TQtMonitorWindow::firstFramePainted, window, finish,
@@ -226,11 +246,16 @@ int RunProgram(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !display.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // The monitor on an X connection of its own, beside Qt's, whose events the program's
+    // loop (GLib's, which Qt's dispatcher then runs) serves.
+    const bool ownX11Window = !layerSurface && !display.isEmpty() &&
+                              qgetenv("QT_QPA_PLATFORM") == "xcb" &&
+                              qgetenv("BRENNIX_X11_WINDOW") == "own";
     // Qt's own event loop instead of GLib's: the monitor wakes a few times a second all day,
     // and GLib's bookkeeping of each wake-up costs more than the loop needs. Nothing here
     // hands work to a GLib main loop. Left alone when the user chose; programs started from
     // here do not inherit it.
-    const bool ownEventLoop = !qEnvironmentVariableIsSet("QT_NO_GLIB");
+    const bool ownEventLoop = !ownX11Window && !qEnvironmentVariableIsSet("QT_NO_GLIB");
     if (ownEventLoop) {
         qputenv("QT_NO_GLIB", "1");
     }
@@ -261,13 +286,23 @@ int RunProgram(int argc, char** argv) {
     brennix::QtScreen qtScreen;
     brennix::NetlinkInterfaceTable interfaces;
     brennix::QtTray tray;
-    const auto x11Windows = brennix::MakeX11NativeWindows();
+    brennix::GlibEventLoop loop;
+    std::unique_ptr<TX11MonitorWindow> x11Window;
+    if (ownX11Window) {
+        x11Window = TX11MonitorWindow::Open(loop, qApp->devicePixelRatio());
+    }
+    const auto x11Windows = x11Window != nullptr ? nullptr : brennix::MakeX11NativeWindows();
     // Caught from before the first window shows: a signal that arrives while the windows are
     // made waits in the handler's pipe and closes the program, with saving, once it runs.
     TerminationNotifier termination;
     TProgram program;
     brennix::IScreen* screen = &qtScreen;
     brennix::INativeWindows* windows = x11Windows.get();
+    if (x11Window != nullptr) {
+        // Linked windows too are handled on the monitor's connection.
+        windows = x11Window.get();
+        program.X11Window = std::move(x11Window);
+    }
 #ifdef BRENNIX_WAYLAND_OVERLAY
     if (overlay != nullptr) {
         // Placed on the compositor's output; linked windows are the toolkit's (XWayland) ones.
@@ -288,7 +323,10 @@ int RunProgram(int argc, char** argv) {
 
     TForm1* form1 = program.Form1.get();
     IMonitorWindow* window = &program.MonitorWindow();
-    auto* windowObject = dynamic_cast<QObject*>(window);
+    QObject* windowObject = dynamic_cast<QObject*>(window);
+    if (windowObject == nullptr) {
+        windowObject = &app;
+    }
     // Qt ends the program with exit(1) when its connection to the X server breaks (a crashed
     // server, or one that died at logout before the session's SIGTERM came): no close event,
     // no aboutToQuit. The totals are then saved from exit() itself.

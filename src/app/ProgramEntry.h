@@ -12,6 +12,7 @@ class TForm1;
 class TFormOptions;
 class TQtMonitorWindow;
 class TWaylandMonitorWindow;
+class TX11MonitorWindow;
 class IMonitorWindow;
 
 // A running program: the monitor's window, the monitor, and the options window once it is
@@ -23,6 +24,9 @@ struct TProgram {
     // the monitor's window and Window stays empty.
     std::unique_ptr<TWaylandMonitorWindow> Overlay;
 #endif
+    // The monitor's window on an X connection of its own; when set before StartMonitor, it is
+    // the monitor's window and Window stays empty.
+    std::unique_ptr<TX11MonitorWindow> X11Window;
     // The monitor's window, whichever it is.
     IMonitorWindow& MonitorWindow() const;
     // Made and ended where the window classes are complete.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -87,9 +88,10 @@ template <typename T> struct Reply {
     explicit operator bool() const { return p != nullptr; }
 };
 
-class X11NativeWindows final : public INativeWindows, public QAbstractNativeEventFilter {
+class X11NativeWindows : public INativeWindows {
 public:
-    explicit X11NativeWindows(xcb_connection_t* connection) : c_(connection) {
+    X11NativeWindows(xcb_connection_t* connection, std::function<bool(xcb_window_t)> shown)
+        : c_(connection), shown_(std::move(shown)) {
         const xcb_setup_t* setup = xcb_get_setup(c_);
         root_ = xcb_setup_roots_iterator(setup).data->root;
         idBase_ = setup->resource_id_base;
@@ -106,13 +108,6 @@ public:
             atoms_[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
         HearRootPropertyChanges();
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-
-    ~X11NativeWindows() override {
-        if (QCoreApplication::instance() != nullptr) {
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-        }
     }
 
     // New decorations keep the window's outer rectangle: once the window manager has put
@@ -295,11 +290,35 @@ public:
 
     std::size_t Tracked() const { return known_.size(); }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t") {
-            return false;
+    // The window's rectangle on the screen with its frame: its own grown by the frame
+    // extents the window manager reports, else the frame that holds it. Null when it is gone.
+    std::optional<xcb_rectangle_t> FramedBounds(xcb_window_t window) {
+        const auto place = xcb_translate_coordinates(c_, window, root_, 0, 0);
+        const auto size = xcb_get_geometry(c_, window);
+        const auto extents =
+            xcb_get_property(c_, 0, window, atoms_[FrameExtents], XCB_ATOM_CARDINAL, 0, 4);
+        Reply<xcb_translate_coordinates_reply_t> at(
+            xcb_translate_coordinates_reply(c_, place, nullptr));
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c_, size, nullptr));
+        Reply<xcb_get_property_reply_t> margins(xcb_get_property_reply(c_, extents, nullptr));
+        if (!at || !geometry) {
+            return std::nullopt;
         }
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (margins && margins->format == 32 && xcb_get_property_value_length(margins.p) == 16) {
+            const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(margins.p));
+            return xcb_rectangle_t{static_cast<std::int16_t>(at->dst_x - static_cast<int>(e[0])),
+                                   static_cast<std::int16_t>(at->dst_y - static_cast<int>(e[2])),
+                                   static_cast<std::uint16_t>(geometry->width + e[0] + e[1]),
+                                   static_cast<std::uint16_t>(geometry->height + e[2] + e[3])};
+        }
+        if (Frame(window) != window) {
+            return OuterRectangle(window);
+        }
+        return xcb_rectangle_t{at->dst_x, at->dst_y, geometry->width, geometry->height};
+    }
+
+    // An event of the connection; false: others may want it too.
+    bool HandleEvent(const xcb_generic_event_t* event) {
         xcb_window_t window = XCB_WINDOW_NONE;
         switch (event->response_type & 0x7F) {
         case XCB_MAP_NOTIFY:
@@ -646,7 +665,7 @@ private:
         if (known.topmost >= 0) {
             SetNetWmState(window, StateAbove, known.topmost == 1);
         }
-        if (ShownByToolkit(window)) {
+        if (shown_(window)) {
             const std::uint32_t notFocused = 0;
             Done(xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, UserTimeHolder(window),
                                              atoms_[UserTime], XCB_ATOM_CARDINAL, 32, 1,
@@ -665,15 +684,6 @@ private:
             return *static_cast<const xcb_window_t*>(xcb_get_property_value(holder.p));
         }
         return window;
-    }
-
-    static bool ShownByToolkit(xcb_window_t window) {
-        for (QWindow* shown : QGuiApplication::allWindows()) {
-            if (shown->handle() != nullptr && shown->winId() == window) {
-                return shown->isVisible();
-            }
-        }
-        return true;
     }
 
     // IceWM's switcher reads only its own window option, which a client sends through a
@@ -864,6 +874,7 @@ private:
     }
 
     xcb_connection_t* c_;
+    std::function<bool(xcb_window_t)> shown_;
     xcb_window_t root_ = 0;
     bool shape_ = false;
     bool stackingRead_ = false;
@@ -875,10 +886,59 @@ private:
     std::vector<xcb_void_cookie_t> pending_;
 };
 
+// On Qt's connection: its events reach the layer through Qt's native event filter, and a
+// window is shown when Qt shows it.
+class QtX11NativeWindows final : public X11NativeWindows, public QAbstractNativeEventFilter {
+public:
+    explicit QtX11NativeWindows(xcb_connection_t* connection)
+        : X11NativeWindows(connection, &ShownByToolkit) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~QtX11NativeWindows() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        return eventType == "xcb_generic_event_t" &&
+               HandleEvent(static_cast<const xcb_generic_event_t*>(message));
+    }
+
+private:
+    static bool ShownByToolkit(xcb_window_t window) {
+        for (QWindow* shown : QGuiApplication::allWindows()) {
+            if (shown->handle() != nullptr && shown->winId() == window) {
+                return shown->isVisible();
+            }
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 std::size_t X11TrackedWindows(const INativeWindows& windows) {
     return static_cast<const X11NativeWindows&>(windows).Tracked();
+}
+
+std::unique_ptr<INativeWindows> MakeX11NativeWindows(xcb_connection_t* connection,
+                                                     std::function<bool(xcb_window_t)> shown) {
+    return std::make_unique<X11NativeWindows>(connection, std::move(shown));
+}
+
+std::optional<WindowBounds> X11FramedBounds(INativeWindows& windows, WindowHandle window) {
+    const auto r =
+        static_cast<X11NativeWindows&>(windows).FramedBounds(static_cast<xcb_window_t>(window));
+    if (!r) {
+        return std::nullopt;
+    }
+    return WindowBounds{r->x, r->y, r->width, r->height};
+}
+
+bool X11NativeWindowsEvent(INativeWindows& windows, const xcb_generic_event_t* event) {
+    return static_cast<X11NativeWindows&>(windows).HandleEvent(event);
 }
 
 std::unique_ptr<INativeWindows> MakeX11NativeWindows() {
@@ -890,7 +950,7 @@ std::unique_ptr<INativeWindows> MakeX11NativeWindows() {
     if (x11 == nullptr || x11->connection() == nullptr) {
         return nullptr;
     }
-    return std::make_unique<X11NativeWindows>(x11->connection());
+    return std::make_unique<QtX11NativeWindows>(x11->connection());
 }
 
 } // namespace brennix
