@@ -50,10 +50,10 @@ CommandOutput HistoryCommand(const CommandChoice& choice, const std::string& set
     if (!store.Open()) {
         return {{}, "brennix: cannot read the traffic history: " + store.Problem() + "\n", 1};
     }
-    const brennix::history::HistoryView view =
-        choice.historyRows == HistoryRows::Hours    ? brennix::history::HistoryView::Hours
-        : choice.historyRows == HistoryRows::Months ? brennix::history::HistoryView::Months
-                                                    : brennix::history::HistoryView::Days;
+    const brennix::history::ReportRows view =
+        choice.historyRows == HistoryRows::Hours    ? brennix::history::ReportRows::Hours
+        : choice.historyRows == HistoryRows::Months ? brennix::history::ReportRows::Months
+                                                    : brennix::history::ReportRows::Days;
     std::string problem;
     std::string report = brennix::history::HistoryReport(
         store, zone, {view, choice.historyAdapter, choice.historyJson}, problem);

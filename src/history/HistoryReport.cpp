@@ -48,9 +48,9 @@ std::string JsonString(const std::string& text) {
 }
 
 std::vector<ReportRow> Rows(IHistorySource& source, const ITimeZone& zone, const std::string& key,
-                            HistoryView view) {
+                            ReportRows view) {
     std::vector<ReportRow> rows;
-    if (view == HistoryView::Hours) {
+    if (view == ReportRows::Hours) {
         for (const HourRow& hour : source.Hours(key, std::numeric_limits<std::int64_t>::min(),
                                                 std::numeric_limits<std::int64_t>::max())) {
             const LocalTime local = zone.Local(hour.utcStart);
@@ -66,7 +66,7 @@ std::vector<ReportRow> Rows(IHistorySource& source, const ITimeZone& zone, const
         return rows;
     }
     const auto days = source.Days(key, LocalDate{1, 1, 1}, LocalDate{9999, 12, 31});
-    if (view == HistoryView::Days) {
+    if (view == ReportRows::Days) {
         for (const DayRow& day : days) {
             rows.push_back(ReportRow{DateText(day.date),
                                      "\"date\": " + JsonString(DateText(day.date)), day.bytes});
@@ -80,13 +80,13 @@ std::vector<ReportRow> Rows(IHistorySource& source, const ITimeZone& zone, const
     return rows;
 }
 
-const char* ViewName(HistoryView view) {
+const char* ViewName(ReportRows view) {
     switch (view) {
-    case HistoryView::Hours:
+    case ReportRows::Hours:
         return "hours";
-    case HistoryView::Months:
+    case ReportRows::Months:
         return "months";
-    case HistoryView::Days:
+    case ReportRows::Days:
         break;
     }
     return "days";
@@ -96,7 +96,7 @@ std::string Column(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string TextTable(const AdapterInfo& adapter, HistoryView view,
+std::string TextTable(const AdapterInfo& adapter, ReportRows view,
                       const std::vector<ReportRow>& rows) {
     std::string text = adapter.name;
     if (!adapter.mac.empty()) {
@@ -106,10 +106,10 @@ std::string TextTable(const AdapterInfo& adapter, HistoryView view,
     if (rows.empty()) {
         return text + "  no traffic recorded\n";
     }
-    const std::size_t labelWidth = view == HistoryView::Hours ? 24 : 12;
-    std::string heading = view == HistoryView::Hours  ? "hour"
-                          : view == HistoryView::Days ? "day"
-                                                      : "month";
+    const std::size_t labelWidth = view == ReportRows::Hours ? 24 : 12;
+    std::string heading = view == ReportRows::Hours  ? "hour"
+                          : view == ReportRows::Days ? "day"
+                                                     : "month";
     heading.resize(labelWidth, ' ');
     text +=
         "  " + heading + Column("download", 12) + Column("upload", 12) + Column("total", 12) + "\n";
@@ -162,7 +162,7 @@ std::vector<MonthRow> MonthsFromDays(const std::vector<DayRow>& days) {
 }
 
 std::string HistoryReport(IHistorySource& source, const ITimeZone& zone,
-                          const HistoryRequest& request, std::string& problem) {
+                          const ReportRequest& request, std::string& problem) {
     // A read that failed is said, not shown as a history without traffic.
     const auto readFailed = [&source, &problem] {
         problem = source.ReadProblem();

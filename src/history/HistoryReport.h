@@ -8,10 +8,12 @@
 
 namespace brennix::history {
 
-enum class HistoryView { Hours, Days, Months };
+// Named apart from the history window's view and request: two classes of one name in one
+// program share one copy of their inline members, which then work on the other's layout.
+enum class ReportRows { Hours, Days, Months };
 
-struct HistoryRequest {
-    HistoryView view = HistoryView::Days;
+struct ReportRequest {
+    ReportRows view = ReportRows::Days;
     std::string adapter; // key or name; empty: every adapter
     bool json = false;
 };
@@ -35,6 +37,6 @@ inline constexpr int kHistoryJsonFormat = 1;
 // as integers and ISO 8601 dates. Every row the store holds, oldest first. Sets `problem`
 // and returns nothing when the asked adapter is unknown or a read failed.
 std::string HistoryReport(IHistorySource& source, const ITimeZone& zone,
-                          const HistoryRequest& request, std::string& problem);
+                          const ReportRequest& request, std::string& problem);
 
 } // namespace brennix::history

@@ -22,7 +22,7 @@ protected:
         batch.dropHoursBefore = kTuesday10Utc - kHourRowsKeptSeconds;
         ASSERT_TRUE(store.Commit(batch));
     }
-    std::string Print(HistoryView view, std::string adapter, bool json) {
+    std::string Print(ReportRows view, std::string adapter, bool json) {
         std::string problem;
         const std::string text = HistoryReport(store, zone, {view, adapter, json}, problem);
         EXPECT_EQ(problem, "");
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(Report, JsonHasIntegerBytesIsoDatesAndAVersion) {
-    EXPECT_EQ(Print(HistoryView::Days, "", true), R"({
+    EXPECT_EQ(Print(ReportRows::Days, "", true), R"({
   "format": 1,
   "view": "days",
   "adapters": [
@@ -50,7 +50,7 @@ TEST_F(Report, JsonHasIntegerBytesIsoDatesAndAVersion) {
 }
 )");
     // Hour rows are kept two weeks; each starts at a local hour, given with its offset.
-    EXPECT_EQ(Print(HistoryView::Hours, "eth0", true), R"({
+    EXPECT_EQ(Print(ReportRows::Hours, "eth0", true), R"({
   "format": 1,
   "view": "hours",
   "adapters": [
@@ -61,14 +61,14 @@ TEST_F(Report, JsonHasIntegerBytesIsoDatesAndAVersion) {
   ]
 }
 )");
-    EXPECT_NE(Print(HistoryView::Months, "eth0", true)
+    EXPECT_NE(Print(ReportRows::Months, "eth0", true)
                   .find(R"({"month": "2026-11", "down": 5000000000, "up": 1000},)"),
               std::string::npos);
 }
 
 // Quantities are written as the monitor writes them.
 TEST_F(Report, TextHasAlignedColumnsAndASum) {
-    EXPECT_EQ(Print(HistoryView::Months, "eth0", false),
+    EXPECT_EQ(Print(ReportRows::Months, "eth0", false),
               "eth0  (52:54:00:12:34:56)\n"
               "  month           download      upload       total\n"
               "  2026-11          4.66 GB      1.0 kB     4.66 GB\n"
@@ -78,7 +78,7 @@ TEST_F(Report, TextHasAlignedColumnsAndASum) {
 
 TEST_F(Report, UnknownAdapterNamesTheKnownOnes) {
     std::string problem;
-    EXPECT_EQ(HistoryReport(store, zone, {HistoryView::Days, "eth9", false}, problem), "");
+    EXPECT_EQ(HistoryReport(store, zone, {ReportRows::Days, "eth9", false}, problem), "");
     EXPECT_EQ(problem, "The history knows no adapter 'eth9'; it knows eth0, wl\"an0.");
 }
 
