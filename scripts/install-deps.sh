@@ -12,6 +12,8 @@ packages=(
     libfontconfig-dev libfreetype-dev
     # The program's one event loop (GLib's main context, which Qt's dispatcher runs too).
     libglib2.0-dev
+    # The tray's session bus (sd-bus).
+    libsystemd-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
     # The traffic history's database, and the time zones its hours and days follow.
     libsqlite3-dev tzdata
