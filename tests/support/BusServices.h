@@ -57,16 +57,23 @@ private:
 
 class FakeWatcher {
 public:
-    FakeWatcher(IEventLoop& loop, const std::string& address)
+    // `answering`: the watcher's object is there as soon as its name; else only once
+    // Answer is called, as a watcher that takes its name first and sets up afterwards.
+    FakeWatcher(IEventLoop& loop, const std::string& address, bool answering = true)
         : bus_(TSessionBus::OpenAt(loop, address)) {
         if (bus_ == nullptr) {
             return;
         }
-        sd_bus_add_object_vtable(bus_->Bus(), nullptr, "/StatusNotifierWatcher",
-                                 "org.kde.StatusNotifierWatcher", kTable, this);
+        if (answering) {
+            Answer();
+        }
         sd_bus_request_name(bus_->Bus(), "org.kde.StatusNotifierWatcher", 0);
         // Every signal the items send, by member name.
         sd_bus_add_match(bus_->Bus(), nullptr, "type='signal',path_namespace='/'", Signal, this);
+    }
+    void Answer() {
+        sd_bus_add_object_vtable(bus_->Bus(), nullptr, "/StatusNotifierWatcher",
+                                 "org.kde.StatusNotifierWatcher", kTable, this);
     }
     std::vector<std::string> registered;
     std::vector<std::string> signals;

@@ -7,6 +7,7 @@
 #include <systemd/sd-bus.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <tuple>
 #include <unistd.h>
@@ -19,6 +20,8 @@ constexpr const char* kItemPath = "/StatusNotifierItem";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kMenuPath = "/MenuBar";
 constexpr const char* kMenuInterface = "com.canonical.dbusmenu";
+constexpr int kRegisterTries = 20;
+constexpr std::chrono::milliseconds kRegisterAgain{250};
 
 int AppendPixmap(sd_bus_message* m, int size, const std::vector<std::uint8_t>& bytes) {
     int r = sd_bus_message_open_container(m, 'r', "iiay");
@@ -340,6 +343,7 @@ struct TStatusNotifierItem::Calls {
         }
         TStatusNotifierItem& item = Item(userdata);
         item.watcherPresent_ = after != nullptr && *after != 0;
+        item.registerTries_ = 0;
         if (item.watcherPresent_ && item.Registered()) {
             item.RegisterWithWatcher();
         }
@@ -347,6 +351,25 @@ struct TStatusNotifierItem::Calls {
             if (item.watcherChanged_) {
                 item.watcherChanged_(item.watcherPresent_);
             }
+        });
+        return 0;
+    }
+
+    static int Registered(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        TStatusNotifierItem& item = Item(userdata);
+        if (sd_bus_message_is_method_error(m, nullptr) == 0) {
+            item.registerTries_ = 0;
+            return 0;
+        }
+        if (++item.registerTries_ > kRegisterTries || item.retry_ != 0) {
+            return 0;
+        }
+        item.retry_ = item.loop_.AddTimer(kRegisterAgain, [&item] {
+            item.retry_ = 0;
+            if (item.Registered()) {
+                item.RegisterWithWatcher();
+            }
+            return false;
         });
         return 0;
     }
@@ -443,6 +466,8 @@ TStatusNotifierItem::TStatusNotifierItem(TSessionBus& bus, IEventLoop& loop)
 
 TStatusNotifierItem::~TStatusNotifierItem() {
     Unregister();
+    sd_bus_slot_unref(registerCall_);
+    loop_.Remove(retry_);
     sd_bus_slot_unref(watcherMatch_);
     for (const auto id : posted_) {
         loop_.Remove(id);
@@ -481,10 +506,13 @@ void TStatusNotifierItem::RegisterWithWatcher() {
     if (b == nullptr || !watcherPresent_) {
         return;
     }
-    // The answer is not waited for: a watcher that refuses leaves the item unseen, as it
-    // would any other.
-    sd_bus_call_method_async(b, nullptr, kWatcher, "/StatusNotifierWatcher", kWatcher,
-                             "RegisterStatusNotifierItem", nullptr, nullptr, "s", name_.c_str());
+    // Not waited for. A watcher that has just taken its name may not answer yet: asked again
+    // a little later, a few times.
+    sd_bus_slot_unref(registerCall_);
+    registerCall_ = nullptr;
+    sd_bus_call_method_async(b, &registerCall_, kWatcher, "/StatusNotifierWatcher", kWatcher,
+                             "RegisterStatusNotifierItem", Calls::Registered, this, "s",
+                             name_.c_str());
     bus_.Wake();
 }
 

@@ -75,6 +75,9 @@ private:
     std::vector<TrayMenuEntry> entries_;
     std::uint32_t revision_ = 1;
     std::vector<std::uint32_t> posted_;
+    sd_bus_slot* registerCall_ = nullptr;
+    int registerTries_ = 0;
+    std::uint32_t retry_ = 0;
 };
 
 } // namespace brennix

@@ -97,6 +97,19 @@ TEST_F(Item, RegistersAgainWithAWatcherThatComesLater) {
     EXPECT_TRUE(item->WatcherPresent());
 }
 
+// A watcher that takes its name before it can answer (a panel starting up) is asked again.
+TEST_F(Item, RegistersWithAWatcherThatAnswersOnlyAfterItsName) {
+    MakeItem();
+    item->Register();
+    FakeWatcher watcher(loop, daemon.Address(), false);
+    ServeUntil(loop, [&] { return item->WatcherPresent(); });
+    ServeUntil(
+        loop, [] { return false; }, std::chrono::milliseconds(100));
+    watcher.Answer();
+    ASSERT_TRUE(ServeUntil(loop, [&] { return !watcher.registered.empty(); }));
+    EXPECT_EQ(watcher.registered, std::vector<std::string>{item->Name()});
+}
+
 TEST_F(Item, AHostReadsThePictureTheTipAndTheMenusPlace) {
     MakeItem();
     item->Register();
