@@ -2,6 +2,7 @@
 
 #include "graph/Canvas.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
+#include "platform/xembed/TipText.h"
 
 #include <xcb/xcb.h>
 
@@ -81,7 +82,7 @@ void TTipWindow::Show(const std::string& text, int x, int y, int w, int h, int s
         rasteriser_ = std::make_unique<TFreeTypeGlyphRasteriser>();
         glyphs_ = std::make_unique<TGlyphCache>(*rasteriser_);
     }
-    text_ = text;
+    text_ = TipGlyphText(text);
     const TFontKey font{"Sans", 9, false};
     const TFontFace& face = glyphs_->Face(font);
     const std::vector<std::string> lines = Lines(text_);
