@@ -12,6 +12,8 @@ packages=(
     libfontconfig-dev libfreetype-dev
     # The program's one event loop (GLib's main context, which Qt's dispatcher runs too).
     libglib2.0-dev
+    # The tray's session bus (sd-bus).
+    libsystemd-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
     # The monitor's keys on its own X connection.
     libxkbcommon-x11-dev libxcb-xkb-dev

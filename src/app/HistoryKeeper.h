@@ -6,7 +6,7 @@
 #include "history/sqlite/SqliteHistoryStore.h"
 #include "monitor/HistoryKeeping.h"
 #include "platform/InterfaceTable.h"
-#include "platform/qt/DBusNotifier.h"
+#include "platform/dbus/DBusNotifier.h"
 
 #include <memory>
 #include <optional>

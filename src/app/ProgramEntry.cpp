@@ -16,7 +16,7 @@
 #include "platform/linux/GlibEventLoop.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/qt/QtScreen.h"
-#include "platform/qt/QtTray.h"
+#include "platform/tray/LinuxTray.h"
 #include "platform/x11/X11NativeWindows.h"
 
 #include <QApplication>
@@ -247,23 +247,19 @@ int RunProgram(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     // The monitor on an X connection of its own, beside Qt's, whose events the program's
-    // loop (GLib's, which Qt's dispatcher then runs) serves.
+    // loop serves.
     const bool ownX11Window = !layerSurface && !display.isEmpty() &&
                               qgetenv("QT_QPA_PLATFORM") == "xcb" &&
                               qgetenv("BRENNIX_X11_WINDOW") == "own";
-    // Qt's own event loop instead of GLib's: the monitor wakes a few times a second all day,
-    // and GLib's bookkeeping of each wake-up costs more than the loop needs. Nothing here
-    // hands work to a GLib main loop. Left alone when the user chose; programs started from
-    // here do not inherit it.
-    const bool ownEventLoop = !ownX11Window && !qEnvironmentVariableIsSet("QT_NO_GLIB");
-    if (ownEventLoop) {
-        qputenv("QT_NO_GLIB", "1");
-    }
+    // Qt's dispatcher runs GLib's main context, the program's one loop, unless told not to:
+    // it is not told so here; programs started from here get the user's setting back.
+    const QByteArray noGlib = qgetenv("QT_NO_GLIB");
+    qunsetenv("QT_NO_GLIB");
     g_qtMessages = qInstallMessageHandler(EndWithoutPlatform);
     QApplication app(argc, argv);
     qInstallMessageHandler(g_qtMessages);
-    if (ownEventLoop) {
-        qunsetenv("QT_NO_GLIB");
+    if (!noGlib.isNull()) {
+        qputenv("QT_NO_GLIB", noGlib);
     }
     // The lock is taken once the window system is open: a start that cannot show a window
     // leaves no trace.
@@ -285,8 +281,10 @@ int RunProgram(int argc, char** argv) {
     brennix::SteadyClock clock;
     brennix::QtScreen qtScreen;
     brennix::NetlinkInterfaceTable interfaces;
-    brennix::QtTray tray;
+    // The program's loop, which Qt's dispatcher runs: the tray's bus and X connection wait
+    // in it.
     brennix::GlibEventLoop loop;
+    brennix::LinuxTray tray(loop);
     std::unique_ptr<TX11MonitorWindow> x11Window;
     if (ownX11Window) {
         x11Window = TX11MonitorWindow::Open(loop, qApp->devicePixelRatio());

@@ -5,18 +5,14 @@
 #include "history/LocalTime.h"
 #include "history/Quota.h"
 #include "history/fake/MemoryHistorySource.h"
-#include "platform/qt/DBusNotifier.h"
+#include "platform/dbus/DBusNotifier.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <cstdio>
 
 using namespace brennix;
 using namespace brennix::history;
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+int main() {
     MemoryHistorySource source;
     source.AddAdapter(AdapterInfo{"eth0", "eth0", ""});
     source.SetQuota("eth0", QuotaSetting{100 * kBytesPerGB, QuotaDirection::Total, 1});
@@ -25,10 +21,7 @@ int main(int argc, char** argv) {
     DBusNotifier notifier;
     AnnouncedThresholds announced;
     const unsigned fired = CheckQuota(source, notifier, "eth0", today, announced);
-    // Messages leave a connection in order: once this blocking call is answered, the
-    // notification has gone out.
-    QDBusConnection::sessionBus().interface()->serviceOwner(
-        QStringLiteral("org.freedesktop.Notifications"));
+    // The notifier's own connection has sent the message by the time Notify returns.
     std::printf("fired %u\n", fired);
     return fired == 0 ? 1 : 0;
 }
