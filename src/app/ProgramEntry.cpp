@@ -277,14 +277,21 @@ int RunProgram(int argc, char** argv) {
     }
 #endif
     // What the first frame does not need waits until it is on the screen.
-    StartProgramAroundFirstFrame(
-        TPlatform{clock, *screen, settingsPath, {}, &interfaces, &tray, windows, true}, program,
-        [] {
-            // The installed menu entry's icon; a portable copy finds none and keeps Qt's. Set
-            // before the options window exists: windows made later are made with it, while
-            // each existing one is given it anew.
-            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brennix")));
-        });
+    StartProgramAroundFirstFrame(TPlatform{.clock = clock,
+                                           .screen = *screen,
+                                           .settingsPath = settingsPath,
+                                           .interfaces = &interfaces,
+                                           .tray = &tray,
+                                           .windows = windows,
+                                           .keepHistory = true},
+                                 program, [] {
+                                     // The installed menu entry's icon; a portable copy finds none
+                                     // and keeps Qt's. Set before the options window exists:
+                                     // windows made later are made with it, while each existing one
+                                     // is given it anew.
+                                     QApplication::setWindowIcon(
+                                         QIcon::fromTheme(QStringLiteral("brennix")));
+                                 });
 
     TForm1* form1 = program.Form1.get();
     IMonitorWindow* window = &program.MonitorWindow();

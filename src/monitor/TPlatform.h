@@ -17,14 +17,15 @@ class IRecorderClocks;
 }
 
 // The operating-system services the monitor is built on, handed in at construction so that
-// tests can put fakes in their place.
+// tests can put fakes in their place. Built with designated initialisers: every member but the
+// clock and the screen may be left out.
 struct TPlatform {
     brennix::IClock& clock;
     brennix::IScreen& screen;
     // The settings file; see LocateSettingsFile for where a running program keeps it.
-    std::string settingsPath;
+    std::string settingsPath = {};
     // Records the steps of start-up and shutdown; empty in normal use.
-    std::function<void(std::string_view)> trace;
+    std::function<void(std::string_view)> trace = {};
     // The network interface and address tables; without one nothing is sampled.
     brennix::IInterfaceTable* interfaces = nullptr;
     // The notification-area icon; without one there is none.

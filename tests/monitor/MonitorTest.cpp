@@ -45,8 +45,12 @@ protected:
     void
     Start(const std::string& settings = "ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\n") {
         ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\n" + settings));
-        monitor = std::make_unique<TForm1>(
-            TPlatform{clock, screen, ini(), {}, &table, &tray, nullptr, false}, window);
+        monitor = std::make_unique<TForm1>(TPlatform{.clock = clock,
+                                                     .screen = screen,
+                                                     .settingsPath = ini(),
+                                                     .interfaces = &table,
+                                                     .tray = &tray},
+                                           window);
         monitor->StartSampling();
     }
 
@@ -76,7 +80,12 @@ protected:
 TEST_F(Monitor, IsShownOnItsWindowAndSamplesOnlyOnceStarted) {
     ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\nScreenX=100\nScreenY=100\n"
                                            "ScreenW=160\nScreenH=67\nUpdateInterval=500\n"));
-    TForm1 alone(TPlatform{clock, screen, ini(), {}, &table, &tray}, window);
+    TForm1 alone(TPlatform{.clock = clock,
+                           .screen = screen,
+                           .settingsPath = ini(),
+                           .interfaces = &table,
+                           .tray = &tray},
+                 window);
     EXPECT_EQ(window.Monitor(), &alone);
     EXPECT_EQ(window.title, "--- Brennix v1.5 --- 9. may 2017 ---");
     EXPECT_TRUE(window.visible);
@@ -138,7 +147,10 @@ TEST_F(Monitor, KeyChordsThatCloseAndThoseThatDoNot) {
     for (const auto& c : cases) {
         RecordingWindow caseWindow;
         TempDir caseDir;
-        TForm1 form(TPlatform{clock, screen, caseDir.file("brennix.ini"), {}}, caseWindow);
+        TForm1 form(TPlatform{.clock = clock,
+                              .screen = screen,
+                              .settingsPath = caseDir.file("brennix.ini")},
+                    caseWindow);
         form.StartSampling();
         for (const Key& k : c.keys) {
             if (k.press) {
@@ -319,8 +331,12 @@ TEST_F(Monitor, ASaveLeavesAloneWhatTookTheSettingsFilesPlace) {
         ASSERT_TRUE(WriteFileAtomically(path, "[Brennix]\nScreenX=100\nScreenY=100\n"));
         FakeTray caseTray;
         RecordingWindow caseWindow;
-        auto form = std::make_unique<TForm1>(
-            TPlatform{clock, screen, path, {}, &table, &caseTray, nullptr, false}, caseWindow);
+        auto form = std::make_unique<TForm1>(TPlatform{.clock = clock,
+                                                       .screen = screen,
+                                                       .settingsPath = path,
+                                                       .interfaces = &table,
+                                                       .tray = &caseTray},
+                                             caseWindow);
         form->StartSampling();
         std::string before;
         c.replace(path, victim);
@@ -472,7 +488,12 @@ TEST_F(Monitor, ALimitLineReachesTheTrayTipAtOnce) {
     ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\nScreenX=100\nScreenY=100\n"
                                            "ScreenW=160\nScreenH=67\n"));
     LimitLineHistory* history = nullptr;
-    TPlatform platform{clock, screen, ini(), {}, &table, &tray, nullptr, true};
+    TPlatform platform{.clock = clock,
+                       .screen = screen,
+                       .settingsPath = ini(),
+                       .interfaces = &table,
+                       .tray = &tray,
+                       .keepHistory = true};
     platform.openHistory = [&](const std::string&, const history::IRecorderClocks*) {
         auto made = std::make_unique<LimitLineHistory>();
         history = made.get();
