@@ -9,7 +9,7 @@ brennix_tests(test_history_win history/win X_DISPLAY brennix_history_win brennix
 set_property(TEST test_history_win APPEND PROPERTY ENVIRONMENT "TZ=Europe/Berlin")
 # A program with brennix.exe's resources, which reads them back.
 brennix_tests(test_win_resources app/win/resources brennix_win_resources version)
-target_include_directories(test_win_resources PRIVATE ${CMAKE_BINARY_DIR}/win-resources)
+target_include_directories(test_win_resources PRIVATE ${BRENNIX_GENERATED})
 # The release zip's packing and DLL check, with that statically linked program as the .exe.
 add_test(NAME package_windows_zip
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh
