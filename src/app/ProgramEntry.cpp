@@ -77,10 +77,9 @@ TFormOptions* MakeOptions(TProgram& program) {
 
 void StartMonitor(TPlatform platform, TProgram& program) {
     if (!platform.openHistory) {
-        platform.openHistory =
-            [](const std::string& settingsPath,
-               const brennix::history::IRecorderClocks* clocks) -> std::unique_ptr<IHistoryKeeper> {
-            return THistoryKeeper::Open(settingsPath, clocks);
+        platform.openHistory = [](const std::string& settingsPath,
+                                  const brennix::history::IRecorderClocks* clocks) {
+            return OpenLinuxHistory(settingsPath, clocks);
         };
     }
 #ifdef BRENNIX_WAYLAND_OVERLAY

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/HistoryKeeping.h"
+#include "history/HistoryKeeping.h"
 #include "platform/Clock.h"
 #include "platform/InterfaceTable.h"
 #include "platform/NativeWindows.h"
@@ -39,7 +39,7 @@ struct TPlatform {
     const brennix::history::IRecorderClocks* historyClocks = nullptr;
     // Opens the history beside the settings file: null when it cannot be written (said by
     // the opener). Without an opener no history is kept.
-    std::function<std::unique_ptr<IHistoryKeeper>(const std::string& settingsPath,
-                                                  const brennix::history::IRecorderClocks*)>
+    std::function<std::unique_ptr<brennix::history::IHistoryKeeper>(
+        const std::string& settingsPath, const brennix::history::IRecorderClocks*)>
         openHistory = nullptr;
 };

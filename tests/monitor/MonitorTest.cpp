@@ -1,6 +1,8 @@
 // The monitor driven as a shell drives it, on a window that records what it is asked to do:
 // no toolkit, no window system.
 #include "graph/ColorConvert.h"
+#include "history/LocalTime.h"
+#include "history/fake/MemoryHistorySource.h"
 #include "monitor/TForm1.h"
 #include "monitor/fake/RecordingWindow.h"
 #include "options/OptionsWithoutWindow.h"
@@ -462,7 +464,7 @@ namespace {
 
 // A history whose data-limit line the test sets, as a limit applied in the history window
 // does: it says so at once.
-class LimitLineHistory final : public IHistoryKeeper {
+class LimitLineHistory final : public history::IHistoryKeeper {
 public:
     bool Tick(const std::vector<InterfaceRow>&, std::string_view) override { return false; }
     void Commit() override {}
@@ -477,10 +479,14 @@ public:
             changed_();
         }
     }
+    history::IHistorySource& Store() override { return store_; }
+    const history::ITimeZone& Zone() const override { return zone_; }
     std::string tip;
 
 private:
     std::function<void()> changed_;
+    history::MemoryHistorySource store_;
+    history::FixedOffsetZone zone_{0};
 };
 
 // The tray tip follows a new data-limit line while no traffic flows and no tick runs.
@@ -497,7 +503,7 @@ TEST_F(Monitor, ALimitLineReachesTheTrayTipAtOnce) {
     platform.openHistory = [&](const std::string&, const history::IRecorderClocks*) {
         auto made = std::make_unique<LimitLineHistory>();
         history = made.get();
-        return std::unique_ptr<IHistoryKeeper>(std::move(made));
+        return std::unique_ptr<history::IHistoryKeeper>(std::move(made));
     };
     monitor = std::make_unique<TForm1>(platform, window);
     monitor->StartSampling();

@@ -2,10 +2,10 @@
 
 #include "command/ProgramOptions.h"
 #include "command/ReportCommands.h"
-#include "history/win/WinTimeZone.h"
 #include "platform/win/IpHelperInterfaceTable.h"
 #include "platform/win/SettingsLocation.h"
 #include "platform/win/WideText.h"
+#include "platform/win/WinTimeZone.h"
 #include "settings/Version.h"
 
 #include <windows.h>
