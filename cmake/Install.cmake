@@ -9,7 +9,6 @@ set(BRENNIX_HOMEPAGE "https://example.org/brennix" CACHE STRING "Home page for t
 # An installed program keeps its settings in the user's configuration folder; it recognises
 # the folder it was installed into, whatever its name.
 target_compile_definitions(brennix_app PRIVATE
-    BRENNIX_VERSION="${PROJECT_VERSION}"
     BRENNIX_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
 
 set(data ${CMAKE_SOURCE_DIR}/data)

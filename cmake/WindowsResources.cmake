@@ -1,6 +1,6 @@
 # brennix.exe's resources as the object library brennix_win_resources: the application icon,
 # drawn from data/icons/brennix.svg at build time (rsvg-convert renders each size, ImageMagick
-# packs them into one .ico), the manifest and the version from project(). An executable adds
+# packs them into one .ico), the manifest and the version (settings/Version.h). An executable adds
 # them with target_link_libraries(... brennix_win_resources).
 enable_language(RC)
 find_program(BRENNIX_RSVG_CONVERT rsvg-convert REQUIRED)
@@ -24,17 +24,8 @@ add_custom_command(OUTPUT ${generated}/brennix.ico
     COMMAND ${BRENNIX_IMAGEMAGICK} ${icon_pngs} ${generated}/brennix.ico
     DEPENDS ${icon_pngs} VERBATIM)
 
-set(brennix_version_minor ${PROJECT_VERSION_MINOR})
-set(brennix_version_patch ${PROJECT_VERSION_PATCH})
-if(NOT brennix_version_minor)
-    set(brennix_version_minor 0)
-endif()
-if(NOT brennix_version_patch)
-    set(brennix_version_patch 0)
-endif()
-configure_file(${resources}/version.h.in ${generated}/version.h @ONLY)
-
 add_library(brennix_win_resources OBJECT ${resources}/brennix.rc)
-target_include_directories(brennix_win_resources PRIVATE ${generated} ${resources})
+target_include_directories(brennix_win_resources PRIVATE ${generated} ${resources}
+                           ${BRENNIX_GENERATED})
 set_source_files_properties(${resources}/brennix.rc PROPERTIES OBJECT_DEPENDS
-    "${generated}/brennix.ico;${generated}/version.h;${resources}/brennix.exe.manifest")
+    "${generated}/brennix.ico;${BRENNIX_GENERATED}/settings/Version.h;${resources}/brennix.exe.manifest")

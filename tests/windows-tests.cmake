@@ -1,15 +1,15 @@
 # The Windows tests, run by ctest through wine (the toolchain's emulator).
-# The tray makes windows: its tests need an X server under wine.
+# The tray makes windows: its tests need an X server under wine. The traffic history's clocks
+# and the zone Windows is set to (wine takes it from TZ).
 brennix_tests(test_platform_win platform/win X_DISPLAY
               brennix_platform_win brennix_traffic brennix_settings)
+set_property(TEST test_platform_win APPEND PROPERTY ENVIRONMENT "TZ=Europe/Berlin")
 brennix_tests(test_graph_win graph/win brennix_graph_win)
-# The traffic history's clocks and the zone Windows is set to (wine takes it from TZ), and its
-# window on real Win32 controls.
+# The traffic history's window on real Win32 controls.
 brennix_tests(test_history_win history/win X_DISPLAY brennix_history_win brennix_history_fake)
-set_property(TEST test_history_win APPEND PROPERTY ENVIRONMENT "TZ=Europe/Berlin")
 # A program with brennix.exe's resources, which reads them back.
 brennix_tests(test_win_resources app/win/resources brennix_win_resources version)
-target_include_directories(test_win_resources PRIVATE ${CMAKE_BINARY_DIR}/win-resources)
+target_include_directories(test_win_resources PRIVATE ${BRENNIX_GENERATED})
 # The release zip's packing and DLL check, with that statically linked program as the .exe.
 add_test(NAME package_windows_zip
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh

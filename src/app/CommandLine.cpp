@@ -3,68 +3,23 @@
 #include "app/AutostartEntry.h"
 #include "app/SettingsFileLocation.h"
 #include "app/UserFolders.h"
-#include "command/CommandArguments.h"
+#include "command/ProgramOptions.h"
 #include "command/ReportCommands.h"
 #include "command/SettingsFileCheck.h"
 #include "history/LocalTime.h"
 #include "platform/FileStore.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
+#include "settings/Version.h"
 
-#include <QCommandLineParser>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#ifndef BRENNIX_VERSION
-#define BRENNIX_VERSION "unknown"
-#endif
+#include <vector>
 
 namespace {
-
-// The description of an option that every system's command line has.
-QString Described(std::string_view name) {
-    const std::string_view text = ReportOptionDescription(name);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The parser with every option; help and version are ours, so that they need no
-// application object and print what this program wants.
-struct Options {
-    QCommandLineParser parser;
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this text and exit.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Show the program's and Qt's version and exit.")};
-    QCommandLineOption settings{
-        QStringLiteral("settings"),
-        QStringLiteral("Use FILE as the settings file. Monitors with different settings files "
-                       "run side by side; a second start with the same file shows the running "
-                       "monitor's options window instead."),
-        QStringLiteral("FILE")};
-    QCommandLineOption totals{QStringLiteral("totals"), Described("totals")};
-    QCommandLineOption history{QStringLiteral("history"), Described("history")};
-    QCommandLineOption hours{QStringLiteral("hours"), Described("hours")};
-    QCommandLineOption days{QStringLiteral("days"), Described("days")};
-    QCommandLineOption months{QStringLiteral("months"), Described("months")};
-    QCommandLineOption adapter{QStringLiteral("adapter"), Described("adapter"),
-                               QStringLiteral("NAME")};
-    QCommandLineOption json{QStringLiteral("json"), Described("json")};
-    QCommandLineOption autostart{
-        QStringLiteral("autostart"),
-        QStringLiteral("Start the monitor when you log in (on), or no longer (off)."),
-        QStringLiteral("on|off")};
-
-    Options() {
-        parser.setApplicationDescription(
-            QStringLiteral("Brennix shows the download and upload rate of a network adapter "
-                           "as a small scrolling graph."));
-        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, settings, totals, history, hours, days, months, adapter,
-                           json, autostart});
-    }
-};
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
@@ -128,57 +83,18 @@ int SetAutostart(const CommandChoice& choice) {
 
 } // namespace
 
-CommandChoice ReadCommandLine(const QStringList& arguments) {
-    Options o;
-    GivenOptions given;
-    if (!o.parser.parse(arguments)) {
-        given.parseError = o.parser.errorText().toStdString();
-        return ChooseCommand(given);
-    }
-    given.help = o.parser.isSet(o.help);
-    given.version = o.parser.isSet(o.version);
-    given.totals = o.parser.isSet(o.totals);
-    given.history = o.parser.isSet(o.history);
-    given.hours = o.parser.isSet(o.hours);
-    given.days = o.parser.isSet(o.days);
-    given.months = o.parser.isSet(o.months);
-    given.json = o.parser.isSet(o.json);
-    for (const QString& value : o.parser.values(o.adapter)) {
-        given.adapter.push_back(value.toStdString());
-    }
-    for (const QString& value : o.parser.values(o.settings)) {
-        given.settings.push_back(value.toStdString());
-    }
-    for (const QString& value : o.parser.values(o.autostart)) {
-        given.autostart.push_back(value.toStdString());
-    }
-    for (const QString& value : o.parser.positionalArguments()) {
-        given.positional.push_back(value.toStdString());
-    }
-    return ChooseCommand(given);
-}
-
-QString CommandLineHelp() {
-    Options o;
-    // helpText() names the program by the application object, which may not exist yet.
-    QString text = o.parser.helpText();
-    const auto firstLine = text.indexOf(QLatin1Char('\n'));
-    return QStringLiteral("Usage: brennix [options]") + text.mid(firstLine);
-}
-
-QString VersionText() {
-    return QStringLiteral("brennix %1\nQt %2 (built with Qt %3)\n")
-        .arg(QStringLiteral(BRENNIX_VERSION), QString::fromLatin1(qVersion()),
-             QStringLiteral(QT_VERSION_STR));
+std::string VersionText() {
+    return "brennix " + std::string(brennix::kVersion) + "\nQt " + qVersion() +
+           " (built with Qt " QT_VERSION_STR ")\n";
 }
 
 int CarryOutCommand(const CommandChoice& choice) {
     switch (choice.action) {
     case CommandAction::Help:
-        std::fputs(CommandLineHelp().toLocal8Bit().constData(), stdout);
+        std::fputs(LinuxHelpText().c_str(), stdout);
         return 0;
     case CommandAction::Version:
-        std::fputs(VersionText().toLocal8Bit().constData(), stdout);
+        std::fputs(VersionText().c_str(), stdout);
         return 0;
     case CommandAction::Totals: {
         int status = 0;
@@ -193,8 +109,7 @@ int CarryOutCommand(const CommandChoice& choice) {
     case CommandAction::Autostart:
         return SetAutostart(choice);
     case CommandAction::Usage:
-        std::fprintf(stderr, "brennix: %s\n\n%s", choice.problem.c_str(),
-                     CommandLineHelp().toLocal8Bit().constData());
+        std::fprintf(stderr, "brennix: %s\n\n%s", choice.problem.c_str(), LinuxHelpText().c_str());
         return kUsageExitStatus;
     case CommandAction::Run:
         break;
@@ -232,11 +147,8 @@ std::string SettingsFileToUse(const CommandChoice& choice, int& exitStatus) {
 }
 
 bool ReadStartCommand(int argc, char** argv, std::string& settingsPath, int& exitStatus) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    const CommandChoice choice = ReadCommandLine(arguments);
+    const CommandChoice choice = ReadCommandLine(
+        std::vector<std::string>(argv + std::min(argc, 1), argv + argc), LinuxOptions());
     if (choice.action != CommandAction::Run) {
         exitStatus = CarryOutCommand(choice);
         return false;

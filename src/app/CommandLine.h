@@ -2,17 +2,10 @@
 
 #include "command/CommandChoice.h"
 
-#include <QString>
-#include <QStringList>
-
-// Reads the program's arguments (the first one names the program) with QCommandLineParser.
-CommandChoice ReadCommandLine(const QStringList& arguments);
-
-// The usage text: how to call the program and every option.
-QString CommandLineHelp();
+#include <string>
 
 // The program's version and Qt's, as --version prints them.
-QString VersionText();
+std::string VersionText();
 
 // Carries out every command but Run: prints help, version or totals, writes or removes the
 // autostart entry, or prints the usage on stderr. Returns the exit status. Needs no display.

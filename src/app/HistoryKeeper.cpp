@@ -1,48 +1,56 @@
 #include "app/HistoryKeeper.h"
 
-#include "history/HistoryPath.h"
+#include "history/LocalTime.h"
+#include "history/sqlite/HistoryKeeper.h"
+#include "platform/dbus/DBusNotifier.h"
+#include "platform/linux/SystemClocks.h"
 
-#include <QtGlobal>
+#include <cstdlib>
+#include <optional>
 
-#include <cstdio>
+namespace {
 
-std::unique_ptr<THistoryKeeper>
-THistoryKeeper::Open(const std::string& settingsPath,
-                     const brennix::history::IRecorderClocks* clocks) {
-    const std::string path = brennix::history::HistoryPathFor(settingsPath);
-    auto store = std::make_unique<brennix::history::SqliteHistoryStore>(path);
-    if (!store->Open()) {
-        std::fprintf(stderr, "brennix: no traffic history is kept: %s\n", store->Problem().c_str());
-        return nullptr;
-    }
-    return std::make_unique<THistoryKeeper>(std::move(store), clocks);
-}
+using namespace brennix::history;
 
-THistoryKeeper::THistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store,
-                               const brennix::history::IRecorderClocks* clocks)
-    : store_(std::move(store)),
-      running_(*store_, *store_, clocks != nullptr ? *clocks : systemClocks_, zone_, log_,
-               notifier_, brennix::history::ReadBootId()) {}
-
-bool THistoryKeeper::Tick(const std::vector<brennix::InterfaceRow>& rows,
-                          std::string_view selectedDescription) {
-    return running_.Tick(rows, selectedDescription);
-}
-
-void THistoryKeeper::SessionNotifier::Notify(std::string_view summary, std::string_view body) {
-    if (!bus_) {
-        if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
-            return;
+// Connects to the session bus only when there is something to announce, and only to a bus
+// the session names: asking for the bus where none is running makes the D-Bus library start
+// one, which can hold the monitor up for many seconds.
+class SessionNotifier final : public brennix::IDesktopNotifier {
+public:
+    void Notify(std::string_view summary, std::string_view body) override {
+        if (!bus_) {
+            if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+                return;
+            }
+            bus_.emplace();
         }
-        bus_.emplace();
+        bus_->Notify(summary, body);
     }
-    bus_->Notify(summary, body);
-}
 
-void THistoryKeeper::Commit() {
-    running_.Commit();
-}
+private:
+    std::optional<brennix::DBusNotifier> bus_;
+};
 
-void THistoryKeeper::CommitAtExit() {
-    running_.CommitAtExit();
+class LinuxHistorySystem final : public IHistorySystem {
+public:
+    const IRecorderClocks& Clocks() const override { return clocks_; }
+    ITimeZone& Zone() override { return zone_; }
+    ILogSink& Log() override { return log_; }
+    brennix::IDesktopNotifier& Notifier() override { return notifier_; }
+    std::string BootId(SqliteHistoryStore& /*store*/, const RecorderClocks& /*now*/) override {
+        return ReadBootId();
+    }
+
+private:
+    SystemClocks clocks_;
+    SystemTimeZone zone_;
+    StderrLog log_;
+    SessionNotifier notifier_;
+};
+
+} // namespace
+
+std::unique_ptr<IHistoryKeeper> OpenLinuxHistory(const std::string& settingsPath,
+                                                 const IRecorderClocks* clocks) {
+    return HistoryKeeper::Open(settingsPath, std::make_unique<LinuxHistorySystem>(), clocks);
 }

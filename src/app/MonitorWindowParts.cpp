@@ -90,8 +90,7 @@ void TMonitorWindowParts::ShowOptions() {
 }
 
 void TMonitorWindowParts::ShowHistoryAbove(QWidget* opener) {
-    if (auto* keeper = dynamic_cast<THistoryKeeper*>(monitor_->History())) {
-        history::ShowHistoryWindow(keeper->WindowSource(), {monitor_->ColDL, monitor_->ColUL},
-                                   opener);
+    if (auto* keeper = monitor_->History()) {
+        history::ShowHistoryWindow(keeper->Store(), {monitor_->ColDL, monitor_->ColUL}, opener);
     }
 }

@@ -86,10 +86,9 @@ TFormOptions* MakeOptions(TProgram& program) {
 
 void StartMonitor(TPlatform platform, TProgram& program) {
     if (!platform.openHistory) {
-        platform.openHistory =
-            [](const std::string& settingsPath,
-               const brennix::history::IRecorderClocks* clocks) -> std::unique_ptr<IHistoryKeeper> {
-            return THistoryKeeper::Open(settingsPath, clocks);
+        platform.openHistory = [](const std::string& settingsPath,
+                                  const brennix::history::IRecorderClocks* clocks) {
+            return OpenLinuxHistory(settingsPath, clocks);
         };
     }
 #ifdef BRENNIX_WAYLAND_OVERLAY
@@ -310,14 +309,21 @@ int RunProgram(int argc, char** argv) {
     }
 #endif
     // What the first frame does not need waits until it is on the screen.
-    StartProgramAroundFirstFrame(
-        TPlatform{clock, *screen, settingsPath, {}, &interfaces, &tray, windows, true}, program,
-        [] {
-            // The installed menu entry's icon; a portable copy finds none and keeps Qt's. Set
-            // before the options window exists: windows made later are made with it, while
-            // each existing one is given it anew.
-            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brennix")));
-        });
+    StartProgramAroundFirstFrame(TPlatform{.clock = clock,
+                                           .screen = *screen,
+                                           .settingsPath = settingsPath,
+                                           .interfaces = &interfaces,
+                                           .tray = &tray,
+                                           .windows = windows,
+                                           .keepHistory = true},
+                                 program, [] {
+                                     // The installed menu entry's icon; a portable copy finds none
+                                     // and keeps Qt's. Set before the options window exists:
+                                     // windows made later are made with it, while each existing one
+                                     // is given it anew.
+                                     QApplication::setWindowIcon(
+                                         QIcon::fromTheme(QStringLiteral("brennix")));
+                                 });
 
     TForm1* form1 = program.Form1.get();
     IMonitorWindow* window = &program.MonitorWindow();

@@ -85,17 +85,12 @@ bool Ask(const QString& name, int waitMs) {
 SingleInstance::SingleInstance(const std::string& settingsPath, const char* runtimeDir,
                                std::string tmp)
     : settingsPath_(settingsPath), runtimeDir_(runtimeDir != nullptr ? runtimeDir : ""),
-      tmp_(std::move(tmp)), lock_(QString::fromStdString(SameFileKey(settingsPath) + ".lock")) {
-    // Only a lock whose process has ended is stale; a monitor runs for days.
-    lock_.setStaleLockTime(0);
-}
+      tmp_(std::move(tmp)), lock_(SameFileKey(settingsPath) + ".lock") {}
 
 SingleInstance::~SingleInstance() {
     // Later starts find no socket first, then the lock free.
     StopListening();
-    if (lock_.isLocked()) {
-        lock_.unlock();
-    }
+    lock_.Unlock();
 }
 
 QString SingleInstance::ServerName(const std::string& settingsPath, const std::string& folder) {
@@ -108,10 +103,15 @@ QString SingleInstance::ServerName(const std::string& settingsPath, const std::s
 SingleInstance::Start SingleInstance::TakeLock() {
     // No folder is made for the lock: the settings file's folder exists (the program's own
     // is made at the start, another one must be there), or the monitor runs unguarded.
-    if (lock_.tryLock(0)) {
+    switch (lock_.TryLock()) {
+    case brennix::LockFile::Take::Taken:
         return Start::First;
+    case brennix::LockFile::Take::Held:
+        return Start::Running;
+    case brennix::LockFile::Take::Unavailable:
+        break;
     }
-    return lock_.error() == QLockFile::LockFailedError ? Start::Running : Start::Unguarded;
+    return Start::Unguarded;
 }
 
 QString SingleInstance::ExistingServerName() const {
@@ -136,7 +136,7 @@ SingleInstance::Asked SingleInstance::AskRunningToShowOptions(int waitMs) {
             return Asked::Answered;
         }
         // A monitor that is ending stops answering before it lets the lock go.
-        if (lock_.tryLock(0)) {
+        if (lock_.TryLock() == brennix::LockFile::Take::Taken) {
             return Asked::LockTaken;
         }
         if (deadline.hasExpired()) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QTimer>
+
+#include "platform/linux/LockFile.h"
 
 #include <deque>
 #include <functional>
@@ -71,7 +72,7 @@ private:
     std::string settingsPath_;
     std::string runtimeDir_;
     std::string tmp_;
-    QLockFile lock_;
+    brennix::LockFile lock_;
     int listener_ = -1;
     std::string socketPath_;
     std::unique_ptr<class QSocketNotifier> notifier_;

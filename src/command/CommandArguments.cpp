@@ -41,7 +41,8 @@ void AddValue(GivenOptions& given, std::string_view name, std::string value) {
     }
 }
 
-// Breaks `text` into lines of at most `width` characters at spaces.
+// Breaks `text` into lines at spaces: the first of at most `width` characters, each later one
+// of at most one more, which is how the usage texts people and scripts know are wrapped.
 std::vector<std::string> Wrapped(std::string_view text, std::size_t width) {
     std::vector<std::string> lines(1);
     std::size_t start = 0;
@@ -51,7 +52,8 @@ std::vector<std::string> Wrapped(std::string_view text, std::size_t width) {
             end = text.size();
         }
         const std::string_view word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+        const std::size_t lineWidth = lines.size() == 1 ? width : width + 1;
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > lineWidth) {
             lines.emplace_back();
         }
         lines.back() += (lines.back().empty() ? "" : " ") + std::string(word);

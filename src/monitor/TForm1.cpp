@@ -245,14 +245,6 @@ void TForm1::Timer1Timer() {
     }
 }
 
-void TForm1::SetSamplingEnabled(bool enabled) {
-    if (enabled) {
-        Timer1.Start();
-    } else {
-        Timer1.Stop();
-    }
-}
-
 void TForm1::DrawGraph() {
     Trace("DrawGraph");
     // The frame draws the selected adapter; choosing it has no effect on the picture, so it

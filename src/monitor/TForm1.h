@@ -4,7 +4,7 @@
 #include "graph/GlyphCache.h"
 #include "graph/GraphRenderer.h"
 #include "graph/PixelImage.h"
-#include "monitor/HistoryKeeping.h"
+#include "history/HistoryKeeping.h"
 #include "monitor/MonitorWindow.h"
 #include "monitor/TPlatform.h"
 #include "monitor/WindowTimer.h"
@@ -127,7 +127,7 @@ public:
     // nothing) and offers its window in the menu.
     void OpenHistory();
     bool KeepsHistory() const { return history_ != nullptr; }
-    IHistoryKeeper* History() { return history_.get(); }
+    brennix::history::IHistoryKeeper* History() { return history_.get(); }
     const brennix::IScreen& Screen() const { return platform_.screen; }
     // The primary screen's width in device pixels: the history holds one sample per pixel.
     int ScreenPixelWidth() const { return platform_.screen.PrimaryPixelSize().width; }
@@ -139,8 +139,6 @@ public:
 
     // IMonitorLink
     TSettingsFields& Settings() override { return *this; }
-    void SetSamplingEnabled(bool enabled) override;
-    int CurrentSpeedCounter() const override { return SpeedCounter; }
     void RedrawGraph() override { DrawGraph(); }
     void Trace(std::string_view step) override;
     brennix::IInterfaceTable& Interfaces() override { return *interfaces_; }
@@ -223,7 +221,7 @@ private:
     std::unique_ptr<brennix::TTrafficSampler> sampler_;
     bool samplingStarted_ = false;
     // Null when no history is kept.
-    std::unique_ptr<IHistoryKeeper> history_;
+    std::unique_ptr<brennix::history::IHistoryKeeper> history_;
     bool historyOpened_ = false;
     // Made once the file's totals are read.
     std::optional<brennix::TTotalsSaving> totalsSaving_;

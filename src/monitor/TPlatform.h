@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/HistoryKeeping.h"
+#include "history/HistoryKeeping.h"
 #include "platform/Clock.h"
 #include "platform/InterfaceTable.h"
 #include "platform/NativeWindows.h"
@@ -17,14 +17,15 @@ class IRecorderClocks;
 }
 
 // The operating-system services the monitor is built on, handed in at construction so that
-// tests can put fakes in their place.
+// tests can put fakes in their place. Built with designated initialisers: every member but the
+// clock and the screen may be left out.
 struct TPlatform {
     brennix::IClock& clock;
     brennix::IScreen& screen;
     // The settings file; see LocateSettingsFile for where a running program keeps it.
-    std::string settingsPath;
+    std::string settingsPath = {};
     // Records the steps of start-up and shutdown; empty in normal use.
-    std::function<void(std::string_view)> trace;
+    std::function<void(std::string_view)> trace = {};
     // The network interface and address tables; without one nothing is sampled.
     brennix::IInterfaceTable* interfaces = nullptr;
     // The notification-area icon; without one there is none.
@@ -38,7 +39,7 @@ struct TPlatform {
     const brennix::history::IRecorderClocks* historyClocks = nullptr;
     // Opens the history beside the settings file: null when it cannot be written (said by
     // the opener). Without an opener no history is kept.
-    std::function<std::unique_ptr<IHistoryKeeper>(const std::string& settingsPath,
-                                                  const brennix::history::IRecorderClocks*)>
+    std::function<std::unique_ptr<brennix::history::IHistoryKeeper>(
+        const std::string& settingsPath, const brennix::history::IRecorderClocks*)>
         openHistory = nullptr;
 };

@@ -14,8 +14,6 @@ class IMonitorLink {
 public:
     virtual ~IMonitorLink() = default;
     virtual TSettingsFields& Settings() = 0;
-    virtual void SetSamplingEnabled(bool enabled) = 0;
-    virtual int CurrentSpeedCounter() const = 0;
     virtual void RedrawGraph() = 0;
     virtual brennix::IInterfaceTable& Interfaces() = 0;
     // The adapters the monitor samples, as last read; list positions are the options window's.

@@ -49,7 +49,7 @@ TEST(HistoryKeeper, AFileItMustNotWriteIsSaidOnceAndLeftAlone) {
         c.spoil(path);
         const std::string before = FileBytes(path);
         testing::internal::CaptureStderr();
-        const auto keeper = THistoryKeeper::Open(folder.file("brennix.ini"));
+        const auto keeper = OpenLinuxHistory(folder.file("brennix.ini"));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(keeper, nullptr) << c.what;
         EXPECT_EQ(said.rfind("brennix: no traffic history is kept: " + path, 0), 0u)

@@ -32,9 +32,12 @@ class Program : public ::testing::Test {
 protected:
     void Start(brennix::ScreenSize size = {1920, 1080}) {
         screen.SetSize(size);
-        StartProgram(TPlatform{clock, screen, dir.file("brennix.ini"),
-                               [this](std::string_view step) { steps.emplace_back(step); }},
-                     program);
+        StartProgram(
+            TPlatform{.clock = clock,
+                      .screen = screen,
+                      .settingsPath = dir.file("brennix.ini"),
+                      .trace = [this](std::string_view step) { steps.emplace_back(step); }},
+            program);
     }
     TForm1& form() { return *program.Form1; }
     TQtMonitorWindow& window() { return *program.Window; }
@@ -82,8 +85,11 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
         std::vector<std::string> caseSteps;
         TProgram p;
         int finished = 0;
-        TPlatform platform{clock, screen, caseDir.file("brennix.ini"),
-                           [&caseSteps](std::string_view step) { caseSteps.emplace_back(step); }};
+        TPlatform platform{
+            .clock = clock,
+            .screen = screen,
+            .settingsPath = caseDir.file("brennix.ini"),
+            .trace = [&caseSteps](std::string_view step) { caseSteps.emplace_back(step); }};
         platform.keepHistory = true;
         StartProgramAroundFirstFrame(std::move(platform), p, [&] {
             ++finished;
@@ -120,7 +126,9 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
 
 TEST_F(Program, MonitorAloneDoesNotSample) {
     TQtMonitorWindow window;
-    TForm1 alone(TPlatform{clock, screen, dir.file("brennix.ini"), {}}, window);
+    TForm1 alone(
+        TPlatform{.clock = clock, .screen = screen, .settingsPath = dir.file("brennix.ini")},
+        window);
     EXPECT_FALSE(alone.Timer1.IsActive());
     EXPECT_FALSE(alone.SamplingStarted());
     EXPECT_EQ(window.FormOptions(), nullptr);
@@ -139,7 +147,10 @@ TEST_F(Program, FirstRunShowsTheOptionsWindow) {
                                                      std::string("[Brennix]\n") + c.ini));
         }
         TProgram p;
-        StartProgram(TPlatform{clock, screen, caseDir.file("brennix.ini"), {}}, p);
+        StartProgram(TPlatform{.clock = clock,
+                               .screen = screen,
+                               .settingsPath = caseDir.file("brennix.ini")},
+                     p);
         EXPECT_EQ(p.Form1->showoptions, c.firstRun) << (c.ini ? c.ini : "no file");
         // Made when first needed: shown on a first run, not made at all otherwise.
         EXPECT_EQ(p.FormOptions != nullptr, c.firstRun) << (c.ini ? c.ini : "no file");
@@ -199,7 +210,10 @@ TEST_F(Program, DefaultBoundsOnTwoScreens) {
         TempDir caseDir;
         FakeScreen caseScreen(c.screen);
         TProgram p;
-        StartProgram(TPlatform{clock, caseScreen, caseDir.file("brennix.ini"), {}}, p);
+        StartProgram(TPlatform{.clock = clock,
+                               .screen = caseScreen,
+                               .settingsPath = caseDir.file("brennix.ini")},
+                     p);
         EXPECT_EQ(p.Form1->OuterBounds(), c.bounds);
         EXPECT_EQ(QtImageOver(p.Form1->Display).size(), QSize(c.bounds.width, c.bounds.height));
         EXPECT_EQ(p.Form1->HistoryWidth, c.screen.width);
@@ -319,8 +333,10 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
         TempDir caseDir;
         TProgram p;
         std::vector<std::string> trace;
-        StartProgram(TPlatform{clock, screen, caseDir.file("brennix.ini"),
-                               [&trace](std::string_view s) { trace.emplace_back(s); }},
+        StartProgram(TPlatform{.clock = clock,
+                               .screen = screen,
+                               .settingsPath = caseDir.file("brennix.ini"),
+                               .trace = [&trace](std::string_view s) { trace.emplace_back(s); }},
                      p);
         trace.clear();
         c.close(*p.Form1, *p.Window);
@@ -389,7 +405,9 @@ TEST_F(Program, GarbageSettingsStartWithDefaultsAndAreRewrittenClean) {
 TEST_F(Program, AFolderThatCannotBeWrittenIsNoError) {
     // /proc refuses new files even to root.
     TProgram p;
-    StartProgram(TPlatform{clock, screen, "/proc/brennix/brennix.ini", {}}, p);
+    StartProgram(
+        TPlatform{.clock = clock, .screen = screen, .settingsPath = "/proc/brennix/brennix.ini"},
+        p);
     EXPECT_EQ(p.Form1->IniFileName, "/proc/brennix/brennix.ini");
     EXPECT_TRUE(p.Form1->showoptions);
     p.Window->close();

@@ -45,9 +45,11 @@ class OptionsWindow : public ::testing::Test {
 protected:
     void Start(const std::string& ini = "[Brennix]\nScreenX=10\nScreenY=10\n") {
         std::ofstream(dir.file("brennix.ini")) << ini;
-        form1 =
-            StartedProgram(TPlatform{clock, screen, dir.file("brennix.ini"),
-                                     [this](std::string_view step) { steps.emplace_back(step); }});
+        form1 = StartedProgram(
+            TPlatform{.clock = clock,
+                      .screen = screen,
+                      .settingsPath = dir.file("brennix.ini"),
+                      .trace = [this](std::string_view step) { steps.emplace_back(step); }});
         options = form1.Options();
         steps.clear();
     }
@@ -478,6 +480,7 @@ TEST(ScaledScreen, OptionsWindowCaptionsAreNotClipped) {
     TempDir dir;
     FakeClock clock;
     FakeScreen screen;
-    StartedProgram form1(TPlatform{clock, screen, dir.file("brennix.ini"), {}});
+    StartedProgram form1(
+        TPlatform{.clock = clock, .screen = screen, .settingsPath = dir.file("brennix.ini")});
     ExpectNothingClipped(*form1.Options());
 }

@@ -38,7 +38,10 @@ TEST(ScaledScreen, AWideWindowShowsNoGapInTheHistoryAfterItWraps) {
     TempDir dir;
     std::ofstream(dir.file("brennix.ini"))
         << "[Brennix]\nScreenX=0\nScreenY=0\nScreenW=" << width << "\nScreenH=60\nAdapter=1\n";
-    StartedProgram program(TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table});
+    StartedProgram program(TPlatform{.clock = clock,
+                                     .screen = screen,
+                                     .settingsPath = dir.file("brennix.ini"),
+                                     .interfaces = &table});
     TForm1& form1 = *program;
     ASSERT_EQ(form1.Display.Width(), 2 * width);
     ASSERT_GT(form1.Display.Width(), logical.width);

@@ -54,15 +54,13 @@ protected:
         if (!ini.empty()) {
             std::ofstream(dir.file("brennix.ini")) << ini;
         }
-        form1 = StartedProgram(TPlatform{clock,
-                                         screen,
-                                         dir.file("brennix.ini"),
-                                         {},
-                                         &table,
-                                         tray,
-                                         nullptr,
-                                         keepHistory,
-                                         &historyClocks});
+        form1 = StartedProgram(TPlatform{.clock = clock,
+                                         .screen = screen,
+                                         .settingsPath = dir.file("brennix.ini"),
+                                         .interfaces = &table,
+                                         .tray = tray,
+                                         .keepHistory = keepHistory,
+                                         .historyClocks = &historyClocks});
         options = form1.Options();
     }
 
@@ -351,7 +349,11 @@ TEST_F(TrafficWiring, AFailedWriteIsSaidOnceAndTriedAgain) {
     };
     block();
     FakeTray tray;
-    form1 = StartedProgram(TPlatform{clock, screen, ini, {}, &table, &tray, nullptr, false});
+    form1 = StartedProgram(TPlatform{.clock = clock,
+                                     .screen = screen,
+                                     .settingsPath = ini,
+                                     .interfaces = &table,
+                                     .tray = &tray});
     options = form1.Options();
     Tick();
     const auto minuteOfTraffic = [&] {

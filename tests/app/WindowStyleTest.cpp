@@ -19,9 +19,11 @@ class WindowStyle : public ::testing::Test {
 protected:
     void Start(const std::string& settings) {
         ASSERT_TRUE(WriteFileAtomically(dir.file("brennix.ini"), "[Brennix]\n" + settings));
-        form = std::make_unique<TForm1>(
-            TPlatform{clock, screen, dir.file("brennix.ini"), {}, nullptr, nullptr, &windows},
-            window);
+        form = std::make_unique<TForm1>(TPlatform{.clock = clock,
+                                                  .screen = screen,
+                                                  .settingsPath = dir.file("brennix.ini"),
+                                                  .windows = &windows},
+                                        window);
         self = window.winId();
     }
     FakeNativeWindows::State Own() { return windows.windows[self]; }

@@ -1,6 +1,8 @@
 // The monitor driven as a shell drives it, on a window that records what it is asked to do:
 // no toolkit, no window system.
 #include "graph/ColorConvert.h"
+#include "history/LocalTime.h"
+#include "history/fake/MemoryHistorySource.h"
 #include "monitor/TForm1.h"
 #include "monitor/fake/RecordingWindow.h"
 #include "options/OptionsWithoutWindow.h"
@@ -45,8 +47,12 @@ protected:
     void
     Start(const std::string& settings = "ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\n") {
         ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\n" + settings));
-        monitor = std::make_unique<TForm1>(
-            TPlatform{clock, screen, ini(), {}, &table, &tray, nullptr, false}, window);
+        monitor = std::make_unique<TForm1>(TPlatform{.clock = clock,
+                                                     .screen = screen,
+                                                     .settingsPath = ini(),
+                                                     .interfaces = &table,
+                                                     .tray = &tray},
+                                           window);
         monitor->StartSampling();
     }
 
@@ -76,7 +82,12 @@ protected:
 TEST_F(Monitor, IsShownOnItsWindowAndSamplesOnlyOnceStarted) {
     ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\nScreenX=100\nScreenY=100\n"
                                            "ScreenW=160\nScreenH=67\nUpdateInterval=500\n"));
-    TForm1 alone(TPlatform{clock, screen, ini(), {}, &table, &tray}, window);
+    TForm1 alone(TPlatform{.clock = clock,
+                           .screen = screen,
+                           .settingsPath = ini(),
+                           .interfaces = &table,
+                           .tray = &tray},
+                 window);
     EXPECT_EQ(window.Monitor(), &alone);
     EXPECT_EQ(window.title, "--- Brennix v1.5 --- 9. may 2017 ---");
     EXPECT_TRUE(window.visible);
@@ -138,7 +149,10 @@ TEST_F(Monitor, KeyChordsThatCloseAndThoseThatDoNot) {
     for (const auto& c : cases) {
         RecordingWindow caseWindow;
         TempDir caseDir;
-        TForm1 form(TPlatform{clock, screen, caseDir.file("brennix.ini"), {}}, caseWindow);
+        TForm1 form(TPlatform{.clock = clock,
+                              .screen = screen,
+                              .settingsPath = caseDir.file("brennix.ini")},
+                    caseWindow);
         form.StartSampling();
         for (const Key& k : c.keys) {
             if (k.press) {
@@ -319,8 +333,12 @@ TEST_F(Monitor, ASaveLeavesAloneWhatTookTheSettingsFilesPlace) {
         ASSERT_TRUE(WriteFileAtomically(path, "[Brennix]\nScreenX=100\nScreenY=100\n"));
         FakeTray caseTray;
         RecordingWindow caseWindow;
-        auto form = std::make_unique<TForm1>(
-            TPlatform{clock, screen, path, {}, &table, &caseTray, nullptr, false}, caseWindow);
+        auto form = std::make_unique<TForm1>(TPlatform{.clock = clock,
+                                                       .screen = screen,
+                                                       .settingsPath = path,
+                                                       .interfaces = &table,
+                                                       .tray = &caseTray},
+                                             caseWindow);
         form->StartSampling();
         std::string before;
         c.replace(path, victim);
@@ -446,7 +464,7 @@ namespace {
 
 // A history whose data-limit line the test sets, as a limit applied in the history window
 // does: it says so at once.
-class LimitLineHistory final : public IHistoryKeeper {
+class LimitLineHistory final : public history::IHistoryKeeper {
 public:
     bool Tick(const std::vector<InterfaceRow>&, std::string_view) override { return false; }
     void Commit() override {}
@@ -461,10 +479,14 @@ public:
             changed_();
         }
     }
+    history::IHistorySource& Store() override { return store_; }
+    const history::ITimeZone& Zone() const override { return zone_; }
     std::string tip;
 
 private:
     std::function<void()> changed_;
+    history::MemoryHistorySource store_;
+    history::FixedOffsetZone zone_{0};
 };
 
 // The tray tip follows a new data-limit line while no traffic flows and no tick runs.
@@ -472,11 +494,16 @@ TEST_F(Monitor, ALimitLineReachesTheTrayTipAtOnce) {
     ASSERT_TRUE(WriteFileAtomically(ini(), "[Brennix]\nScreenX=100\nScreenY=100\n"
                                            "ScreenW=160\nScreenH=67\n"));
     LimitLineHistory* history = nullptr;
-    TPlatform platform{clock, screen, ini(), {}, &table, &tray, nullptr, true};
+    TPlatform platform{.clock = clock,
+                       .screen = screen,
+                       .settingsPath = ini(),
+                       .interfaces = &table,
+                       .tray = &tray,
+                       .keepHistory = true};
     platform.openHistory = [&](const std::string&, const history::IRecorderClocks*) {
         auto made = std::make_unique<LimitLineHistory>();
         history = made.get();
-        return std::unique_ptr<IHistoryKeeper>(std::move(made));
+        return std::unique_ptr<history::IHistoryKeeper>(std::move(made));
     };
     monitor = std::make_unique<TForm1>(platform, window);
     monitor->StartSampling();

@@ -9,8 +9,6 @@
 class FakeMonitor : public IMonitorLink {
 public:
     TSettingsFields& Settings() override { return fields; }
-    void SetSamplingEnabled(bool enabled) override { sampling = enabled; }
-    int CurrentSpeedCounter() const override { return 0; }
     void RedrawGraph() override { calls.emplace_back("DrawGraph"); }
     brennix::IInterfaceTable& Interfaces() override { return interfaces; }
     const brennix::TAdapterCatalogue& Adapters() const override { return catalogue; }
@@ -57,7 +55,6 @@ public:
 
     TSettingsFields fields;
     int interval = 1000;
-    bool sampling = false;
     bool menuIgnoreMouse = false;
     bool menuOnTop = false;
     bool menuHideOnMouseOver = false;

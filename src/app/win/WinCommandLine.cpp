@@ -1,38 +1,20 @@
 #include "app/win/WinCommandLine.h"
 
-#include "command/CommandArguments.h"
+#include "command/ProgramOptions.h"
 #include "command/ReportCommands.h"
-#include "history/win/WinTimeZone.h"
 #include "platform/FileStore.h"
 #include "platform/win/IpHelperInterfaceTable.h"
 #include "platform/win/SettingsLocation.h"
 #include "platform/win/StartWithWindows.h"
 #include "platform/win/WideText.h"
+#include "platform/win/WinTimeZone.h"
+#include "settings/Version.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
-#ifndef BRENNIX_VERSION
-#define BRENNIX_VERSION "unknown"
-#endif
-
 namespace {
-
-const std::vector<CommandOption>& WindowsOptions() {
-    static const std::vector<CommandOption> options = [] {
-        std::vector<CommandOption> all = {
-            {"h", "help", "", "Show this text and exit."},
-            {"v", "version", "", "Show the program's version and exit."},
-        };
-        all.insert(all.end(), ReportOptions().begin(), ReportOptions().end());
-        all.push_back({"", "autostart", "on|off",
-                       "Start this copy of Brennix when you sign in to Windows (on), or no "
-                       "longer (off)."});
-        return all;
-    }();
-    return options;
-}
 
 // A GUI program has no console of its own. Output redirected by the caller is kept as it is;
 // otherwise the console of the program that started this one is borrowed, if there is one.
@@ -122,23 +104,12 @@ std::vector<std::string> WindowsArguments() {
     return arguments;
 }
 
-CommandChoice ReadWindowsCommandLine(const std::vector<std::string>& arguments) {
-    return ChooseCommand(ParseArguments(arguments, WindowsOptions()));
-}
-
-std::string WindowsCommandLineHelp() {
-    return HelpText("brennix.exe [options]",
-                    "Brennix shows the download and upload rate of a network adapter as a small "
-                    "scrolling graph.",
-                    WindowsOptions());
-}
-
 int CarryOutWindowsCommand(const CommandChoice& choice) {
     switch (choice.action) {
     case CommandAction::Help:
-        return Printed({WindowsCommandLineHelp(), {}, 0});
+        return Printed({WindowsHelpText(), {}, 0});
     case CommandAction::Version:
-        return Printed({"brennix " BRENNIX_VERSION "\n", {}, 0});
+        return Printed({"brennix " BRENNIX_VERSION_TEXT "\n", {}, 0});
     case CommandAction::Totals: {
         brennix::IpHelperInterfaceTable interfaces;
         return Printed(TotalsCommand(brennix::WindowsSettingsPath(), interfaces));
@@ -148,9 +119,8 @@ int CarryOutWindowsCommand(const CommandChoice& choice) {
         return Printed(HistoryCommand(choice, brennix::WindowsSettingsPath(), zone));
     }
     case CommandAction::Usage:
-        return Printed({{},
-                        "brennix: " + choice.problem + "\n\n" + WindowsCommandLineHelp(),
-                        kUsageExitStatus});
+        return Printed(
+            {{}, "brennix: " + choice.problem + "\n\n" + WindowsHelpText(), kUsageExitStatus});
     case CommandAction::Autostart:
         return Printed(SetAutostart(choice.autostartOn));
     case CommandAction::Run:

@@ -8,13 +8,6 @@
 // brennix.exe's command line: the arguments after the program's name, as UTF-8.
 std::vector<std::string> WindowsArguments();
 
-// Judges the arguments as brennix.exe reads them (--help, --version, --totals, --history
-// with its choices, --autostart on|off).
-CommandChoice ReadWindowsCommandLine(const std::vector<std::string>& arguments);
-
-// The usage text of brennix.exe.
-std::string WindowsCommandLineHelp();
-
 // Carries out every command but Run, printing to the console brennix.exe was started from
 // (or to the files its output was redirected to). Returns the exit status.
 int CarryOutWindowsCommand(const CommandChoice& choice);

@@ -1,17 +1,36 @@
 #include "app/win/WinHistoryKeeper.h"
 
 #include "history/BootTime.h"
-#include "history/HistoryPath.h"
+#include "history/sqlite/HistoryKeeper.h"
 #include "monitor/TPlatform.h"
+#include "platform/win/WinClocks.h"
+#include "platform/win/WinTimeZone.h"
+
+#include <memory>
 
 namespace {
 
-std::string BootId(brennix::history::SqliteHistoryStore& store,
-                   const brennix::history::IRecorderClocks& clocks) {
-    const brennix::history::RecorderClocks now = clocks.Now();
-    const std::int64_t bootTime = brennix::history::BootTimeSeconds(now.utc * 1000, now.bootMs);
-    return brennix::history::BootIdFor(bootTime, now.bootMs, store.Baselines());
-}
+using namespace brennix::history;
+
+class WindowsHistorySystem final : public IHistorySystem {
+public:
+    WindowsHistorySystem(brennix::ITray* tray, std::function<void(std::string_view)> trace)
+        : say_(tray, std::move(trace)) {}
+    const IRecorderClocks& Clocks() const override { return clocks_; }
+    ITimeZone& Zone() override { return zone_; }
+    ILogSink& Log() override { return say_; }
+    brennix::IDesktopNotifier& Notifier() override { return say_; }
+    // Windows names no boot: one is known by the time it began.
+    std::string BootId(SqliteHistoryStore& store, const RecorderClocks& now) override {
+        const std::int64_t bootTime = BootTimeSeconds(now.utc * 1000, now.bootMs);
+        return BootIdFor(bootTime, now.bootMs, store.Baselines());
+    }
+
+private:
+    WindowsClocks clocks_;
+    WindowsTimeZone zone_;
+    TWinHistorySay say_;
+};
 
 } // namespace
 
@@ -33,34 +52,13 @@ void TWinHistorySay::Notify(std::string_view summary, std::string_view body) {
     }
 }
 
-std::unique_ptr<TWinHistoryKeeper>
-TWinHistoryKeeper::Open(const std::string& settingsPath,
-                        const brennix::history::IRecorderClocks* clocks, brennix::ITray* tray,
-                        std::function<void(std::string_view)> trace) {
-    const std::string path = brennix::history::HistoryPathFor(settingsPath);
-    auto store = std::make_unique<brennix::history::SqliteHistoryStore>(path);
-    if (!store->Open()) {
-        TWinHistorySay(tray, trace).Log("brennix: no traffic history is kept: " + store->Problem());
-        return nullptr;
-    }
-    return std::make_unique<TWinHistoryKeeper>(std::move(store), clocks, tray, std::move(trace));
-}
-
-TWinHistoryKeeper::TWinHistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store,
-                                     const brennix::history::IRecorderClocks* clocks,
-                                     brennix::ITray* tray,
-                                     std::function<void(std::string_view)> trace)
-    : store_(std::move(store)), say_(tray, std::move(trace)),
-      running_(*store_, *store_, clocks != nullptr ? *clocks : systemClocks_, zone_, say_, say_,
-               BootId(*store_, clocks != nullptr ? *clocks : systemClocks_)) {}
-
 void KeepWindowsHistory(TPlatform& platform, brennix::ITray* tray,
                         std::function<void(std::string_view)> trace) {
     platform.keepHistory = true;
     platform.openHistory =
-        [tray, trace](
-            const std::string& settingsPath,
-            const brennix::history::IRecorderClocks* clocks) -> std::unique_ptr<IHistoryKeeper> {
-        return TWinHistoryKeeper::Open(settingsPath, clocks, tray, trace);
+        [tray, trace](const std::string& settingsPath,
+                      const IRecorderClocks* clocks) -> std::unique_ptr<IHistoryKeeper> {
+        return HistoryKeeper::Open(settingsPath,
+                                   std::make_unique<WindowsHistorySystem>(tray, trace), clocks);
     };
 }

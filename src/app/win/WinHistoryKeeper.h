@@ -1,14 +1,10 @@
 #pragma once
 
-#include "history/RunningHistory.h"
-#include "history/sqlite/SqliteHistoryStore.h"
-#include "history/win/WinClocks.h"
-#include "history/win/WinTimeZone.h"
-#include "monitor/HistoryKeeping.h"
+#include "history/HistoryRecorder.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Tray.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,45 +26,8 @@ private:
     std::function<void(std::string_view)> trace_;
 };
 
-// brennix.exe's traffic history: the database beside the settings file, the Windows clocks
-// and zone, a boot known by its boot time, and data limits announced in the tray's balloon.
-class TWinHistoryKeeper final : public IHistoryKeeper {
-public:
-    // Null when the database cannot be opened for writing; that is said once (trace and
-    // balloon) and the monitor runs without a history.
-    static std::unique_ptr<TWinHistoryKeeper> Open(const std::string& settingsPath,
-                                                   const brennix::history::IRecorderClocks* clocks,
-                                                   brennix::ITray* tray,
-                                                   std::function<void(std::string_view)> trace);
-
-    TWinHistoryKeeper(std::unique_ptr<brennix::history::SqliteHistoryStore> store,
-                      const brennix::history::IRecorderClocks* clocks, brennix::ITray* tray,
-                      std::function<void(std::string_view)> trace);
-
-    bool Tick(const std::vector<brennix::InterfaceRow>& rows,
-              std::string_view selectedDescription) override {
-        return running_.Tick(rows, selectedDescription);
-    }
-    void Commit() override { running_.Commit(); }
-    void CommitAtExit() override { running_.CommitAtExit(); }
-    const std::string& QuotaTip() const override { return running_.QuotaTip(); }
-    void OnQuotaTipChanged(std::function<void()> changed) override {
-        running_.OnQuotaTipChanged(std::move(changed));
-    }
-    // The history as the history window reads it: a limit stored there renews the tray tip.
-    brennix::history::IHistorySource& WindowSource() { return running_.WindowSource(); }
-
-    brennix::history::SqliteHistoryStore& Store() { return *store_; }
-    const brennix::history::ITimeZone& Zone() const { return zone_; }
-
-private:
-    std::unique_ptr<brennix::history::SqliteHistoryStore> store_;
-    brennix::history::WindowsClocks systemClocks_;
-    brennix::history::WindowsTimeZone zone_;
-    TWinHistorySay say_;
-    brennix::history::RunningHistory running_;
-};
-
-// Makes the monitor keep its history with TWinHistoryKeeper.
+// Makes the monitor keep its history in the database beside the settings file, with the
+// Windows clocks and zone, a boot known by its boot time, and what is to be said traced and
+// shown in the tray's balloon.
 void KeepWindowsHistory(TPlatform& platform, brennix::ITray* tray,
                         std::function<void(std::string_view)> trace);

@@ -406,9 +406,8 @@ void TWinMonitorWindow::ShowOptions() {
 
 void TWinMonitorWindow::ShowHistory() {
     Trace("ShowHistory");
-    if (auto* keeper = dynamic_cast<TWinHistoryKeeper*>(monitor_->History())) {
-        if (HWND dialog =
-                TWinHistoryDialog::Show(window_, keeper->WindowSource(), keeper->Zone())) {
+    if (auto* keeper = monitor_->History()) {
+        if (HWND dialog = TWinHistoryDialog::Show(window_, keeper->Store(), keeper->Zone())) {
             const HWND list = GetDlgItem(dialog, TWinHistoryDialog::List);
             Trace("HistoryRows " + std::to_string(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
         }

@@ -88,7 +88,13 @@ int RunWindowsProgram() {
     if (!brennix::MakeOwnFolder(brennix::WideToUtf8(folder.wstring()), folderProblem) && trace) {
         trace(folderProblem);
     }
-    TPlatform platform{clock, screen, settingsPath, trace, &interfaces, &tray, &windows, false};
+    TPlatform platform{.clock = clock,
+                       .screen = screen,
+                       .settingsPath = settingsPath,
+                       .trace = trace,
+                       .interfaces = &interfaces,
+                       .tray = &tray,
+                       .windows = &windows};
     KeepWindowsHistory(platform, &tray, trace);
     TForm1 monitor(std::move(platform), window);
     monitor.StartSampling();

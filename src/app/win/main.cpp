@@ -1,11 +1,12 @@
 #include "app/win/WinCommandLine.h"
 #include "app/win/WinProgram.h"
+#include "command/ProgramOptions.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
-    const CommandChoice choice = ReadWindowsCommandLine(WindowsArguments());
+    const CommandChoice choice = ReadCommandLine(WindowsArguments(), WindowsOptions());
     if (choice.action != CommandAction::Run) {
         return CarryOutWindowsCommand(choice);
     }

@@ -1,5 +1,7 @@
 #include "graph/win/GdiGlyphRasteriser.h"
 
+#include "platform/win/WideText.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -7,14 +9,6 @@
 
 namespace brennix {
 namespace {
-
-std::wstring Widen(const std::string& text) {
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
 
 // A memory device context with a top-down 32-bit DIB selected into it.
 class Cell {
@@ -72,10 +66,10 @@ TFontFace TGdiGlyphRasteriser::Rasterise(const TFontKey& key, int pixelSize) {
         return face;
     }
     // A negative height asks for the character (em) height, as a point size does.
-    HFONT font =
-        ::CreateFontW(-pixelSize, 0, 0, 0, key.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(key.Name).c_str());
+    HFONT font = ::CreateFontW(-pixelSize, 0, 0, 0, key.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                               Utf8ToWide(key.Name).c_str());
     const HGDIOBJ oldFont = ::SelectObject(dc, font);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);

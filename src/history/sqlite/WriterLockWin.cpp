@@ -1,25 +1,14 @@
 #ifdef _WIN32
 #include "history/sqlite/WriterLock.h"
+#include "platform/win/WideText.h"
 
 #include <windows.h>
 
 namespace brennix::history {
 
-namespace {
-
-std::wstring Wide(const std::string& text) {
-    const int units =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
-    return wide;
-}
-
-} // namespace
-
 bool WriterLock::Take(const std::string& path, std::string& problem) {
     // Shared for everything, as SQLite opens it: only the one byte is exclusive.
-    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/InterfaceDescription.h"
 #include "platform/InterfaceTable.h"
 #include "platform/linux/NetlinkMessages.h"
 #include "platform/linux/RouteSocket.h"
+#include "traffic/InterfaceDescription.h"
 
 #include <cstdint>
 #include <memory>

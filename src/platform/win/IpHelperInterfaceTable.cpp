@@ -1,8 +1,8 @@
 #include "platform/win/IpHelperInterfaceTable.h"
 
-#include "platform/InterfaceDescription.h"
 #include "platform/InterfaceKind.h"
 #include "platform/win/WideText.h"
+#include "traffic/InterfaceDescription.h"
 
 #include <algorithm>
 #include <cstring>

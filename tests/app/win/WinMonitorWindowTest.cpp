@@ -26,9 +26,12 @@ protected:
                    "GridUnits=TRUE\r\nLevelWidth=10\r\n",
                    file);
         std::fclose(file);
-        monitor = std::make_unique<TForm1>(
-            TPlatform{clock, screen, dir.file("brennix.ini"), {}, &table, nullptr, &windows},
-            window);
+        monitor = std::make_unique<TForm1>(TPlatform{.clock = clock,
+                                                     .screen = screen,
+                                                     .settingsPath = dir.file("brennix.ini"),
+                                                     .interfaces = &table,
+                                                     .windows = &windows},
+                                           window);
         monitor->StartSampling();
     }
     void TearDown() override { monitor.reset(); }

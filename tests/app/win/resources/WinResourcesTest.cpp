@@ -1,5 +1,5 @@
 // A program carrying brennix.exe's resources reads them back as Windows does.
-#include "version.h"
+#include "settings/Version.h"
 
 #include <gtest/gtest.h>
 

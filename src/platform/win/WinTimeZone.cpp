@@ -1,4 +1,4 @@
-#include "history/win/WinTimeZone.h"
+#include "platform/win/WinTimeZone.h"
 
 #include "history/LocalTime.h"
 

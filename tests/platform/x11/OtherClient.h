@@ -3,7 +3,7 @@
 // Windows of another X client, for the tests of the native window layer.
 
 #include "platform/x11/X11NativeWindows.h"
-#include "x11/XcbTestSupport.h"
+#include "platform/x11/XcbTestSupport.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "history/posix/SystemClocks.h"
+#include "platform/linux/SystemClocks.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "platform/InterfaceDescription.h"
+#include "traffic/InterfaceDescription.h"
 
 #include "platform/AsciiText.h"
 

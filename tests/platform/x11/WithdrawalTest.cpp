@@ -3,8 +3,8 @@
 // the ICCCM's withdrawal, marking the window as taken over with WM_STATE and letting it go
 // again by removing the property, so it decides when each step happens.
 #include "platform/x11/X11NativeWindows.h"
+#include "platform/x11/XcbTestSupport.h"
 #include "window/StyleWords.h"
-#include "x11/XcbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

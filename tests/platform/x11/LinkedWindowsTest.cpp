@@ -1,8 +1,8 @@
 // Runs on a real X server with a window manager (see tests/e2e/test_x11_native_windows.sh):
 // other programs' windows named as linked windows come and go, and the layer holds state
 // only for those that are there.
+#include "platform/x11/OtherClient.h"
 #include "platform/x11/X11NativeWindows.h"
-#include "x11/OtherClient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,3 +1,6 @@
+// The check of the file --settings names, which only the Linux program takes: its facts are
+// the POSIX file kinds and permissions.
+#ifndef _WIN32
 #include "command/SettingsFileCheck.h"
 #include "platform/FileStore.h"
 #include "platform/ProfileFile.h"
@@ -151,3 +154,5 @@ TEST(SettingsFileCheck, AMissingFolderIsNamed) {
 }
 
 } // namespace
+
+#endif

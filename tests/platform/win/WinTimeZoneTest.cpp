@@ -1,5 +1,5 @@
-#include "history/win/WinTimeZone.h"
-#include "history/win/WinClocks.h"
+#include "platform/win/WinTimeZone.h"
+#include "platform/win/WinClocks.h"
 
 #include <gtest/gtest.h>
 

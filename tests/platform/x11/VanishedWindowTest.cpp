@@ -1,7 +1,7 @@
 // Runs on a real X server with a window manager (see tests/e2e/test_x11_native_windows.sh).
+#include "platform/x11/OtherClient.h"
 #include "platform/x11/X11NativeWindows.h"
-#include "x11/OtherClient.h"
-#include "x11/XcbTestSupport.h"
+#include "platform/x11/XcbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

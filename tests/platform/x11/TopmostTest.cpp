@@ -2,7 +2,7 @@
 // tests/e2e/test_x11_stacking_without_wm.sh): the test keeps the window manager's stacking
 // list itself, so it decides what the list says and sees every restack the program asks for.
 #include "platform/x11/X11NativeWindows.h"
-#include "x11/XcbTestSupport.h"
+#include "platform/x11/XcbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

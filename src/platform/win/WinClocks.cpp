@@ -1,4 +1,4 @@
-#include "history/win/WinClocks.h"
+#include "platform/win/WinClocks.h"
 
 #include <windows.h>
 
