@@ -65,8 +65,7 @@ e2e_wait_sampling "$id"
 
 # --- Opened by a double click on the tray icon and by the O key ------------------------
 # exe_options_from_tray: a double click on the tray icon, which opens the options dialog;
-# once more when the icon was being added anew (each change of the window style does that)
-# and missed it.
+# once more when the icon missed it.
 exe_options_from_tray() {
     local icon ix iy iw ih attempt
     for attempt in 1 2; do
@@ -218,16 +217,19 @@ e2e_check "the colour dialog closes on Enter" "" \
 e2e_udp_burst "$NS_B" 10.79.0.1 3000 1400
 
 # Transparenc&y gives the track bar the keyboard: Page Down moves it by ten, Right by one.
-# Each change re-applies the window style, after which wine's tray holds the keyboard until
-# the dialog is clicked again: one key a click.
 exe_in_options alt+y Next
 exe_in_options Next
 exe_in_options Right
 e2e_check "the transparency follows the keys: 21 %" 3385444809 \
     "$(e2e_eventually 5 3385444809 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
+# Each move re-applies the window style, and the dialog keeps the keyboard for the next key:
+# two moves in a row after one click.
+exe_in_options alt+y Right Right
+e2e_check "two keys in a row move the transparency twice: 23 %" 3301229764 \
+    "$(e2e_eventually 5 3301229764 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
 exe_close_options
-e2e_check "the colour and transparency are in the settings file" '$003264C8 21' \
-    "$(e2e_eventually 5 '$003264C8 21' exe_settings_of ColorDL Transparency)"
+e2e_check "the colour and transparency are in the settings file" '$003264C8 23' \
+    "$(e2e_eventually 5 '$003264C8 23' exe_settings_of ColorDL Transparency)"
 e2e_screenshot windows-options-colour >/dev/null
 e2e_check "the graph draws the download in the chosen colour" yes \
     "$(e2e_shows "$E2E_ARTIFACTS/windows-options-colour.png" 120 90 439 209 200,100,50)"
