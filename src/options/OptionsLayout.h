@@ -27,7 +27,8 @@ enum class TPlacedKind {
 // One control of the options window: where it is and what it says. Places are pixels at
 // 96 dots per inch within the group named (the window when none is). The table's order is
 // the order of creation, so the keyboard's Tab order, and a label's accelerator moves to
-// the control after it.
+// the control after it. A control that lies on another (a group's content, the clear button
+// on its panel) comes after that container, which is drawn beneath it.
 struct TPlacedControl {
     std::string_view name;
     TPlacedKind kind;
@@ -45,11 +46,13 @@ struct TPlacedControl {
 inline constexpr int kOptionsWidth = 446;
 inline constexpr int kOptionsHeight = 480;
 
-// Every control of the options window, groups before their contents.
+// Every control of the options window, containers before their contents.
 std::span<const TPlacedControl> OptionsWindowLayout();
 const TPlacedControl* FindPlace(std::string_view name);
 
 // A control's place within the window: its group's place added.
 WindowBounds WindowPlace(const TPlacedControl& control);
+// Whether other controls lie on this kind: a group box or a panel.
+bool IsContainer(TPlacedKind kind);
 
 } // namespace brennix

@@ -170,7 +170,9 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
         } else if (place.kind == TPlacedKind::AdapterList) {
             height += kListEntryHeight * kDroppedEntries + 2;
         }
-        form.Add(made.windowClass, text, WS_CHILD | WS_VISIBLE | group | made.style, 0,
+        // A container paints around what lies on it, never over it.
+        const DWORD clip = IsContainer(place.kind) ? WS_CLIPSIBLINGS : 0;
+        form.Add(made.windowClass, text, WS_CHILD | WS_VISIBLE | group | clip | made.style, 0,
                  DialogUnitsX(at.left), DialogUnitsY(at.top), DialogUnitsX(at.width),
                  DialogUnitsY(height), static_cast<std::uint32_t>(kFirstId + i));
         if (row != nullptr && row->kind == TControlKind::Number) {
@@ -226,6 +228,12 @@ void TWinOptionsDialog::MakeControls() {
         Item& item = items_.at(std::string(layout[i].name));
         item.window = GetDlgItem(dialog_, kFirstId + static_cast<int>(i));
         item.spin = GetDlgItem(dialog_, kFirstSpinId + static_cast<int>(i));
+        // Windows stacks a dialog's controls in the order they are made, the first on top; a
+        // container goes beneath its contents. It takes no focus, so Tab's order stays.
+        if (IsContainer(layout[i].kind) && item.window != nullptr) {
+            SetWindowPos(item.window, HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
     }
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog_, WM_GETFONT, 0, 0)), sizeof(font),

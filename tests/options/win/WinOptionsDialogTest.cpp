@@ -24,6 +24,44 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// Lets the dialog paint what it was asked to.
+void PumpMessages(int milliseconds = 300) {
+    const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (static_cast<LONG>(until - GetTickCount()) > 0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+// How many pixels of the screen within the window's rectangle, a few pixels in from its
+// edges, are not the colour given.
+int PixelsOtherThan(HWND window, COLORREF colour) {
+    RECT at{};
+    GetWindowRect(window, &at);
+    const int width = at.right - at.left;
+    const int height = at.bottom - at.top;
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, at.left, at.top, SRCCOPY);
+    int other = 0;
+    for (int y = 3; y < height - 3; ++y) {
+        for (int x = 3; x < width - 3; ++x) {
+            other += GetPixel(copy, x, y) != colour ? 1 : 0;
+        }
+    }
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return other;
+}
+
 class WinOptions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -192,6 +230,37 @@ TEST_F(WinOptions, AMonitorCommandLeavesTheKeyboardWhereItIs) {
     Click("cbDL");
     EXPECT_EQ(GetForegroundWindow(), dialog->Handle()) << "a change made in the window";
     DestroyWindow(monitorWindow);
+}
+
+// The clear button lies on the monitored session's panel, which each tick writes anew: the
+// button stays drawn over it, its caption on the screen.
+TEST_F(WinOptions, TheClearButtonStaysDrawnOnItsPanel) {
+    dialog->Show();
+    const HWND button = dialog->Control("Button10");
+    const HWND panel = dialog->Control("lbSession");
+    ASSERT_TRUE(button != nullptr && panel != nullptr);
+    PumpMessages();
+    for (const char* session : {"MonitoredSession: 1.0 KB", "MonitoredSession: 2.0 KB"}) {
+        dialog->ShowTotals({"WindowsSession: 5.0 KB", "Total: 7.0 KB", session});
+        RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpMessages();
+    }
+    EXPECT_GT(PixelsOtherThan(button, GetSysColor(COLOR_BTNFACE)), 10)
+        << "only the panel's face shows where the button is";
+    RECT at{};
+    GetWindowRect(button, &at);
+    const POINT centre{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(centre), button);
+    EXPECT_EQ(ChildWindowFromPointEx(
+                  dialog->Handle(),
+                  [&] {
+                      POINT p = centre;
+                      ScreenToClient(dialog->Handle(), &p);
+                      return p;
+                  }(),
+                  CWP_ALL),
+              button)
+        << "the topmost control there";
 }
 
 TEST_F(WinOptions, TheHideButtonFollowsTheMonitor) {
