@@ -465,6 +465,9 @@ void TWinOptionsDialog::Clicked(Item& item) {
 }
 
 void TWinOptionsDialog::Changed(const Item& item) {
+    if (item.place->name == "cbBold") {
+        SetButtonFont(Text("FontName")); // the button shows the font as the graph draws it
+    }
     logic_.ControlChanged(item.place->name);
 }
 
@@ -570,6 +573,8 @@ void TWinOptionsDialog::SetButtonFont(std::string_view family) {
                &font);
     const std::wstring face = Utf8ToWide(family);
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    // The dialog's size, which the button is made for (a chosen 32 points would not fit it).
+    font.lfWeight = State("cbBold") == TCheckState::Checked ? FW_BOLD : FW_NORMAL;
     HFONT made = CreateFontIndirectW(&font);
     SendMessageW(Control("FontName"), WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
     if (buttonFont_ != nullptr) {

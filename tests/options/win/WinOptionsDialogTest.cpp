@@ -263,6 +263,65 @@ TEST_F(WinOptions, TheClearButtonStaysDrawnOnItsPanel) {
         << "the topmost control there";
 }
 
+bool HasFace(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+    return font;
+}
+
+// The font button names the graph's font in that font, bold when the values are; its size
+// stays the dialog's, which the button's height is made for.
+TEST_F(WinOptions, TheFontButtonShowsTheFontItNames) {
+    const HWND button = dialog->Control("FontName");
+    const LOGFONTW dialogFont = FontOf(dialog->Handle());
+    EXPECT_STREQ(FontOf(button).lfFaceName, L"Arial") << "as the settings have it at the start";
+    const struct {
+        const char* family;
+        const wchar_t* face;
+        bool bold;
+    } cases[] = {{"Courier New", L"Courier New", true}, {"Tahoma", L"Tahoma", false}};
+    for (const auto& c : cases) {
+        dialog->Logic().FontChosen(c.family, 20, c.bold);
+        const LOGFONTW font = FontOf(button);
+        EXPECT_STREQ(font.lfFaceName, c.face) << c.family;
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold) << c.family;
+        EXPECT_EQ(font.lfHeight, dialogFont.lfHeight) << c.family;
+        EXPECT_EQ(dialog->Caption("FontName"), c.family);
+        // The face drawn is the one named, where the system has it.
+        HDC dc = GetDC(button);
+        const HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+        wchar_t drawn[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, drawn);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        if (HasFace(c.face)) {
+            EXPECT_STREQ(drawn, c.face) << c.family;
+        }
+    }
+    monitor.fields.bBold = true;
+    dialog->Show(); // filled from the settings again
+    EXPECT_GE(FontOf(button).lfWeight, FW_BOLD) << "the settings' bold";
+}
+
 TEST_F(WinOptions, TheHideButtonFollowsTheMonitor) {
     Click("Button4");
     EXPECT_TRUE(monitor.hidden);
