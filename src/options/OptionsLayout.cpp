@@ -23,7 +23,7 @@ constexpr int kSwatchH = 13;
 const std::array kLayoutTable{
     // the top line
     C{"lVersionInfo", P::CentredLabel, {}, 41, 0, 178, 13},
-    C{"Label19", P::Link, {}, 223, 0, 136, 13},
+    C{"Label19", P::Link, {}, 223, 0, 215, 13},
     // interface to monitor
     C{kInterface, P::Group, {}, 7, 13, 431, 61, "interface to monitor"},
     C{"Adapter", P::AdapterList, kInterface, 7, 15, 401, 20},

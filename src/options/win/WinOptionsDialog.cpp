@@ -206,6 +206,9 @@ TWinOptionsDialog::~TWinOptionsDialog() {
     if (boldFont_ != nullptr) {
         DeleteObject(boldFont_);
     }
+    if (smallFont_ != nullptr) {
+        DeleteObject(smallFont_);
+    }
     if (buttonFont_ != nullptr) {
         DeleteObject(buttonFont_);
     }
@@ -238,8 +241,13 @@ void TWinOptionsDialog::MakeControls() {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog_, WM_GETFONT, 0, 0)), sizeof(font),
                &font);
+    LOGFONTW small = font;
     font.lfWeight = FW_BOLD;
     boldFont_ = CreateFontIndirectW(&font);
+    // The addresses are small type, 9 pixels where the dialog's is 11, so that the longest
+    // (a hardware address, 17 characters) fits its box at every scale.
+    small.lfHeight = small.lfHeight * 9 / 11;
+    smallFont_ = CreateFontIndirectW(&small);
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog_,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -255,6 +263,8 @@ void TWinOptionsDialog::SetUpControl(Item& item) {
     const TPlacedControl& place = *item.place;
     if (place.kind == TPlacedKind::Group || place.kind == TPlacedKind::BoldLabel) {
         SendMessageW(item.window, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    } else if (place.kind == TPlacedKind::ReadOnly) {
+        SendMessageW(item.window, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
     }
     if (!place.hint.empty()) {
         AddHint(item.window, place.hint);

@@ -127,6 +127,7 @@ private:
     HWND__* dialog_ = nullptr;
     HWND__* tips_ = nullptr;
     HFONT__* boldFont_ = nullptr;
+    HFONT__* smallFont_ = nullptr; // the address boxes'
     HFONT__* buttonFont_ = nullptr;
     std::map<std::string, Item, std::less<>> items_;
     // While the program sets a control, the control's own notification is not a change: the

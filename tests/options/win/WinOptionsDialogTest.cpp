@@ -14,6 +14,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 using namespace brennix;
 
 namespace {
@@ -320,6 +322,55 @@ TEST_F(WinOptions, TheFontButtonShowsTheFontItNames) {
     monitor.fields.bBold = true;
     dialog->Show(); // filled from the settings again
     EXPECT_GE(FontOf(button).lfWeight, FW_BOLD) << "the settings' bold";
+}
+
+// How wide the text is in the control's font, and how wide the control's room for text is.
+struct TextRoom {
+    int text;
+    int room;
+};
+
+TextRoom RoomFor(HWND control, const std::wstring& text, bool edit) {
+    HDC dc = GetDC(control);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    RECT client{};
+    GetClientRect(control, &client);
+    int room = client.right - client.left;
+    if (edit) {
+        const auto margins = static_cast<DWORD>(SendMessageW(control, EM_GETMARGINS, 0, 0));
+        room -= LOWORD(margins) + HIWORD(margins);
+    }
+    return {static_cast<int>(extent.cx), room};
+}
+
+// The longest address each box shows fits it whole, and so does a home page address, at 96
+// dots per inch and (in the test's second run) at 144.
+TEST_F(WinOptions, TheAddressesFitTheirBoxes) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const char* asked = std::getenv("BRENNIX_WINE_DPI");
+    EXPECT_EQ(dpi, asked != nullptr ? std::atoi(asked) : 96) << "the screen's dots per inch";
+    const struct {
+        const char* box;
+        const wchar_t* text;
+    } cases[] = {{"lbIPAddress", L"255.255.255.255"},
+                 {"lbMACAddress", L"c2:10:14:86:f7:e3"},
+                 {"lbMACAddress", L"00:00:00:00:00:00"},
+                 {"lblExtIP", L"255.255.255.255"}};
+    for (const auto& c : cases) {
+        const TextRoom fit = RoomFor(dialog->Control(c.box), c.text, true);
+        EXPECT_LE(fit.text, fit.room) << c.box << " at " << dpi << " dpi";
+    }
+    dialog->SetHomePage("https://example.org/brennix/");
+    const TextRoom link =
+        RoomFor(dialog->Control("Label19"), L"https://example.org/brennix/", false);
+    EXPECT_LE(link.text, link.room) << "the link at " << dpi << " dpi";
 }
 
 TEST_F(WinOptions, TheHideButtonFollowsTheMonitor) {
