@@ -415,6 +415,14 @@ void TWinOptionsDialog::Command(int id, int code) {
         Hide();
         return;
     }
+    if ((code == CBN_DROPDOWN || code == CBN_CLOSEUP) && tips_ != nullptr) {
+        // A list's hint is for the closed list: it would lie over the open one.
+        if (code == CBN_DROPDOWN) {
+            SendMessageW(tips_, TTM_POP, 0, 0);
+        }
+        SendMessageW(tips_, TTM_ACTIVATE, code == CBN_CLOSEUP, 0);
+        return;
+    }
     Item* item = FindId(id);
     if (item == nullptr || setting_ > 0) {
         return;

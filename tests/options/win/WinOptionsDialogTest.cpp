@@ -373,6 +373,47 @@ TEST_F(WinOptions, TheAddressesFitTheirBoxes) {
     EXPECT_LE(link.text, link.room) << "the link at " << dpi << " dpi";
 }
 
+// Whether a tooltip of this thread is on the screen.
+bool ATipShows() {
+    bool shown = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM shown) -> BOOL {
+            if (IsWindowVisible(window) &&
+                _wcsicmp(ClassOf(window).c_str(), L"tooltips_class32") == 0) {
+                *reinterpret_cast<bool*>(shown) = true;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// The adapter list's hint shows while the mouse rests on the closed list, never over the
+// open list nor after it closed.
+TEST_F(WinOptions, TheAdapterHintLeavesTheOpenList) {
+    dialog->Show();
+    Click("Button3"); // the catalogue read, its first entry chosen, the hint set
+    const HWND list = dialog->Control("Adapter");
+    RECT at{};
+    GetWindowRect(list, &at);
+    SetCursorPos(at.left + 30, (at.top + at.bottom) / 2);
+    PumpMessages(100);
+    SetCursorPos(at.left + 32, (at.top + at.bottom) / 2);
+    for (int waited = 0; waited < 30 && !ATipShows(); ++waited) {
+        PumpMessages(100);
+    }
+    if (!ATipShows()) {
+        GTEST_SKIP() << "no hint came up while the mouse rested on the list";
+    }
+    SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+    PumpMessages(1500);
+    EXPECT_FALSE(ATipShows()) << "over the open list";
+    SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+    PumpMessages(300);
+    EXPECT_FALSE(ATipShows()) << "after the list closed";
+}
+
 TEST_F(WinOptions, TheHideButtonFollowsTheMonitor) {
     Click("Button4");
     EXPECT_TRUE(monitor.hidden);
