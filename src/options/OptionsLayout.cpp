@@ -113,6 +113,17 @@ const std::array kLayoutTable{
     C{"btPresetGhost", P::Button, {}, 340, 381, 45, 20, "&ghost"},
     C{"Button2", P::Button, {}, 393, 381, 45, 20, "minimal"},
     C{"btHistory", P::Button, {}, 340, 406, 98, 20, "&Traffic history..."},
+    C{"cbStartWithWindows",
+      P::CheckBox,
+      {},
+      17,
+      408,
+      150,
+      17,
+      "Start with Windows",
+      {},
+      false,
+      TPlacedSystems::Windows},
     // the totals; the clear button lies on the last panel, after it as any content after its
     // container
     C{"lbWindowsSession", P::Panel, {}, 7, 430, 431, 14, "WindowsSession:"},
@@ -144,6 +155,14 @@ WindowBounds WindowPlace(const TPlacedControl& control) {
 
 bool IsContainer(TPlacedKind kind) {
     return kind == TPlacedKind::Group || kind == TPlacedKind::Panel;
+}
+
+bool ShownOnThisSystem(const TPlacedControl& control) {
+#ifdef _WIN32
+    return control.systems == TPlacedSystems::All || control.systems == TPlacedSystems::Windows;
+#else
+    return control.systems == TPlacedSystems::All;
+#endif
 }
 
 } // namespace brennix

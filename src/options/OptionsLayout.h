@@ -22,6 +22,13 @@ enum class TPlacedKind {
     ReadOnly,      // a read-only text box
     AdapterList,   // the list of adapters
     Panel,         // a lowered panel with right-aligned text (the totals)
+    CheckBox,      // a check box bound to no setting: the system keeps what it says
+};
+
+// Which desktops' options windows show a control.
+enum class TPlacedSystems {
+    All,
+    Windows, // what only Windows has (its start at sign-in by the Run value)
 };
 
 // One control of the options window: where it is and what it says. Places are pixels at
@@ -40,6 +47,7 @@ struct TPlacedControl {
     std::string_view caption = {};
     std::string_view hint = {};
     bool textLeft = false; // a check box with its box on the right of its caption
+    TPlacedSystems systems = TPlacedSystems::All;
 };
 
 // The options window's client size in pixels at 96 dots per inch.
@@ -54,5 +62,7 @@ const TPlacedControl* FindPlace(std::string_view name);
 WindowBounds WindowPlace(const TPlacedControl& control);
 // Whether other controls lie on this kind: a group box or a panel.
 bool IsContainer(TPlacedKind kind);
+// Whether the options window of the system this is built for shows the control.
+bool ShownOnThisSystem(const TPlacedControl& control);
 
 } // namespace brennix

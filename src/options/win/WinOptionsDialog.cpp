@@ -4,10 +4,12 @@
 #include "options/ExternalAddress.h"
 #include "options/HomePage.h"
 #include "options/MonitorLink.h"
+#include "options/StartAtLoginBox.h"
 #include "platform/win/DialogLibraries.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
+#include "platform/win/WinStartAtLogin.h"
 #include "settings/Placement.h"
 #include "traffic/AdapterCatalogue.h"
 #include "traffic/AddressText.h"
@@ -114,6 +116,8 @@ ClassAndStyle PlacedClass(const TPlacedControl& place) {
         return {"COMBOBOX", static_cast<DWORD>(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)};
     case TPlacedKind::Panel:
         return {"STATIC", SS_RIGHT | SS_SUNKEN | SS_CENTERIMAGE | SS_NOPREFIX};
+    case TPlacedKind::CheckBox:
+        return {"BUTTON", static_cast<DWORD>(BS_AUTOCHECKBOX | WS_TABSTOP)};
     case TPlacedKind::Bound:
         break;
     }
@@ -135,7 +139,8 @@ std::string TWinOptionsDialog::DefaultEchoUrl() {
 }
 
 TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
-    : monitor_(monitor), logic_(*this, monitor), echoUrl_(std::move(echoUrl)) {
+    : monitor_(monitor), logic_(*this, monitor), echoUrl_(std::move(echoUrl)),
+      startAtLogin_(std::make_unique<WinStartAtLogin>()) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_UPDOWN_CLASS | ICC_LINK_CLASS |
                                                       ICC_WIN95_CLASSES};
@@ -148,6 +153,9 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
     bool inRadioGroup = false;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const TPlacedControl& place = layout[i];
+        if (!ShownOnThisSystem(place)) {
+            continue;
+        }
         const TControlRow* row =
             place.kind == TPlacedKind::Bound ? FindControl(place.name) : nullptr;
         const ClassAndStyle made =
@@ -228,6 +236,9 @@ void TWinOptionsDialog::Initialise(HWND dialog) {
 void TWinOptionsDialog::MakeControls() {
     const auto layout = OptionsWindowLayout();
     for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!ShownOnThisSystem(layout[i])) {
+            continue;
+        }
         Item& item = items_.at(std::string(layout[i].name));
         item.window = GetDlgItem(dialog_, kFirstId + static_cast<int>(i));
         item.spin = GetDlgItem(dialog_, kFirstSpinId + static_cast<int>(i));
@@ -519,6 +530,12 @@ void TWinOptionsDialog::ButtonClicked(std::string_view name) {
         checkRealIP();
     } else if (name == "Button10") {
         Button10Click();
+    } else if (name == kStartAtLoginBox) {
+        const std::string refused = StartAtLoginClicked(*this, *startAtLogin_);
+        if (!refused.empty()) {
+            MessageBoxW(dialog_, Utf8ToWide(refused).c_str(), L"Brennix: Start with Windows",
+                        MB_OK | MB_ICONERROR);
+        }
     }
 }
 
@@ -642,6 +659,7 @@ void TWinOptionsDialog::Show() {
     }
     KeepOnScreen();
     logic_.FormShow();
+    ShowStartAtLogin(*this, *startAtLogin_);
     ShowWindow(dialog_, SW_SHOW);
     SetForegroundWindow(dialog_);
     monitor_.Trace("OptionsShown");

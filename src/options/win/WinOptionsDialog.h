@@ -4,12 +4,14 @@
 #include "options/OptionsLayout.h"
 #include "options/OptionsLogic.h"
 #include "options/OptionsWindow.h"
+#include "platform/StartAtLogin.h"
 #include "platform/win/WinEchoLookup.h"
 #include "settings/Placement.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -136,6 +138,7 @@ private:
     bool placed_ = false;
     std::function<WindowBounds(int, int)> firstPlacement_;
     std::function<void()> historyAction_;
+    std::unique_ptr<IStartAtLogin> startAtLogin_;
 };
 
 } // namespace brennix

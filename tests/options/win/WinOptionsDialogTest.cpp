@@ -414,6 +414,58 @@ TEST_F(WinOptions, TheAdapterHintLeavesTheOpenList) {
     EXPECT_FALSE(ATipShows()) << "after the list closed";
 }
 
+// What the user's Run value "Brennix" holds, or nothing.
+std::wstring RunValue() {
+    wchar_t command[1024] = {};
+    DWORD bytes = sizeof(command);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                     L"Brennix", RRF_RT_REG_SZ, nullptr, command, &bytes) != ERROR_SUCCESS) {
+        return {};
+    }
+    return command;
+}
+
+void SetRunValue(const std::wstring& command) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                    L"Brennix", REG_SZ, command.c_str(),
+                    static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+}
+
+// "Start with Windows" is the Run value naming this copy: a tick writes it, taking the tick
+// away removes it, and the box shows the value as the window opens.
+TEST_F(WinOptions, StartWithWindowsIsTheRunValue) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring own = L"\"" + std::wstring(path) + L"\"";
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       L"Brennix");
+    dialog->Show();
+    ASSERT_NE(dialog->Control("cbStartWithWindows"), nullptr);
+    monitor.calls.clear();
+    EXPECT_EQ(dialog->Caption("cbStartWithWindows"), "Start with Windows");
+    EXPECT_EQ(dialog->State("cbStartWithWindows"), TCheckState::Unchecked);
+    Click("cbStartWithWindows");
+    EXPECT_EQ(RunValue(), own);
+    EXPECT_EQ(dialog->State("cbStartWithWindows"), TCheckState::Checked);
+    Click("cbStartWithWindows");
+    EXPECT_EQ(RunValue(), L"");
+    EXPECT_EQ(dialog->State("cbStartWithWindows"), TCheckState::Unchecked);
+    EXPECT_TRUE(monitor.calls.empty()) << "no setting changes: " << monitor.calls.front();
+    const struct {
+        std::wstring value;
+        TCheckState shown;
+    } cases[] = {{own, TCheckState::Checked},
+                 {L"\"C:\\Other\\brennix.exe\"", TCheckState::Unchecked}};
+    for (const auto& c : cases) {
+        dialog->Hide();
+        SetRunValue(c.value);
+        dialog->Show();
+        EXPECT_EQ(dialog->State("cbStartWithWindows"), c.shown);
+    }
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       L"Brennix");
+}
+
 TEST_F(WinOptions, TheHideButtonFollowsTheMonitor) {
     Click("Button4");
     EXPECT_TRUE(monitor.hidden);
