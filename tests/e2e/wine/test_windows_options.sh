@@ -186,6 +186,40 @@ e2e_check "the address the echo service answers fills the field" 1 \
     "$(e2e_eventually 10 1 exe_traced "ExternalAddress 203.0.113.7")"
 grep '^ExternalAddress' "$TRACE" >&2 || true
 
+# --- "Start with Windows": the user's Run value ------------------------------------------
+# exe_run_value: what the Run value "Brennix" holds, or nothing.
+exe_run_value() {
+    ip netns exec "$NS_A" wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' \
+        /v Brennix 2>/dev/null | tr -d '\r' | sed -n 's/^ *Brennix *REG_SZ *//p'
+}
+# exe_runs_this_copy: yes when the value names this copy's brennix.exe, quoted.
+exe_runs_this_copy() {
+    case "$(exe_run_value)" in
+    \"*brennix.exe\") echo yes ;;
+    "") echo none ;;
+    *) echo other ;;
+    esac
+}
+# exe_click_start_box: a click on the box, at 17 + 7 pixels from the window's left and 408 + 8
+# down (64 up from the bottom of its 480) at 96 dots per inch.
+exe_click_start_box() {
+    local x y w h
+    read -r x y w h <<<"$(exe_geometry "$(exe_options)")"
+    xdotool mousemove $((x + 3 + 24 * (w - 6) / 446)) $((y + h - 3 - 64)) sleep 0.2 click 1
+}
+e2e_check "no Run value at first" none "$(exe_runs_this_copy)"
+exe_click_start_box
+e2e_check "a tick writes the Run value naming this copy" yes \
+    "$(e2e_eventually 5 yes exe_runs_this_copy)"
+exe_run_value >&2
+# Opened again, the box shows the tick: the next click takes it away.
+exe_close_options
+exe_options_from_tray
+e2e_first 5 exe_options >/dev/null
+exe_click_start_box
+e2e_check "taking the tick away removes the value" none \
+    "$(e2e_eventually 5 none exe_runs_this_copy)"
+
 # The download swatch is the dialog's green; the colour dialog takes red, green and blue.
 options=$(exe_options)
 read -r ox oy ow oh <<<"$(exe_geometry "$options")"
