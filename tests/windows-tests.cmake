@@ -36,6 +36,12 @@ set_tests_properties(test_echo_win PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 # The options window as a Win32 dialog, with brennix.exe's manifest (common controls 6).
 brennix_tests(test_options_win options/win X_DISPLAY brennix_options_win brennix_win_resources)
 target_include_directories(test_options_win PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# Its texts once more on a screen of 144 dots per inch (a display scale of 150 %).
+add_test(NAME test_options_win_144dpi
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/support/wine-on-xvfb.sh
+                 $<TARGET_FILE:test_options_win> --gtest_filter=WinOptions.*Fit*)
+set_tests_properties(test_options_win_144dpi PROPERTIES ENVIRONMENT
+                     "BRENNIX_WINE_DPI=144;BRENNIX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
 
 # The Win32 shell of the monitor on real windows.
 brennix_tests(test_app_win app/win X_DISPLAY brennix_app_win brennix_platform_fake brennix_history_fake)

@@ -271,10 +271,10 @@ void TForm1::SetFormStyle() {
     Trace("SetFormStyle");
     SetFormStyleExternal();
     // The monitor window carries its own taskbar entry (set below): there is no separate
-    // application window to hide first.
+    // application window to hide first. The tray icon is kept: it belongs to the tray's own
+    // window, which a style change leaves alone, and registering it anew would show the black
+    // start picture and, under wine, take the foreground from the window the change was made in.
     const TFormStyle style = FormStyle(*this, AlphaBlendValue, styleWords_);
-    RemoveTrayIcon();
-    CreateTrayIcon();
     styleWords_ = style.words;
     if (windows_ == nullptr) {
         // Without native access the caption setting decides the frame once, before the

@@ -23,9 +23,9 @@ constexpr int kSwatchH = 13;
 const std::array kLayoutTable{
     // the top line
     C{"lVersionInfo", P::CentredLabel, {}, 41, 0, 178, 13},
-    C{"Label19", P::Link, {}, 223, 0, 136, 13},
+    C{"Label19", P::Link, {}, 223, 0, 215, 13},
     // interface to monitor
-    C{kInterface, P::Group, {}, 7, 12, 431, 62, "interface to monitor"},
+    C{kInterface, P::Group, {}, 7, 13, 431, 61, "interface to monitor"},
     C{"Adapter", P::AdapterList, kInterface, 7, 15, 401, 20},
     C{"Button3", P::Button, kInterface, 410, 15, 14, 19, "r",
       "reload network interfaces and reset \"Monitored Session\""},
@@ -113,11 +113,23 @@ const std::array kLayoutTable{
     C{"btPresetGhost", P::Button, {}, 340, 381, 45, 20, "&ghost"},
     C{"Button2", P::Button, {}, 393, 381, 45, 20, "minimal"},
     C{"btHistory", P::Button, {}, 340, 406, 98, 20, "&Traffic history..."},
-    // the totals; the clear button lies on the last panel, so it comes first
+    C{"cbStartWithWindows",
+      P::CheckBox,
+      {},
+      17,
+      408,
+      150,
+      17,
+      "Start with Windows",
+      {},
+      false,
+      TPlacedSystems::Windows},
+    // the totals; the clear button lies on the last panel, after it as any content after its
+    // container
     C{"lbWindowsSession", P::Panel, {}, 7, 430, 431, 14, "WindowsSession:"},
     C{"lbTotal", P::Panel, {}, 7, 444, 431, 14, "Total:"},
-    C{"Button10", P::Button, {}, 9, 458, 47, 14, "clear"},
     C{"lbSession", P::Panel, {}, 7, 458, 431, 14, "MonitoredSession:"},
+    C{"Button10", P::Button, {}, 9, 458, 47, 14, "clear"},
 };
 
 } // namespace
@@ -139,6 +151,18 @@ WindowBounds WindowPlace(const TPlacedControl& control) {
         rect.top += group->y;
     }
     return rect;
+}
+
+bool IsContainer(TPlacedKind kind) {
+    return kind == TPlacedKind::Group || kind == TPlacedKind::Panel;
+}
+
+bool ShownOnThisSystem(const TPlacedControl& control) {
+#ifdef _WIN32
+    return control.systems == TPlacedSystems::All || control.systems == TPlacedSystems::Windows;
+#else
+    return control.systems == TPlacedSystems::All;
+#endif
 }
 
 } // namespace brennix

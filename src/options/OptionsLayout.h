@@ -22,12 +22,20 @@ enum class TPlacedKind {
     ReadOnly,      // a read-only text box
     AdapterList,   // the list of adapters
     Panel,         // a lowered panel with right-aligned text (the totals)
+    CheckBox,      // a check box bound to no setting: the system keeps what it says
+};
+
+// Which desktops' options windows show a control.
+enum class TPlacedSystems {
+    All,
+    Windows, // what only Windows has (its start at sign-in by the Run value)
 };
 
 // One control of the options window: where it is and what it says. Places are pixels at
 // 96 dots per inch within the group named (the window when none is). The table's order is
 // the order of creation, so the keyboard's Tab order, and a label's accelerator moves to
-// the control after it.
+// the control after it. A control that lies on another (a group's content, the clear button
+// on its panel) comes after that container, which is drawn beneath it.
 struct TPlacedControl {
     std::string_view name;
     TPlacedKind kind;
@@ -39,17 +47,22 @@ struct TPlacedControl {
     std::string_view caption = {};
     std::string_view hint = {};
     bool textLeft = false; // a check box with its box on the right of its caption
+    TPlacedSystems systems = TPlacedSystems::All;
 };
 
 // The options window's client size in pixels at 96 dots per inch.
 inline constexpr int kOptionsWidth = 446;
 inline constexpr int kOptionsHeight = 480;
 
-// Every control of the options window, groups before their contents.
+// Every control of the options window, containers before their contents.
 std::span<const TPlacedControl> OptionsWindowLayout();
 const TPlacedControl* FindPlace(std::string_view name);
 
 // A control's place within the window: its group's place added.
 WindowBounds WindowPlace(const TPlacedControl& control);
+// Whether other controls lie on this kind: a group box or a panel.
+bool IsContainer(TPlacedKind kind);
+// Whether the options window of the system this is built for shows the control.
+bool ShownOnThisSystem(const TPlacedControl& control);
 
 } // namespace brennix

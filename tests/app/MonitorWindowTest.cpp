@@ -61,9 +61,8 @@ protected:
 TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
     Start();
     const std::vector<std::string> expected{
-        "FormCreate", "config_read",    "SetFormStyle",   "RemoveTrayIcon", "CreateTrayIcon",
-        "Show",       "SetFormStyle",   "RemoveTrayIcon", "CreateTrayIcon", "MakeShadedPalettes",
-        "DrawGraph",  "CreateTrayIcon", "GetAdapters",    "AdapterChange"};
+        "FormCreate",         "config_read", "SetFormStyle",   "Show",        "SetFormStyle",
+        "MakeShadedPalettes", "DrawGraph",   "CreateTrayIcon", "GetAdapters", "AdapterChange"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(form().Timer1.IsActive()) << "the options window starts the sampling timer";
     EXPECT_EQ(form().IniFileName, ini());
@@ -76,10 +75,9 @@ TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
 // sampling come after it is painted, in the same order of steps, and the start finishes once
 // even when no frame is ever painted.
 TEST_F(Program, StartsAroundTheFirstFrame) {
-    const std::vector<std::string> monitorSteps{
-        "FormCreate", "config_read",   "SetFormStyle",   "RemoveTrayIcon", "CreateTrayIcon",
-        "Show",       "SetFormStyle",  "RemoveTrayIcon", "CreateTrayIcon", "MakeShadedPalettes",
-        "DrawGraph",  "CreateTrayIcon"};
+    const std::vector<std::string> monitorSteps{"FormCreate", "config_read",   "SetFormStyle",
+                                                "Show",       "SetFormStyle",  "MakeShadedPalettes",
+                                                "DrawGraph",  "CreateTrayIcon"};
     for (const bool painted : {true, false}) {
         TempDir caseDir;
         std::vector<std::string> caseSteps;

@@ -88,13 +88,16 @@ protected:
     TFormOptions* options = nullptr;
 };
 
-// Both desktops make their options window from the same tables: every control there is a
-// widget here, so a control added to the tables cannot be left out of this window.
+// Both desktops make their options window from the same tables: every control there that
+// Linux shows is a widget here, so a control added to the tables cannot be left out of this
+// window, and none that only another system has is.
 TEST_F(OptionsWindow, EveryControlOfTheTablesIsAWidget) {
     Start();
     for (const TPlacedControl& place : OptionsWindowLayout()) {
-        if (place.kind != TPlacedKind::Group) {
+        if (place.kind != TPlacedKind::Group && ShownOnThisSystem(place)) {
             EXPECT_NE(options->Control(place.name), nullptr) << place.name;
+        } else if (!ShownOnThisSystem(place)) {
+            EXPECT_EQ(options->Control(place.name), nullptr) << place.name << " is not Linux's";
         }
     }
     for (const TControlRow& row : OptionControlRows()) {

@@ -16,9 +16,12 @@
 #include "window/MenuModel.h"
 #include "window/VirtualKeys.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -410,6 +413,33 @@ namespace {
 
 // A shell without an options window of its own: the menu's toggles still change the setting
 // through the options logic, and the monitor's menu and window style follow.
+// The icon belongs to the tray's own window, not the monitor's: a change of the window style
+// keeps it and its picture, so the icon neither flashes the black start picture nor takes the
+// foreground from the window the change was made in.
+TEST_F(Monitor, AStyleChangeKeepsTheTrayIconAndItsPicture) {
+    Start();
+    Tick();
+    for (int i = 0; i < 4; ++i) {
+        Tick(5000);
+    }
+    const int adds = tray.adds;
+    const auto black = [this] {
+        return std::all_of(tray.picture.begin(), tray.picture.end(),
+                           [](std::uint32_t pixel) { return (pixel & 0xFFFFFFu) == 0; });
+    };
+    ASSERT_FALSE(black()) << "the traffic is drawn";
+    const std::string tip = tray.tip;
+    TOptionsWithoutWindow options(*monitor);
+    for (const char* box : {"AlwaysOnTop", "HideCaption", "cbClickThrough", "AlwaysOnTop"}) {
+        options.ClickCheckBox(box);
+        EXPECT_EQ(tray.adds, adds) << box;
+        EXPECT_EQ(tray.removes, 0) << box;
+        EXPECT_TRUE(tray.shown) << box;
+        EXPECT_EQ(tray.tip, tip) << box << ": the rates, not the start tip";
+        EXPECT_FALSE(black()) << box << ": the miniature, not the black start picture";
+    }
+}
+
 TEST_F(Monitor, MenuTogglesWorkWithoutAnOptionsWindow) {
     Start("ScreenX=100\nScreenY=100\nScreenW=160\nScreenH=67\nAlwaysOnTop=FALSE\n");
     TOptionsWithoutWindow options(*monitor);

@@ -1,6 +1,7 @@
 // The options window's layout table, which the Win32 dialog is made from: every control of
-// the control table has one place, inside its group and the window, clear of its neighbours,
-// and an accelerator label comes right before the control it moves to.
+// the control table has one place, inside its group and the window, clear of its neighbours
+// or lying on a container made before it, and an accelerator label comes right before the
+// control it moves to.
 #include "options/OptionsLayout.h"
 #include "options/ControlTable.h"
 
@@ -15,6 +16,12 @@ namespace {
 bool Overlap(const WindowBounds& a, const WindowBounds& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
+}
+
+bool Within(const WindowBounds& inner, const WindowBounds& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
 }
 
 bool IsLabel(TPlacedKind kind) {
@@ -55,16 +62,34 @@ TEST(OptionsLayout, ControlsLieInTheirGroupAndTheWindowWithoutOverlapping) {
             EXPECT_LE(c.x + c.width, group->width) << c.name << " leaves " << c.group;
             EXPECT_LE(c.y + c.height, group->height) << c.name << " leaves " << c.group;
         }
+    }
+}
+
+// Two controls that meet are a container and what lies wholly on it, made after it: the view
+// draws a container beneath its contents, so no control is hidden under another.
+TEST(OptionsLayout, AControlOnAnotherLiesWithinItAndIsMadeAfterIt) {
+    const auto layout = OptionsWindowLayout();
+    int onContainers = 0;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const TPlacedControl& c = layout[i];
+        const WindowBounds at = WindowPlace(c);
         for (std::size_t j = i + 1; j < layout.size(); ++j) {
             const TPlacedControl& d = layout[j];
-            const bool nested = c.kind == TPlacedKind::Group || d.kind == TPlacedKind::Group;
-            // The clear button lies on the panel it clears.
-            const bool onPanel = c.name == "Button10" && d.name == "lbSession";
-            if (!nested && !onPanel) {
-                EXPECT_FALSE(Overlap(at, WindowPlace(d))) << c.name << " and " << d.name;
+            const WindowBounds other = WindowPlace(d);
+            if (!Overlap(at, other)) {
+                continue;
             }
+            ++onContainers;
+            EXPECT_TRUE(IsContainer(c.kind))
+                << d.name << " lies on " << c.name << ", made before it or no container";
+            EXPECT_TRUE(Within(other, at)) << d.name << " leaves " << c.name;
         }
     }
+    EXPECT_GT(onContainers, 0);
+    const TPlacedControl* button = FindPlace("Button10");
+    const TPlacedControl* panel = FindPlace("lbSession");
+    ASSERT_TRUE(button != nullptr && panel != nullptr);
+    EXPECT_TRUE(Overlap(WindowPlace(*button), WindowPlace(*panel))) << "the clear button is on it";
 }
 
 TEST(OptionsLayout, AnAcceleratorLabelComesRightBeforeItsControl) {

@@ -4,7 +4,8 @@
 # (explorer.exe, which also plays the taskbar) stays on the display it started with: the
 # shared session of the test run has none. The session starts from a linked copy of the run's
 # prefix (WINEPREFIX), so it needs no wineboot; wine replaces the registry files it saves
-# rather than writing into them, so the run's prefix is left as it was.
+# rather than writing into them, so the run's prefix is left as it was. BRENNIX_WINE_DPI, when
+# set, is the session's screen resolution in dots per inch.
 set -eu
 : "${WINEPREFIX:?the run's wine prefix}"
 session=$(mktemp -d "${WINEPREFIX}-display.XXXXXX")
@@ -22,4 +23,11 @@ export WINEPREFIX="$session"
 # Started apart with no inherited output: a server holding the test's output pipe keeps the
 # test waiting for the server's linger time.
 wineserver -p <"$quiet" >"$quiet" 2>&1
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" wine "$@"
+# The screen's dots per inch are set on the same display: the first program of the session
+# starts its desktop process there.
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c '
+    if [ -n "${BRENNIX_WINE_DPI:-}" ]; then
+        wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD \
+            /d "$BRENNIX_WINE_DPI" /f </dev/null >/dev/null 2>&1
+    fi
+    exec wine "$@"' wine-on-xvfb "$@"

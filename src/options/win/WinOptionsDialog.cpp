@@ -4,10 +4,12 @@
 #include "options/ExternalAddress.h"
 #include "options/HomePage.h"
 #include "options/MonitorLink.h"
+#include "options/StartAtLoginBox.h"
 #include "platform/win/DialogLibraries.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/ModelessDialogs.h"
 #include "platform/win/WideText.h"
+#include "platform/win/WinStartAtLogin.h"
 #include "settings/Placement.h"
 #include "traffic/AdapterCatalogue.h"
 #include "traffic/AddressText.h"
@@ -114,6 +116,8 @@ ClassAndStyle PlacedClass(const TPlacedControl& place) {
         return {"COMBOBOX", static_cast<DWORD>(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)};
     case TPlacedKind::Panel:
         return {"STATIC", SS_RIGHT | SS_SUNKEN | SS_CENTERIMAGE | SS_NOPREFIX};
+    case TPlacedKind::CheckBox:
+        return {"BUTTON", static_cast<DWORD>(BS_AUTOCHECKBOX | WS_TABSTOP)};
     case TPlacedKind::Bound:
         break;
     }
@@ -135,7 +139,8 @@ std::string TWinOptionsDialog::DefaultEchoUrl() {
 }
 
 TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
-    : monitor_(monitor), logic_(*this, monitor), echoUrl_(std::move(echoUrl)) {
+    : monitor_(monitor), logic_(*this, monitor), echoUrl_(std::move(echoUrl)),
+      startAtLogin_(std::make_unique<WinStartAtLogin>()) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_UPDOWN_CLASS | ICC_LINK_CLASS |
                                                       ICC_WIN95_CLASSES};
@@ -148,6 +153,9 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
     bool inRadioGroup = false;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const TPlacedControl& place = layout[i];
+        if (!ShownOnThisSystem(place)) {
+            continue;
+        }
         const TControlRow* row =
             place.kind == TPlacedKind::Bound ? FindControl(place.name) : nullptr;
         const ClassAndStyle made =
@@ -170,7 +178,9 @@ TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
         } else if (place.kind == TPlacedKind::AdapterList) {
             height += kListEntryHeight * kDroppedEntries + 2;
         }
-        form.Add(made.windowClass, text, WS_CHILD | WS_VISIBLE | group | made.style, 0,
+        // A container paints around what lies on it, never over it.
+        const DWORD clip = IsContainer(place.kind) ? WS_CLIPSIBLINGS : 0;
+        form.Add(made.windowClass, text, WS_CHILD | WS_VISIBLE | group | clip | made.style, 0,
                  DialogUnitsX(at.left), DialogUnitsY(at.top), DialogUnitsX(at.width),
                  DialogUnitsY(height), static_cast<std::uint32_t>(kFirstId + i));
         if (row != nullptr && row->kind == TControlKind::Number) {
@@ -204,6 +214,9 @@ TWinOptionsDialog::~TWinOptionsDialog() {
     if (boldFont_ != nullptr) {
         DeleteObject(boldFont_);
     }
+    if (smallFont_ != nullptr) {
+        DeleteObject(smallFont_);
+    }
     if (buttonFont_ != nullptr) {
         DeleteObject(buttonFont_);
     }
@@ -223,15 +236,29 @@ void TWinOptionsDialog::Initialise(HWND dialog) {
 void TWinOptionsDialog::MakeControls() {
     const auto layout = OptionsWindowLayout();
     for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!ShownOnThisSystem(layout[i])) {
+            continue;
+        }
         Item& item = items_.at(std::string(layout[i].name));
         item.window = GetDlgItem(dialog_, kFirstId + static_cast<int>(i));
         item.spin = GetDlgItem(dialog_, kFirstSpinId + static_cast<int>(i));
+        // Windows stacks a dialog's controls in the order they are made, the first on top; a
+        // container goes beneath its contents. It takes no focus, so Tab's order stays.
+        if (IsContainer(layout[i].kind) && item.window != nullptr) {
+            SetWindowPos(item.window, HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
     }
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog_, WM_GETFONT, 0, 0)), sizeof(font),
                &font);
+    LOGFONTW small = font;
     font.lfWeight = FW_BOLD;
     boldFont_ = CreateFontIndirectW(&font);
+    // The addresses are small type, 9 pixels where the dialog's is 11, so that the longest
+    // (a hardware address, 17 characters) fits its box at every scale.
+    small.lfHeight = small.lfHeight * 9 / 11;
+    smallFont_ = CreateFontIndirectW(&small);
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog_,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -247,6 +274,8 @@ void TWinOptionsDialog::SetUpControl(Item& item) {
     const TPlacedControl& place = *item.place;
     if (place.kind == TPlacedKind::Group || place.kind == TPlacedKind::BoldLabel) {
         SendMessageW(item.window, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    } else if (place.kind == TPlacedKind::ReadOnly) {
+        SendMessageW(item.window, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
     }
     if (!place.hint.empty()) {
         AddHint(item.window, place.hint);
@@ -397,6 +426,14 @@ void TWinOptionsDialog::Command(int id, int code) {
         Hide();
         return;
     }
+    if ((code == CBN_DROPDOWN || code == CBN_CLOSEUP) && tips_ != nullptr) {
+        // A list's hint is for the closed list: it would lie over the open one.
+        if (code == CBN_DROPDOWN) {
+            SendMessageW(tips_, TTM_POP, 0, 0);
+        }
+        SendMessageW(tips_, TTM_ACTIVATE, code == CBN_CLOSEUP, 0);
+        return;
+    }
     Item* item = FindId(id);
     if (item == nullptr || setting_ > 0) {
         return;
@@ -457,6 +494,9 @@ void TWinOptionsDialog::Clicked(Item& item) {
 }
 
 void TWinOptionsDialog::Changed(const Item& item) {
+    if (item.place->name == "cbBold") {
+        SetButtonFont(Text("FontName")); // the button shows the font as the graph draws it
+    }
     logic_.ControlChanged(item.place->name);
 }
 
@@ -490,6 +530,12 @@ void TWinOptionsDialog::ButtonClicked(std::string_view name) {
         checkRealIP();
     } else if (name == "Button10") {
         Button10Click();
+    } else if (name == kStartAtLoginBox) {
+        const std::string refused = StartAtLoginClicked(*this, *startAtLogin_);
+        if (!refused.empty()) {
+            MessageBoxW(dialog_, Utf8ToWide(refused).c_str(), L"Brennix: Start with Windows",
+                        MB_OK | MB_ICONERROR);
+        }
     }
 }
 
@@ -562,6 +608,8 @@ void TWinOptionsDialog::SetButtonFont(std::string_view family) {
                &font);
     const std::wstring face = Utf8ToWide(family);
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    // The dialog's size, which the button is made for (a chosen 32 points would not fit it).
+    font.lfWeight = State("cbBold") == TCheckState::Checked ? FW_BOLD : FW_NORMAL;
     HFONT made = CreateFontIndirectW(&font);
     SendMessageW(Control("FontName"), WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
     if (buttonFont_ != nullptr) {
@@ -611,6 +659,7 @@ void TWinOptionsDialog::Show() {
     }
     KeepOnScreen();
     logic_.FormShow();
+    ShowStartAtLogin(*this, *startAtLogin_);
     ShowWindow(dialog_, SW_SHOW);
     SetForegroundWindow(dialog_);
     monitor_.Trace("OptionsShown");

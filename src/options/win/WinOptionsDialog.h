@@ -4,12 +4,14 @@
 #include "options/OptionsLayout.h"
 #include "options/OptionsLogic.h"
 #include "options/OptionsWindow.h"
+#include "platform/StartAtLogin.h"
 #include "platform/win/WinEchoLookup.h"
 #include "settings/Placement.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -127,6 +129,7 @@ private:
     HWND__* dialog_ = nullptr;
     HWND__* tips_ = nullptr;
     HFONT__* boldFont_ = nullptr;
+    HFONT__* smallFont_ = nullptr; // the address boxes'
     HFONT__* buttonFont_ = nullptr;
     std::map<std::string, Item, std::less<>> items_;
     // While the program sets a control, the control's own notification is not a change: the
@@ -135,6 +138,7 @@ private:
     bool placed_ = false;
     std::function<WindowBounds(int, int)> firstPlacement_;
     std::function<void()> historyAction_;
+    std::unique_ptr<IStartAtLogin> startAtLogin_;
 };
 
 } // namespace brennix

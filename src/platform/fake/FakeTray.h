@@ -15,7 +15,10 @@ public:
         shown = true;
         ++adds;
     }
-    void Remove() override { shown = false; }
+    void Remove() override {
+        shown = false;
+        ++removes;
+    }
     void Update(const std::uint32_t* pixels, std::string_view newTip) override {
         std::copy(pixels, pixels + picture.size(), picture.begin());
         tip = std::string(newTip);
@@ -41,6 +44,7 @@ public:
 
     bool shown = false;
     int adds = 0;
+    int removes = 0;
     int updates = 0;
     std::array<std::uint32_t, kSize * kSize> picture{};
     std::string tip;

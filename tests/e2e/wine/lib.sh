@@ -42,8 +42,7 @@ exe_start() {
 
 # exe_focus ID: gives wine's window the keyboard, as a person does: a click on it. Wine's
 # windows take the focus from the window manager's WM_TAKE_FOCUS, which icewm does not send
-# when asked to activate one; and once the tray icon has been added anew (every change of the
-# window style does that), wine's tray keeps the foreground until a click takes it back.
+# when asked to activate one.
 exe_focus() {
     local x y w h
     read -r x y w h <<<"$(exe_geometry "$1")"

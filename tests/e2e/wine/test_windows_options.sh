@@ -65,8 +65,7 @@ e2e_wait_sampling "$id"
 
 # --- Opened by a double click on the tray icon and by the O key ------------------------
 # exe_options_from_tray: a double click on the tray icon, which opens the options dialog;
-# once more when the icon was being added anew (each change of the window style does that)
-# and missed it.
+# once more when the icon missed it.
 exe_options_from_tray() {
     local icon ix iy iw ih attempt
     for attempt in 1 2; do
@@ -187,6 +186,40 @@ e2e_check "the address the echo service answers fills the field" 1 \
     "$(e2e_eventually 10 1 exe_traced "ExternalAddress 203.0.113.7")"
 grep '^ExternalAddress' "$TRACE" >&2 || true
 
+# --- "Start with Windows": the user's Run value ------------------------------------------
+# exe_run_value: what the Run value "Brennix" holds, or nothing.
+exe_run_value() {
+    ip netns exec "$NS_A" wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' \
+        /v Brennix 2>/dev/null | tr -d '\r' | sed -n 's/^ *Brennix *REG_SZ *//p'
+}
+# exe_runs_this_copy: yes when the value names this copy's brennix.exe, quoted.
+exe_runs_this_copy() {
+    case "$(exe_run_value)" in
+    \"*brennix.exe\") echo yes ;;
+    "") echo none ;;
+    *) echo other ;;
+    esac
+}
+# exe_click_start_box: a click on the box, at 17 + 7 pixels from the window's left and 408 + 8
+# down (64 up from the bottom of its 480) at 96 dots per inch.
+exe_click_start_box() {
+    local x y w h
+    read -r x y w h <<<"$(exe_geometry "$(exe_options)")"
+    xdotool mousemove $((x + 3 + 24 * (w - 6) / 446)) $((y + h - 3 - 64)) sleep 0.2 click 1
+}
+e2e_check "no Run value at first" none "$(exe_runs_this_copy)"
+exe_click_start_box
+e2e_check "a tick writes the Run value naming this copy" yes \
+    "$(e2e_eventually 5 yes exe_runs_this_copy)"
+exe_run_value >&2
+# Opened again, the box shows the tick: the next click takes it away.
+exe_close_options
+exe_options_from_tray
+e2e_first 5 exe_options >/dev/null
+exe_click_start_box
+e2e_check "taking the tick away removes the value" none \
+    "$(e2e_eventually 5 none exe_runs_this_copy)"
+
 # The download swatch is the dialog's green; the colour dialog takes red, green and blue.
 options=$(exe_options)
 read -r ox oy ow oh <<<"$(exe_geometry "$options")"
@@ -218,16 +251,19 @@ e2e_check "the colour dialog closes on Enter" "" \
 e2e_udp_burst "$NS_B" 10.79.0.1 3000 1400
 
 # Transparenc&y gives the track bar the keyboard: Page Down moves it by ten, Right by one.
-# Each change re-applies the window style, after which wine's tray holds the keyboard until
-# the dialog is clicked again: one key a click.
 exe_in_options alt+y Next
 exe_in_options Next
 exe_in_options Right
 e2e_check "the transparency follows the keys: 21 %" 3385444809 \
     "$(e2e_eventually 5 3385444809 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
+# Each move re-applies the window style, and the dialog keeps the keyboard for the next key:
+# two moves in a row after one click.
+exe_in_options alt+y Right Right
+e2e_check "two keys in a row move the transparency twice: 23 %" 3301229764 \
+    "$(e2e_eventually 5 3301229764 e2e_prop "$id" _NET_WM_WINDOW_OPACITY)"
 exe_close_options
-e2e_check "the colour and transparency are in the settings file" '$003264C8 21' \
-    "$(e2e_eventually 5 '$003264C8 21' exe_settings_of ColorDL Transparency)"
+e2e_check "the colour and transparency are in the settings file" '$003264C8 23' \
+    "$(e2e_eventually 5 '$003264C8 23' exe_settings_of ColorDL Transparency)"
 e2e_screenshot windows-options-colour >/dev/null
 e2e_check "the graph draws the download in the chosen colour" yes \
     "$(e2e_shows "$E2E_ARTIFACTS/windows-options-colour.png" 120 90 439 209 200,100,50)"

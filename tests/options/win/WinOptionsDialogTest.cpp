@@ -14,6 +14,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 using namespace brennix;
 
 namespace {
@@ -22,6 +24,44 @@ std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return name;
+}
+
+// Lets the dialog paint what it was asked to.
+void PumpMessages(int milliseconds = 300) {
+    const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (static_cast<LONG>(until - GetTickCount()) > 0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+// How many pixels of the screen within the window's rectangle, a few pixels in from its
+// edges, are not the colour given.
+int PixelsOtherThan(HWND window, COLORREF colour) {
+    RECT at{};
+    GetWindowRect(window, &at);
+    const int width = at.right - at.left;
+    const int height = at.bottom - at.top;
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, at.left, at.top, SRCCOPY);
+    int other = 0;
+    for (int y = 3; y < height - 3; ++y) {
+        for (int x = 3; x < width - 3; ++x) {
+            other += GetPixel(copy, x, y) != colour ? 1 : 0;
+        }
+    }
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return other;
 }
 
 class WinOptions : public ::testing::Test {
@@ -192,6 +232,238 @@ TEST_F(WinOptions, AMonitorCommandLeavesTheKeyboardWhereItIs) {
     Click("cbDL");
     EXPECT_EQ(GetForegroundWindow(), dialog->Handle()) << "a change made in the window";
     DestroyWindow(monitorWindow);
+}
+
+// The clear button lies on the monitored session's panel, which each tick writes anew: the
+// button stays drawn over it, its caption on the screen.
+TEST_F(WinOptions, TheClearButtonStaysDrawnOnItsPanel) {
+    dialog->Show();
+    const HWND button = dialog->Control("Button10");
+    const HWND panel = dialog->Control("lbSession");
+    ASSERT_TRUE(button != nullptr && panel != nullptr);
+    PumpMessages();
+    for (const char* session : {"MonitoredSession: 1.0 KB", "MonitoredSession: 2.0 KB"}) {
+        dialog->ShowTotals({"WindowsSession: 5.0 KB", "Total: 7.0 KB", session});
+        RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpMessages();
+    }
+    EXPECT_GT(PixelsOtherThan(button, GetSysColor(COLOR_BTNFACE)), 10)
+        << "only the panel's face shows where the button is";
+    RECT at{};
+    GetWindowRect(button, &at);
+    const POINT centre{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(centre), button);
+    EXPECT_EQ(ChildWindowFromPointEx(
+                  dialog->Handle(),
+                  [&] {
+                      POINT p = centre;
+                      ScreenToClient(dialog->Handle(), &p);
+                      return p;
+                  }(),
+                  CWP_ALL),
+              button)
+        << "the topmost control there";
+}
+
+bool HasFace(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+    return font;
+}
+
+// The font button names the graph's font in that font, bold when the values are; its size
+// stays the dialog's, which the button's height is made for.
+TEST_F(WinOptions, TheFontButtonShowsTheFontItNames) {
+    const HWND button = dialog->Control("FontName");
+    const LOGFONTW dialogFont = FontOf(dialog->Handle());
+    EXPECT_STREQ(FontOf(button).lfFaceName, L"Arial") << "as the settings have it at the start";
+    const struct {
+        const char* family;
+        const wchar_t* face;
+        bool bold;
+    } cases[] = {{"Courier New", L"Courier New", true}, {"Tahoma", L"Tahoma", false}};
+    for (const auto& c : cases) {
+        dialog->Logic().FontChosen(c.family, 20, c.bold);
+        const LOGFONTW font = FontOf(button);
+        EXPECT_STREQ(font.lfFaceName, c.face) << c.family;
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold) << c.family;
+        EXPECT_EQ(font.lfHeight, dialogFont.lfHeight) << c.family;
+        EXPECT_EQ(dialog->Caption("FontName"), c.family);
+        // The face drawn is the one named, where the system has it.
+        HDC dc = GetDC(button);
+        const HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+        wchar_t drawn[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, drawn);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        if (HasFace(c.face)) {
+            EXPECT_STREQ(drawn, c.face) << c.family;
+        }
+    }
+    monitor.fields.bBold = true;
+    dialog->Show(); // filled from the settings again
+    EXPECT_GE(FontOf(button).lfWeight, FW_BOLD) << "the settings' bold";
+}
+
+// How wide the text is in the control's font, and how wide the control's room for text is.
+struct TextRoom {
+    int text;
+    int room;
+};
+
+TextRoom RoomFor(HWND control, const std::wstring& text, bool edit) {
+    HDC dc = GetDC(control);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    RECT client{};
+    GetClientRect(control, &client);
+    int room = client.right - client.left;
+    if (edit) {
+        const auto margins = static_cast<DWORD>(SendMessageW(control, EM_GETMARGINS, 0, 0));
+        room -= LOWORD(margins) + HIWORD(margins);
+    }
+    return {static_cast<int>(extent.cx), room};
+}
+
+// The longest address each box shows fits it whole, and so does a home page address, at 96
+// dots per inch and (in the test's second run) at 144.
+TEST_F(WinOptions, TheAddressesFitTheirBoxes) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const char* asked = std::getenv("BRENNIX_WINE_DPI");
+    EXPECT_EQ(dpi, asked != nullptr ? std::atoi(asked) : 96) << "the screen's dots per inch";
+    const struct {
+        const char* box;
+        const wchar_t* text;
+    } cases[] = {{"lbIPAddress", L"255.255.255.255"},
+                 {"lbMACAddress", L"c2:10:14:86:f7:e3"},
+                 {"lbMACAddress", L"00:00:00:00:00:00"},
+                 {"lblExtIP", L"255.255.255.255"}};
+    for (const auto& c : cases) {
+        const TextRoom fit = RoomFor(dialog->Control(c.box), c.text, true);
+        EXPECT_LE(fit.text, fit.room) << c.box << " at " << dpi << " dpi";
+    }
+    dialog->SetHomePage("https://example.org/brennix/");
+    const TextRoom link =
+        RoomFor(dialog->Control("Label19"), L"https://example.org/brennix/", false);
+    EXPECT_LE(link.text, link.room) << "the link at " << dpi << " dpi";
+}
+
+// Whether a tooltip of this thread is on the screen.
+bool ATipShows() {
+    bool shown = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM shown) -> BOOL {
+            if (IsWindowVisible(window) &&
+                _wcsicmp(ClassOf(window).c_str(), L"tooltips_class32") == 0) {
+                *reinterpret_cast<bool*>(shown) = true;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// The adapter list's hint shows while the mouse rests on the closed list, never over the
+// open list nor after it closed.
+TEST_F(WinOptions, TheAdapterHintLeavesTheOpenList) {
+    dialog->Show();
+    Click("Button3"); // the catalogue read, its first entry chosen, the hint set
+    const HWND list = dialog->Control("Adapter");
+    RECT at{};
+    GetWindowRect(list, &at);
+    SetCursorPos(at.left + 30, (at.top + at.bottom) / 2);
+    PumpMessages(100);
+    SetCursorPos(at.left + 32, (at.top + at.bottom) / 2);
+    for (int waited = 0; waited < 30 && !ATipShows(); ++waited) {
+        PumpMessages(100);
+    }
+    if (!ATipShows()) {
+        GTEST_SKIP() << "no hint came up while the mouse rested on the list";
+    }
+    SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+    PumpMessages(1500);
+    EXPECT_FALSE(ATipShows()) << "over the open list";
+    SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+    PumpMessages(300);
+    EXPECT_FALSE(ATipShows()) << "after the list closed";
+}
+
+// What the user's Run value "Brennix" holds, or nothing.
+std::wstring RunValue() {
+    wchar_t command[1024] = {};
+    DWORD bytes = sizeof(command);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                     L"Brennix", RRF_RT_REG_SZ, nullptr, command, &bytes) != ERROR_SUCCESS) {
+        return {};
+    }
+    return command;
+}
+
+void SetRunValue(const std::wstring& command) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                    L"Brennix", REG_SZ, command.c_str(),
+                    static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+}
+
+// "Start with Windows" is the Run value naming this copy: a tick writes it, taking the tick
+// away removes it, and the box shows the value as the window opens.
+TEST_F(WinOptions, StartWithWindowsIsTheRunValue) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring own = L"\"" + std::wstring(path) + L"\"";
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       L"Brennix");
+    dialog->Show();
+    ASSERT_NE(dialog->Control("cbStartWithWindows"), nullptr);
+    monitor.calls.clear();
+    EXPECT_EQ(dialog->Caption("cbStartWithWindows"), "Start with Windows");
+    EXPECT_EQ(dialog->State("cbStartWithWindows"), TCheckState::Unchecked);
+    Click("cbStartWithWindows");
+    EXPECT_EQ(RunValue(), own);
+    EXPECT_EQ(dialog->State("cbStartWithWindows"), TCheckState::Checked);
+    Click("cbStartWithWindows");
+    EXPECT_EQ(RunValue(), L"");
+    EXPECT_EQ(dialog->State("cbStartWithWindows"), TCheckState::Unchecked);
+    EXPECT_TRUE(monitor.calls.empty()) << "no setting changes: " << monitor.calls.front();
+    const struct {
+        std::wstring value;
+        TCheckState shown;
+    } cases[] = {{own, TCheckState::Checked},
+                 {L"\"C:\\Other\\brennix.exe\"", TCheckState::Unchecked}};
+    for (const auto& c : cases) {
+        dialog->Hide();
+        SetRunValue(c.value);
+        dialog->Show();
+        EXPECT_EQ(dialog->State("cbStartWithWindows"), c.shown);
+    }
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       L"Brennix");
 }
 
 TEST_F(WinOptions, TheHideButtonFollowsTheMonitor) {
