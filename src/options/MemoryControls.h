@@ -69,6 +69,7 @@ public:
     // What the message boxes said: title and text.
     std::vector<std::pair<std::string, std::string>> messages;
     TCustomColours customColours{};
+    std::vector<std::string> opened; // web addresses
 
     Control& operator[](std::string_view name) { return controls_[std::string(name)]; }
 
@@ -144,6 +145,7 @@ public:
     void ShowMessage(std::string_view title, std::string_view text) override {
         messages.emplace_back(title, text);
     }
+    void OpenAddress(std::string_view address) override { opened.emplace_back(address); }
     TColor SystemColour(TSystemColour which) const override {
         return which == TSystemColour::ButtonFace ? 0x00F0F0F0 : 0x00FFFFFF;
     }

@@ -94,6 +94,8 @@ public:
     virtual void SetBusy(bool busy) = 0;
     // Said in a box over the window; the program goes on meanwhile. `text` is plain text.
     virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
+    // Opens a web address with the desktop's browser; a failure is not said.
+    virtual void OpenAddress(std::string_view address) = 0;
     virtual TColor SystemColour(TSystemColour which) const = 0;
     virtual void SetCustomColours(const TCustomColours& colours) = 0;
 };

@@ -1,5 +1,6 @@
 #include "options/OptionsPresenter.h"
 
+#include "options/HomePage.h"
 #include "options/Presets.h"
 #include "settings/ApplicationTitle.h"
 #include "traffic/AdapterCatalogue.h"
@@ -81,6 +82,7 @@ void TOptionsPresenter::FormCreate() {
     controls_.SetCaption("lVersionInfo", kApplicationTitle);
     controls_.SetHint("Button9", LookupHint(echoUrl_));
     controls_.SetVisible("btHistory", static_cast<bool>(historyAction_));
+    SetHomePage(BuiltInHomePage());
     PresetCustomColours();
 }
 
@@ -195,6 +197,20 @@ void TOptionsPresenter::PresetMinimalClick() {
 void TOptionsPresenter::SetHistoryAction(std::function<void()> action) {
     historyAction_ = std::move(action);
     controls_.SetVisible("btHistory", static_cast<bool>(historyAction_));
+}
+
+void TOptionsPresenter::SetHomePage(std::string_view page) {
+    homePage_ = HomePageLink(page);
+    controls_.SetCaption("Label19", homePage_);
+    controls_.SetVisible("Label19", !homePage_.empty());
+}
+
+void TOptionsPresenter::HomePageClicked() {
+    // The address is the build's own or the program's, a checked web address; nothing from
+    // outside reaches it.
+    if (!homePage_.empty()) {
+        controls_.OpenAddress(homePage_);
+    }
 }
 
 void TOptionsPresenter::SetFirstPlacement(std::function<WindowBounds(int, int)> place) {

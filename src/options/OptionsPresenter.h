@@ -61,6 +61,9 @@ public:
     void SetFirstPlacement(std::function<WindowBounds(int width, int height)> place);
     // What the "Traffic history" button opens; the button shows only once this is set.
     void SetHistoryAction(std::function<void()> action);
+    // The home page the link at the top leads to; without a web address there is no link.
+    void SetHomePage(std::string_view page);
+    void HomePageClicked();
     // Looks the external address up; the answer arrives later.
     void checkRealIP();
     bool LookupRunning() const { return lookup_ != nullptr && lookup_->Running(); }
@@ -104,6 +107,7 @@ private:
     bool placed_ = false;
     std::function<WindowBounds(int, int)> firstPlacement_;
     std::function<void()> historyAction_;
+    std::string homePage_;
 };
 
 // Where each custom colour of the colour dialog comes from: the letter of its place and a

@@ -279,6 +279,25 @@ TEST_F(OptionsPresenter, FirstPlacementAndKeepingOnTheScreen) {
     EXPECT_EQ(asked.size(), 2U);
 }
 
+// The link at the top leads to a checked web address and opens it; there is no link, and
+// nothing opens, without one.
+TEST_F(OptionsPresenter, TheHomePageLink) {
+    Make();
+    presenter->SetHomePage("https://brennix.example/");
+    EXPECT_EQ(C("Label19").caption, "https://brennix.example/");
+    EXPECT_TRUE(C("Label19").shown);
+    presenter->HomePageClicked();
+    EXPECT_EQ(controls.opened, std::vector<std::string>{"https://brennix.example/"});
+    for (const char* page : {"", "brennix.example", "javascript:x"}) {
+        presenter->SetHomePage("https://brennix.example/");
+        presenter->SetHomePage(page);
+        EXPECT_EQ(C("Label19").caption, "") << page;
+        EXPECT_FALSE(C("Label19").shown) << page;
+        presenter->HomePageClicked();
+    }
+    EXPECT_EQ(controls.opened.size(), 1U);
+}
+
 // A shell without an options window has the same presenter, over controls in memory.
 TEST_F(OptionsPresenter, WithoutAWindowItIsThePresenterInMemory) {
     TOptionsWithoutWindow options(monitor);

@@ -1,12 +1,10 @@
 #include "options/qt/TFormOptions.h"
 
-#include "options/HomePage.h"
 #include "options/MonitorLink.h"
 #include "options/qt/FontChoice.h"
 #include "options/qt/OptionWidgets.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -26,7 +24,6 @@ TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
     window->setContentsMargins(6, 2, 6, 4);
     window->setSpacing(2);
     window->addLayout(CreateTopLine());
-    SetHomePage(BuiltInHomePage());
     window->addWidget(CreateInterfaceGroup());
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -62,16 +59,6 @@ void TFormOptions::FontNameClick() {
     }
     const QFont chosen = dialog.selectedFont();
     presenter_.Logic().FontChosen(StoredFaceName(chosen), chosen.pointSize(), chosen.bold());
-}
-
-void TFormOptions::SetHomePage(std::string_view page) {
-    const std::string link = HomePageLink(page);
-    Label19->setText(QString::fromStdString(link));
-    Label19->setHidden(link.empty());
-}
-
-void TFormOptions::Label19Click() {
-    QDesktopServices::openUrl(QUrl(Label19->text()));
 }
 
 void TFormOptions::showEvent(QShowEvent* event) {

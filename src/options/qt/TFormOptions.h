@@ -53,9 +53,8 @@ public:
 
     void GetColor(const std::string& swatch);
     void FontNameClick();
-    void Label19Click();
     // The home page the link at the top leads to; without a web address there is no link.
-    void SetHomePage(std::string_view page);
+    void SetHomePage(std::string_view page) { presenter_.SetHomePage(page); }
 
     // Where the window goes the first time it is shown, from its outer size: centred on the
     // desktop unless this says otherwise.
@@ -100,6 +99,7 @@ public:
     brennix::WindowBounds WorkArea() const override;
     brennix::WindowBounds DesktopBounds() const override;
     void SetBusy(bool busy) override;
+    void OpenAddress(std::string_view address) override;
     void ShowMessage(std::string_view title, std::string_view text) override;
     TColor SystemColour(brennix::TSystemColour which) const override;
     void SetCustomColours(const brennix::TCustomColours& colours) override;

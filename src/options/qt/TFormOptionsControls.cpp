@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QUrl>
 
 using namespace brennix;
 
@@ -206,6 +208,10 @@ void TFormOptions::SetBusy(bool busy) {
     } else {
         unsetCursor();
     }
+}
+
+void TFormOptions::OpenAddress(std::string_view address) {
+    QDesktopServices::openUrl(QUrl(QText(address)));
 }
 
 void TFormOptions::ShowMessage(std::string_view title, std::string_view text) {

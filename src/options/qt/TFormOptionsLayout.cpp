@@ -51,7 +51,7 @@ QLayout* TFormOptions::CreateTopLine() {
     Label19 = new TLinkLabel(QString(), this);
     Register("Label19", Label19);
     Label19->setForegroundRole(QPalette::Dark);
-    connect(Label19, &TLinkLabel::clicked, this, &TFormOptions::Label19Click);
+    connect(Label19, &TLinkLabel::clicked, this, [this] { presenter_.HomePageClicked(); });
     line->addStretch(1);
     line->addWidget(lVersionInfo);
     line->addSpacing(16);

@@ -232,12 +232,19 @@ std::string TWinOptionsDialog::Caption(std::string_view name) const {
 }
 
 void TWinOptionsDialog::SetCaption(std::string_view name, std::string_view caption) {
-    const HWND control = Control(name);
-    if (control == nullptr || Caption(name) == caption) {
+    const Item* item = Find(name);
+    if (item == nullptr) {
+        return;
+    }
+    // A link's caption is its address, marked as the link control wants it.
+    const std::string text = item->place->kind == TPlacedKind::Link && !caption.empty()
+                                 ? "<a>" + std::string(caption) + "</a>"
+                                 : std::string(caption);
+    if (Caption(name) == text) {
         return;
     }
     const Setting setting(setting_);
-    SetWindowTextW(control, Utf8ToWide(caption).c_str());
+    SetWindowTextW(item->window, Utf8ToWide(text).c_str());
 }
 
 void TWinOptionsDialog::SetSelectionRange(std::string_view name, int low, int high) {

@@ -2,7 +2,6 @@
 
 #include "options/ControlTable.h"
 #include "options/ExternalAddress.h"
-#include "options/HomePage.h"
 #include "options/MonitorLink.h"
 #include "platform/win/DialogLibraries.h"
 #include "platform/win/DialogTemplate.h"
@@ -231,7 +230,6 @@ void TWinOptionsDialog::MakeControls() {
     for (auto& [name, item] : items_) {
         SetUpControl(item);
     }
-    SetHomePage(BuiltInHomePage());
 }
 
 void TWinOptionsDialog::SetUpControl(Item& item) {
@@ -346,12 +344,7 @@ bool TWinOptionsDialog::Handle(unsigned message, std::uintptr_t wParam, std::int
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == Control("Label19") &&
             (header->code == NM_CLICK || header->code == NM_RETURN)) {
-            // The address is the build's own, a checked web address; nothing from outside
-            // reaches it.
-            if (!homePage_.empty()) {
-                ShellExecuteW(nullptr, L"open", Utf8ToWide(homePage_).c_str(), nullptr, nullptr,
-                              SW_SHOWNORMAL);
-            }
+            presenter_.HomePageClicked();
             return true;
         }
         return false;
@@ -482,13 +475,6 @@ void TWinOptionsDialog::SetButtonFont(std::string_view family) {
     buttonFont_ = made;
 }
 
-void TWinOptionsDialog::SetHomePage(std::string_view page) {
-    homePage_ = HomePageLink(page);
-    HWND link = Control("Label19");
-    SetWindowTextW(link, Utf8ToWide(homePage_.empty() ? "" : "<a>" + homePage_ + "</a>").c_str());
-    ShowWindow(link, homePage_.empty() ? SW_HIDE : SW_SHOWNA);
-}
-
 void TWinOptionsDialog::Show() {
     if (dialog_ == nullptr) {
         return;
@@ -527,6 +513,10 @@ void TWinOptionsDialog::SetCustomColours(const TCustomColours& colours) {
 
 TColor TWinOptionsDialog::SystemColour(TSystemColour which) const {
     return GetSysColor(which == TSystemColour::ButtonFace ? COLOR_BTNFACE : COLOR_WINDOW);
+}
+
+void TWinOptionsDialog::OpenAddress(std::string_view address) {
+    ShellExecuteW(nullptr, L"open", Utf8ToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TWinOptionsDialog::ShowMessage(std::string_view title, std::string_view text) {

@@ -55,7 +55,7 @@ public:
         presenter_.SetHistoryAction(std::move(action));
     }
     // The home page the link at the top leads to; without a web address there is no link.
-    void SetHomePage(std::string_view page);
+    void SetHomePage(std::string_view page) { presenter_.SetHomePage(page); }
 
     // Finds the dialog's controls and fills them, as the dialog is made.
     void Initialise(HWND__* dialog);
@@ -99,6 +99,7 @@ public:
     WindowBounds WorkArea() const override;
     WindowBounds DesktopBounds() const override;
     void SetBusy(bool busy) override;
+    void OpenAddress(std::string_view address) override;
     void ShowMessage(std::string_view title, std::string_view text) override;
     TColor SystemColour(TSystemColour which) const override;
     void SetCustomColours(const TCustomColours& colours) override;
@@ -129,7 +130,6 @@ private:
 
     WinEchoService lookup_;
     TOptionsPresenter presenter_;
-    std::string homePage_;
     HWND__* dialog_ = nullptr;
     HWND__* tips_ = nullptr;
     HFONT__* boldFont_ = nullptr;
