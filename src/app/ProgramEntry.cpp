@@ -73,10 +73,8 @@ TFormOptions* MakeOptions(TProgram& program) {
     }
     if (form1.showoptions) {
         const auto screen = form1.Screen().PrimarySize();
-        options->SetFirstPlacement([&form1, screen](QSize size) {
-            const brennix::WindowBounds place = brennix::OptionsPlaceOnFirstRun(
-                size.width(), size.height(), form1.OuterBounds(), screen);
-            return QPoint(place.left, place.top);
+        options->SetFirstPlacement([&form1, screen](int width, int height) {
+            return brennix::OptionsPlaceOnFirstRun(width, height, form1.OuterBounds(), screen);
         });
     }
     return options;

@@ -1,5 +1,7 @@
 #include "options/ExternalAddress.h"
 
+#include <cstdlib>
+
 namespace brennix {
 
 std::string LeadingAddress(std::string_view answer) {
@@ -27,6 +29,10 @@ std::string EchoServiceUrl(const char* environmentValue, std::string_view builtI
         return environmentValue;
     }
     return std::string(builtIn);
+}
+
+std::string ChosenEchoUrl() {
+    return EchoServiceUrl(std::getenv(kEchoUrlVariable), BRENNIX_ECHO_URL);
 }
 
 std::string HostOfUrl(std::string_view url) {

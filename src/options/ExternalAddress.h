@@ -1,15 +1,12 @@
 #pragma once
 
-#include <cstddef>
+#include "platform/EchoLookup.h"
+
 #include <string>
 #include <string_view>
 
 namespace brennix {
 
-// The most of an echo service's answer that is read; an address is far shorter.
-inline constexpr std::size_t kEchoAnswerLimit = 4096;
-// How long the lookup may take before it counts as failed.
-inline constexpr int kEchoTimeoutMs = 5000;
 // The environment variable that names another echo service than the built-in one.
 inline constexpr const char* kEchoUrlVariable = "BRENNIX_ECHO_URL";
 
@@ -33,6 +30,8 @@ EchoReading ReadEchoAnswer(std::string_view answer, bool whole);
 
 // The echo service to ask: the environment's choice when set, else the built-in one.
 std::string EchoServiceUrl(const char* environmentValue, std::string_view builtIn);
+// The same with this process's environment and the build's service.
+std::string ChosenEchoUrl();
 
 // The host name of a URL such as "https://api.ipify.org/": "api.ipify.org".
 std::string HostOfUrl(std::string_view url);

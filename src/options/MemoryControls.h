@@ -2,11 +2,13 @@
 
 #include "options/ControlTable.h"
 #include "options/OptionControls.h"
+#include "options/OptionsLayout.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brennix {
@@ -29,9 +31,20 @@ public:
         std::string caption;
         int selectionLow = 0;
         int selectionHigh = 0;
+        int selected = -1; // of the adapter list's entries
+        std::string hint;
+        bool shown = true;
     };
 
     TMemoryControls() {
+        for (const auto& place : OptionsWindowLayout()) {
+            Control& c = controls_[std::string(place.name)];
+            c.caption = place.caption;
+            c.hint = place.hint;
+            if (place.kind == TPlacedKind::ReadOnly) {
+                c.text = place.caption;
+            }
+        }
         for (const auto& row : OptionControlRows()) {
             Control& c = controls_[std::string(row.name)];
             c.low = row.low;
@@ -42,14 +55,21 @@ public:
         }
         controls_["mode1"].state = TCheckState::Checked;
         controls_["UpdateInterval"].text = "1000";
-        controls_["btPresetGhost"].caption = "&ghost";
-        controls_["Button4"].caption = "&Hide monitor";
-        controls_["lblExtIP"].text = "---";
     }
 
     std::function<void(std::string_view)> changed;
     bool visible = false;
+    // Called as the window hides, as a toolkit's hide event is.
+    std::function<void()> hidden;
     int focusTaken = 0;
+    WindowBounds frame{0, 0, 460, 520};
+    WindowBounds workArea{0, 0, 1920, 1040};
+    WindowBounds desktop{0, 0, 1920, 1080};
+    bool busy = false;
+    // What the message boxes said: title and text.
+    std::vector<std::pair<std::string, std::string>> messages;
+    TCustomColours customColours{};
+    std::vector<std::string> opened; // web addresses
 
     Control& operator[](std::string_view name) { return controls_[std::string(name)]; }
 
@@ -91,8 +111,45 @@ public:
         At(name).selectionLow = low;
         At(name).selectionHigh = high;
     }
+    int EntryCount(std::string_view name) const override {
+        return static_cast<int>(At(name).entries.size());
+    }
+    void AddEntry(std::string_view name, std::string_view text) override {
+        At(name).entries.emplace_back(text);
+    }
+    int SelectedIndex(std::string_view name) const override { return At(name).selected; }
+    void SelectIndex(std::string_view name, int index) override {
+        Control& c = At(name);
+        c.selected = index >= 0 && index < static_cast<int>(c.entries.size()) ? index : -1;
+    }
+    void SetHint(std::string_view name, std::string_view hint) override { At(name).hint = hint; }
+    void SetVisible(std::string_view name, bool shown) override { At(name).shown = shown; }
     bool WindowVisible() const override { return visible; }
     void TakeFocus() override { ++focusTaken; }
+    void HideWindow() override {
+        if (visible) {
+            visible = false;
+            if (hidden) {
+                hidden();
+            }
+        }
+    }
+    WindowBounds FrameBounds() const override { return frame; }
+    void MoveFrame(int left, int top) override {
+        frame.left = left;
+        frame.top = top;
+    }
+    WindowBounds WorkArea() const override { return workArea; }
+    WindowBounds DesktopBounds() const override { return desktop; }
+    void SetBusy(bool on) override { busy = on; }
+    void ShowMessage(std::string_view title, std::string_view text) override {
+        messages.emplace_back(title, text);
+    }
+    void OpenAddress(std::string_view address) override { opened.emplace_back(address); }
+    TColor SystemColour(TSystemColour which) const override {
+        return which == TSystemColour::ButtonFace ? 0x00F0F0F0 : 0x00FFFFFF;
+    }
+    void SetCustomColours(const TCustomColours& colours) override { customColours = colours; }
 
 private:
     Control& At(std::string_view name) { return controls_[std::string(name)]; }

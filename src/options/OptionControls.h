@@ -1,7 +1,10 @@
 #pragma once
 
+#include "settings/Placement.h"
 #include "settings/SettingsFields.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,12 @@ constexpr TCheckState IntToState(int value) {
                       : (value == 2 ? TCheckState::Greyed : TCheckState::Unchecked);
 }
 
+// The system's colours the colour dialog's custom colours take besides the swatches'.
+enum class TSystemColour { ButtonFace, Desktop };
+
+// The colour dialog's sixteen custom colours, A to P; a place without one keeps its own.
+using TCustomColours = std::array<std::optional<TColor>, 16>;
+
 // The options window's controls, reached by name. A window toolkit implements it over its
 // widgets; tests implement it in memory. Changing a control from code raises the same
 // change event as a user's change, and only when the control's content really changes.
@@ -60,9 +69,35 @@ public:
     virtual void SetCaption(std::string_view name, std::string_view caption) = 0;
     // The part of the track bar shown as selected.
     virtual void SetSelectionRange(std::string_view name, int low, int high) = 0;
+    // The adapter list's entries and which is chosen (-1: none); neither raises a change
+    // event, the list's own is the user's choice.
+    virtual int EntryCount(std::string_view name) const = 0;
+    virtual void AddEntry(std::string_view name, std::string_view text) = 0;
+    virtual int SelectedIndex(std::string_view name) const = 0;
+    virtual void SelectIndex(std::string_view name, int index) = 0;
+    // The hint shown over a control.
+    virtual void SetHint(std::string_view name, std::string_view hint) = 0;
+    virtual void SetVisible(std::string_view name, bool visible) = 0;
+
     // The window as a whole.
     virtual bool WindowVisible() const = 0;
     virtual void TakeFocus() = 0;
+    virtual void HideWindow() = 0;
+    // The window's outer bounds, frame and caption included; moving them keeps the size.
+    virtual WindowBounds FrameBounds() const = 0;
+    virtual void MoveFrame(int left, int top) = 0;
+    // The part of the screen that holds the window (or is nearest to it) that panels leave
+    // free, and the desktop of all screens together.
+    virtual WindowBounds WorkArea() const = 0;
+    virtual WindowBounds DesktopBounds() const = 0;
+    // The pointer shows that the window waits for something.
+    virtual void SetBusy(bool busy) = 0;
+    // Said in a box over the window; the program goes on meanwhile. `text` is plain text.
+    virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
+    // Opens a web address with the desktop's browser; a failure is not said.
+    virtual void OpenAddress(std::string_view address) = 0;
+    virtual TColor SystemColour(TSystemColour which) const = 0;
+    virtual void SetCustomColours(const TCustomColours& colours) = 0;
 };
 
 } // namespace brennix

@@ -60,9 +60,10 @@ protected:
 
 TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
     Start();
-    const std::vector<std::string> expected{
-        "FormCreate",         "config_read", "SetFormStyle",   "Show",        "SetFormStyle",
-        "MakeShadedPalettes", "DrawGraph",   "CreateTrayIcon", "GetAdapters", "AdapterChange"};
+    const std::vector<std::string> expected{"FormCreate",    "config_read",    "SetFormStyle",
+                                            "Show",          "SetFormStyle",   "MakeShadedPalettes",
+                                            "DrawGraph",     "CreateTrayIcon", "GetAdapters",
+                                            "AdapterChange", "OptionsShown"};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(form().Timer1.IsActive()) << "the options window starts the sampling timer";
     EXPECT_EQ(form().IniFileName, ini());
@@ -111,7 +112,8 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
         if (painted) {
             expected.emplace_back("painted");
         }
-        expected.insert(expected.end(), {"beforeFinish", "GetAdapters", "AdapterChange"});
+        expected.insert(expected.end(),
+                        {"beforeFinish", "GetAdapters", "AdapterChange", "OptionsShown"});
         EXPECT_EQ(caseSteps, expected) << painted;
         ASSERT_NE(p.FormOptions, nullptr) << painted;
         EXPECT_EQ(p.Window->FormOptions(), p.FormOptions.get()) << painted;

@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -103,6 +104,57 @@ TEST_F(OptionsWindow, EveryControlOfTheTablesIsAWidget) {
     for (const TControlRow& row : OptionControlRows()) {
         EXPECT_NE(options->Control(row.name), nullptr) << row.name;
     }
+}
+
+// The window's own labels, buttons and groups say what the layout table says, and show its
+// hints, as the Win32 dialog does.
+TEST_F(OptionsWindow, CaptionsAndHintsAreTheLayoutTables) {
+    Start();
+    for (const TPlacedControl& place : OptionsWindowLayout()) {
+        if (!ShownOnThisSystem(place)) {
+            continue; // another system's control: its absence is checked above
+        }
+        QWidget* widget = options->Control(place.name);
+        ASSERT_NE(widget, nullptr) << place.name;
+        if (!place.hint.empty()) {
+            EXPECT_EQ(widget->toolTip().toStdString(), place.hint) << place.name;
+        }
+        if (place.kind == TPlacedKind::Bound || place.kind == TPlacedKind::Link ||
+            place.name == "lVersionInfo" || place.name.starts_with("lb")) {
+            continue; // filled by the program
+        }
+        std::string shown;
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            shown = group->title().toStdString();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            shown = edit->text().toStdString();
+        } else if (place.kind != TPlacedKind::AdapterList) {
+            shown = options->Caption(place.name);
+        }
+        EXPECT_EQ(shown, place.caption) << place.name;
+    }
+    EXPECT_EQ(options->Caption("lbTotal"), "Total:");
+}
+
+// What only Qt shows of the presenter's requests: the box that says why the lookup failed
+// takes the server's words as plain text, and the pointer waits while the lookup runs.
+TEST_F(OptionsWindow, TheMessageBoxShowsPlainTextAndThePointerWaits) {
+    Start();
+    options->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+    const std::string markup = "<b>x</b><img src=\"http://127.0.0.1:9/\">";
+    options->ShowMessage("Brennix: external address", markup);
+    auto* box = options->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text().toStdString(), markup);
+    EXPECT_EQ(box->windowTitle(), "Brennix: external address");
+    box->close();
+    options->SetBusy(true);
+    EXPECT_EQ(options->cursor().shape(), Qt::WaitCursor);
+    options->SetBusy(false);
+    EXPECT_NE(options->cursor().shape(), Qt::WaitCursor);
 }
 
 TEST_F(OptionsWindow, ClickingBoxesChangesTheMonitorAndRedrawsIt) {
@@ -422,7 +474,9 @@ TEST_F(OptionsWindow, FitsASmallScreenWithAPanel) {
 TEST_F(OptionsWindow, OpensOnTheFreePartOfTheScreen) {
     Start();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    options->SetFirstPlacement([](QSize) { return QPoint(-40, -100); });
+    options->SetFirstPlacement([](int width, int height) {
+        return brennix::WindowBounds{-40, -100, width, height};
+    });
     options->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
     EXPECT_EQ(options->frameGeometry().topLeft(), area.topLeft());

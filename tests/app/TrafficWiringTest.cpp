@@ -187,13 +187,13 @@ TEST_F(TrafficWiring, TheStoredAdapterIsFoundByItsName) {
     EXPECT_EQ(options->Adapter->currentText(), "eth1 (ethernet)");
     EXPECT_EQ(form1->AdapterItemIndex, 2);
     options->Adapter->setCurrentIndex(1);
-    options->AdapterChange();
+    options->Presenter().AdapterChange();
     EXPECT_EQ(form1->AdapterName, "eth0");
     options->Adapter->setCurrentIndex(0);
-    options->AdapterChange();
+    options->Presenter().AdapterChange();
     EXPECT_EQ(form1->AdapterName, "") << "all adapters";
     options->Adapter->setCurrentIndex(2);
-    options->AdapterChange();
+    options->Presenter().AdapterChange();
     form1->config_write();
     std::ifstream in(dir.file("brennix.ini"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -203,7 +203,7 @@ TEST_F(TrafficWiring, TheStoredAdapterIsFoundByItsName) {
 TEST_F(TrafficWiring, ChoosingAnAdapterShowsItsAddresses) {
     Start();
     options->Adapter->setCurrentIndex(2);
-    options->AdapterChange();
+    options->Presenter().AdapterChange();
     EXPECT_EQ(form1->AdapterItemIndex, 2);
     EXPECT_EQ(options->lbIPAddress->text(), "10.0.0.3");
     EXPECT_EQ(options->lbMACAddress->text(), "02:00:00:00:00:03");
@@ -218,7 +218,7 @@ TEST_F(TrafficWiring, ReloadAndActivationListNewAdapters) {
     EXPECT_EQ(options->Adapter->count(), 4);
     AddInterface(5, "usb0", {2, 0, 0, 0, 0, 5});
     options->Adapter->setCurrentIndex(1);
-    options->AdapterChange();
+    options->Presenter().AdapterChange();
     QTest::mouseClick(options->Button3, Qt::LeftButton);
     EXPECT_EQ(options->Adapter->count(), 5);
     EXPECT_EQ(options->Adapter->itemText(4), "usb0 (ethernet)");

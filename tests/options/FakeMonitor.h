@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/MonitorLink.h"
+#include "platform/fake/FakeInterfaceTable.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
         calls.emplace_back("SelectAdapter");
     }
     TSamplingState& Sampling() override { return sampling_; }
-    void Trace(std::string_view) override {}
+    void Trace(std::string_view step) override { traces.emplace_back(step); }
     int SamplingInterval() const override { return interval; }
     void SetSamplingInterval(int ms) override { interval = ms; }
     void SetMenuChecks(bool ignoreMouse, bool alwaysOnTop, bool hideOnMouseOver) override {
@@ -63,7 +64,13 @@ public:
     bool alphaBlend = false;
     bool hidden = false;
     std::vector<std::string> calls;
-    brennix::NoInterfaceTable interfaces;
+    std::vector<std::string> traces;
+    // No adapters until a test adds some and clears `fail`.
+    brennix::FakeInterfaceTable interfaces = [] {
+        brennix::FakeInterfaceTable none;
+        none.fail = true;
+        return none;
+    }();
     brennix::TAdapterCatalogue catalogue;
 
 private:

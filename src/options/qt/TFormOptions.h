@@ -1,14 +1,16 @@
 #pragma once
 
 #include "options/OptionControls.h"
-#include "options/OptionsLogic.h"
+#include "options/OptionsPresenter.h"
 #include "options/OptionsWindow.h"
+#include "platform/qt/QtEchoLookup.h"
 #include "traffic/TotalTexts.h"
 
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 class IMonitorLink;
 class QCheckBox;
@@ -22,7 +24,6 @@ class QSpinBox;
 
 namespace brennix {
 class TColourSwatch;
-class TEchoLookup;
 class TLinkLabel;
 class TTrackBar;
 } // namespace brennix
@@ -30,8 +31,8 @@ class TTrackBar;
 // The options window: created once after the monitor window, shown and hidden, never
 // destroyed early. It lists the monitor's adapters, read before it is made, and starts
 // sampling when it is created.
-// Its controls are reached by name through IOptionControls; the logic behind them is
-// TOptionsLogic.
+// Its controls are reached by name through IOptionControls; what they do is
+// TOptionsPresenter's.
 // How long after showing the window manager has framed a window, so that its outer size is
 // known.
 inline constexpr int kFrameKnownMs = 300;
@@ -42,42 +43,33 @@ public:
     explicit TFormOptions(IMonitorLink& monitor, QWidget* parent = nullptr);
     ~TFormOptions() override;
 
-    void GetAdapters() override;
-    // Adds to the list the monitor's adapters it does not show yet.
-    void ListAdapters() override;
-    // The adapter picked in the list is the one sampled from now on.
-    void AdapterChange();
-    void UpdateAdapterInfo();
-    void Button3Click();
-    void Button10Click();
-    std::string GetIPAddress(int index);
-    // Fills the three total panels.
-    void ShowTotals(const brennix::TotalTexts& texts) override;
-    bool IsShown() const override;
-    void SetHideCaption(std::string_view caption) override;
-    void ClickCheckBox(std::string_view name) override;
-    // Looks the external address up; the answer arrives later.
-    void checkRealIP();
+    // IOptionsWindow, the presenter's.
+    void GetAdapters() override { presenter_.GetAdapters(); }
+    void ListAdapters() override { presenter_.ListAdapters(); }
+    void ShowTotals(const brennix::TotalTexts& texts) override { presenter_.ShowTotals(texts); }
+    bool IsShown() const override { return presenter_.IsShown(); }
+    void SetHideCaption(std::string_view caption) override { presenter_.SetHideCaption(caption); }
+    void ClickCheckBox(std::string_view name) override { presenter_.ClickCheckBox(name); }
+
     void GetColor(const std::string& swatch);
     void FontNameClick();
-    void Label19Click();
     // The home page the link at the top leads to; without a web address there is no link.
-    void SetHomePage(std::string_view page);
+    void SetHomePage(std::string_view page) { presenter_.SetHomePage(page); }
 
     // Where the window goes the first time it is shown, from its outer size: centred on the
     // desktop unless this says otherwise.
-    void SetFirstPlacement(std::function<QPoint(QSize)> place);
-
+    void SetFirstPlacement(std::function<brennix::WindowBounds(int width, int height)> place) {
+        presenter_.SetFirstPlacement(std::move(place));
+    }
     // What the "Traffic history" button opens; the button shows only once this is set.
-    void SetHistoryAction(std::function<void()> action);
+    void SetHistoryAction(std::function<void()> action) {
+        presenter_.SetHistoryAction(std::move(action));
+    }
 
-    int SelectedAdapter() const;
-    brennix::TOptionsLogic& Logic() { return logic_; }
+    brennix::TOptionsPresenter& Presenter() { return presenter_; }
+    brennix::TOptionsLogic& Logic() { return presenter_.Logic(); }
     // A control by its name, or nothing.
     QWidget* Control(std::string_view name) const;
-    // Moves the window, frame and caption included, onto the free part of the screen it is
-    // on (or nearest to) by the least distance; a window already there stays.
-    void KeepOnScreen();
 
     // IOptionControls
     brennix::TCheckState State(std::string_view name) const override;
@@ -93,8 +85,24 @@ public:
     std::string Caption(std::string_view name) const override;
     void SetCaption(std::string_view name, std::string_view caption) override;
     void SetSelectionRange(std::string_view name, int low, int high) override;
+    int EntryCount(std::string_view name) const override;
+    void AddEntry(std::string_view name, std::string_view text) override;
+    int SelectedIndex(std::string_view name) const override;
+    void SelectIndex(std::string_view name, int index) override;
+    void SetHint(std::string_view name, std::string_view hint) override;
+    void SetVisible(std::string_view name, bool visible) override;
     bool WindowVisible() const override { return isVisible(); }
     void TakeFocus() override;
+    void HideWindow() override { hide(); }
+    brennix::WindowBounds FrameBounds() const override;
+    void MoveFrame(int left, int top) override { move(left, top); }
+    brennix::WindowBounds WorkArea() const override;
+    brennix::WindowBounds DesktopBounds() const override;
+    void SetBusy(bool busy) override;
+    void OpenAddress(std::string_view address) override;
+    void ShowMessage(std::string_view title, std::string_view text) override;
+    TColor SystemColour(brennix::TSystemColour which) const override;
+    void SetCustomColours(const brennix::TCustomColours& colours) override;
 
     QGroupBox* GroupInterface = nullptr;
     QComboBox* Adapter = nullptr;
@@ -133,30 +141,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormCreate();
-    void SelectStoredAdapter();
-    // The chosen adapter's addresses and hint.
-    void ShowAdapterInfo();
     QLayout* CreateTopLine();
     QGroupBox* CreateInterfaceGroup();
     QGroupBox* CreateLayoutGroup();
     QGroupBox* CreateWindowGroup();
     QLayout* CreateRightColumn();
     QLayout* CreateTotalPanels();
+    // A control of the tables, or one of the layout table's labels, buttons and groups with
+    // its caption and hint from there.
     QWidget* Make(std::string_view name, QWidget* parent);
-    QLabel* MakeLabel(const char* name, const char* caption, QWidget* parent,
-                      QWidget* buddy = nullptr);
-    QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent);
-    QPoint FirstPlace(QSize frame) const;
-    void PresetCustomColours();
-    void LookupEnded();
+    QLabel* MakeLabel(std::string_view name, QWidget* parent, QWidget* buddy = nullptr);
+    QPushButton* MakeButton(std::string_view name, QWidget* parent);
+    QGroupBox* MakeGroup(std::string_view name);
+    void Register(std::string_view name, QWidget* widget);
+    static QString PlacedCaption(std::string_view name);
 
-    IMonitorLink& monitor_;
-    brennix::TOptionsLogic logic_;
+    brennix::TEchoLookup lookup_;
+    brennix::TOptionsPresenter presenter_;
     std::map<std::string, QWidget*, std::less<>> controls_;
-    brennix::TEchoLookup* lookup_ = nullptr;
-    std::string echoUrl_;
-    bool placed_ = false;
-    std::function<QPoint(QSize)> firstPlacement_;
-    std::function<void()> historyAction_;
 };

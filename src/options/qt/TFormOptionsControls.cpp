@@ -2,12 +2,20 @@
 #include "options/qt/OptionWidgets.h"
 #include "options/qt/TFormOptions.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QUrl>
 
 using namespace brennix;
 
@@ -135,6 +143,95 @@ void TFormOptions::SetSelectionRange(std::string_view name, int low, int high) {
     }
 }
 
+int TFormOptions::EntryCount(std::string_view name) const {
+    auto* list = qobject_cast<QComboBox*>(Control(name));
+    return list != nullptr ? list->count() : 0;
+}
+
+void TFormOptions::AddEntry(std::string_view name, std::string_view text) {
+    if (auto* list = qobject_cast<QComboBox*>(Control(name))) {
+        list->addItem(QText(text));
+    }
+}
+
+int TFormOptions::SelectedIndex(std::string_view name) const {
+    auto* list = qobject_cast<QComboBox*>(Control(name));
+    return list != nullptr ? list->currentIndex() : -1;
+}
+
+void TFormOptions::SelectIndex(std::string_view name, int index) {
+    if (auto* list = qobject_cast<QComboBox*>(Control(name))) {
+        list->setCurrentIndex(index);
+    }
+}
+
+void TFormOptions::SetHint(std::string_view name, std::string_view hint) {
+    if (QWidget* control = Control(name)) {
+        control->setToolTip(QText(hint));
+    }
+}
+
+void TFormOptions::SetVisible(std::string_view name, bool visible) {
+    if (QWidget* control = Control(name)) {
+        control->setVisible(visible);
+    }
+}
+
 void TFormOptions::TakeFocus() {
     activateWindow();
+}
+
+namespace {
+
+WindowBounds BoundsOf(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+} // namespace
+
+WindowBounds TFormOptions::FrameBounds() const {
+    return BoundsOf(frameGeometry());
+}
+
+WindowBounds TFormOptions::WorkArea() const {
+    const QScreen* on = QGuiApplication::screenAt(frameGeometry().center());
+    return BoundsOf((on != nullptr ? on : screen())->availableGeometry());
+}
+
+WindowBounds TFormOptions::DesktopBounds() const {
+    return BoundsOf(screen()->virtualGeometry());
+}
+
+void TFormOptions::SetBusy(bool busy) {
+    if (busy) {
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void TFormOptions::OpenAddress(std::string_view address) {
+    QDesktopServices::openUrl(QUrl(QText(address)));
+}
+
+void TFormOptions::ShowMessage(std::string_view title, std::string_view text) {
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, QText(title), QText(text), QMessageBox::Ok, this);
+    // The text may carry what a server sent.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+TColor TFormOptions::SystemColour(TSystemColour which) const {
+    return FromQColor(
+        palette().color(which == TSystemColour::ButtonFace ? QPalette::Button : QPalette::Window));
+}
+
+void TFormOptions::SetCustomColours(const TCustomColours& colours) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        if (colours[i]) {
+            QColorDialog::setCustomColor(static_cast<int>(i), ToQColor(*colours[i]));
+        }
+    }
 }

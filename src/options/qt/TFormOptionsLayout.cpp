@@ -1,9 +1,9 @@
 // The options window's controls and their arrangement: the groups, their order and the
 // captions, built with layouts so that nothing is clipped whatever the font and scale.
-#include "options/ExternalAddress.h"
-#include "options/MonitorLink.h"
+#include "options/OptionsLayout.h"
 #include "options/qt/OptionWidgets.h"
 #include "options/qt/TFormOptions.h"
+#include "platform/qt/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,11 +20,11 @@ using namespace brennix;
 
 namespace {
 
-QLineEdit* AddressBox(QWidget* parent, int width) {
+QLineEdit* AddressBox(std::string_view name, QWidget* parent, int width) {
     auto* box = new QLineEdit(parent);
     box->setReadOnly(true);
     box->setMinimumWidth(width);
-    box->setText(QStringLiteral("---"));
+    box->setText(QText(FindPlace(name)->caption));
     box->setBackgroundRole(QPalette::Button);
     return box;
 }
@@ -45,25 +45,23 @@ void BoldTitle(QGroupBox* group) {
 QLayout* TFormOptions::CreateTopLine() {
     auto* line = new QHBoxLayout;
     lVersionInfo = new QLabel(this);
-    lVersionInfo->setObjectName(QStringLiteral("lVersionInfo"));
+    Register("lVersionInfo", lVersionInfo);
     lVersionInfo->setAlignment(Qt::AlignCenter);
     lVersionInfo->setForegroundRole(QPalette::Dark);
     Label19 = new TLinkLabel(QString(), this);
-    Label19->setObjectName(QStringLiteral("Label19"));
+    Register("Label19", Label19);
     Label19->setForegroundRole(QPalette::Dark);
-    connect(Label19, &TLinkLabel::clicked, this, &TFormOptions::Label19Click);
+    connect(Label19, &TLinkLabel::clicked, this, [this] { presenter_.HomePageClicked(); });
     line->addStretch(1);
     line->addWidget(lVersionInfo);
     line->addSpacing(16);
     line->addWidget(Label19);
     line->addStretch(1);
-    controls_["lVersionInfo"] = lVersionInfo;
-    controls_["Label19"] = Label19;
     return line;
 }
 
 QGroupBox* TFormOptions::CreateInterfaceGroup() {
-    GroupInterface = new QGroupBox(QStringLiteral("interface to monitor"), this);
+    GroupInterface = MakeGroup("GroupInterface");
     auto* grid = new QGridLayout(GroupInterface);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(4);
@@ -73,27 +71,21 @@ QGroupBox* TFormOptions::CreateInterfaceGroup() {
     Adapter->setMaxVisibleItems(20);
     Adapter->setMinimumContentsLength(40);
     Adapter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(Adapter, &QComboBox::activated, this, [this](int) { AdapterChange(); });
-    Button3 = MakeButton("Button3", "r", GroupInterface);
-    Button3->setToolTip(
-        QStringLiteral("reload network interfaces and reset \"Monitored Session\""));
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Adapter, &QComboBox::activated, this, [this](int) { presenter_.AdapterChange(); });
+    Register("Adapter", Adapter);
+    Button3 = MakeButton("Button3", GroupInterface);
 
     UpdateInterval = static_cast<QComboBox*>(Make("UpdateInterval", GroupInterface));
-    UpdateInterval->setToolTip(QStringLiteral("Update-Interval in ms"));
-    Label8 = MakeLabel("Label8", "IP", GroupInterface);
-    lbIPAddress = AddressBox(GroupInterface, 80);
-    Label10 = MakeLabel("Label10", "MAC", GroupInterface);
-    lbMACAddress = AddressBox(GroupInterface, 90);
-    Label14 = MakeLabel("Label14", "ext. IP", GroupInterface);
-    lblExtIP = AddressBox(GroupInterface, 80);
-    controls_["Adapter"] = Adapter;
-    controls_["lbIPAddress"] = lbIPAddress;
-    controls_["lbMACAddress"] = lbMACAddress;
-    controls_["lblExtIP"] = lblExtIP;
-    Button9 = MakeButton("Button9", "r", GroupInterface);
-    Button9->setToolTip(QText(LookupHint(echoUrl_)));
-    connect(Button9, &QPushButton::clicked, this, [this] { checkRealIP(); });
+    Label8 = MakeLabel("Label8", GroupInterface);
+    lbIPAddress = AddressBox("lbIPAddress", GroupInterface, 80);
+    Label10 = MakeLabel("Label10", GroupInterface);
+    lbMACAddress = AddressBox("lbMACAddress", GroupInterface, 90);
+    Label14 = MakeLabel("Label14", GroupInterface);
+    lblExtIP = AddressBox("lblExtIP", GroupInterface, 80);
+    Register("lbIPAddress", lbIPAddress);
+    Register("lbMACAddress", lbMACAddress);
+    Register("lblExtIP", lblExtIP);
+    Button9 = MakeButton("Button9", GroupInterface);
 
     auto* addresses = new QHBoxLayout;
     addresses->setSpacing(4);
@@ -112,7 +104,7 @@ QGroupBox* TFormOptions::CreateInterfaceGroup() {
 }
 
 QGroupBox* TFormOptions::CreateLayoutGroup() {
-    auto* group = new QGroupBox(QStringLiteral("layout"), this);
+    auto* group = MakeGroup("GroupLayout");
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(4);
@@ -146,9 +138,9 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
         }
         ++row;
     }
-    auto* combined = MakeLabel("Label4", "Combined", group);
+    auto* combined = MakeLabel("Label4", group);
     grid->addWidget(combined, 2, 3, 1, 2, Qt::AlignRight);
-    grid->addWidget(MakeLabel("Label12", "(*) triple-state", group), 5, 2, 1, 3);
+    grid->addWidget(MakeLabel("Label12", group), 5, 2, 1, 3);
 
     // Below, two columns side by side: boxes on the left, captions with their number boxes
     // and lists on the right. Rows of different heights need not line up, which keeps the
@@ -157,14 +149,11 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
     const struct {
         const char* box;
         const char* label;
-        const char* caption;
         const char* field;
     } rows[] = {
-        {"cbfancy", "Label9", "Pixels per Interval", "PixelWidth"},
-        {"cbValuesInColor", "Label5", "&Level-Meter width", "LevelWidth"},
-        {"filledgraph", "Label7", "Avera&ge-width", "AverageDistance"},
-        {"cbAverage", "Label1", "&Grid Units min", "GridUnit"},
-        {"cbScaleEqually", nullptr, nullptr, nullptr},
+        {"cbfancy", "Label9", "PixelWidth"},          {"cbValuesInColor", "Label5", "LevelWidth"},
+        {"filledgraph", "Label7", "AverageDistance"}, {"cbAverage", "Label1", "GridUnit"},
+        {"cbScaleEqually", nullptr, nullptr},
     };
     auto* boxes = new QVBoxLayout;
     boxes->setSpacing(0);
@@ -176,7 +165,7 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
         boxes->addWidget(Make(r.box, group));
         if (r.field != nullptr) {
             QWidget* field = Make(r.field, group);
-            QLabel* label = MakeLabel(r.label, r.caption, group, field);
+            QLabel* label = MakeLabel(r.label, group, field);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             numbers->addWidget(label, line, 0);
             numbers->addWidget(field, line, 1);
@@ -196,7 +185,7 @@ QGroupBox* TFormOptions::CreateLayoutGroup() {
 }
 
 QGroupBox* TFormOptions::CreateWindowGroup() {
-    auto* group = new QGroupBox(QStringLiteral("window options"), this);
+    auto* group = MakeGroup("GroupWindow");
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(6);
@@ -211,7 +200,7 @@ QGroupBox* TFormOptions::CreateWindowGroup() {
             }
         }
     }
-    auto* force = MakeLabel("Label11", "force this style for:", group);
+    auto* force = MakeLabel("Label11", group);
     force->setWordWrap(true);
     auto* linked = new QVBoxLayout;
     linked->setSpacing(0);
@@ -223,8 +212,8 @@ QGroupBox* TFormOptions::CreateWindowGroup() {
     tpCount = static_cast<TTrackBar*>(Make("tpCount", group));
     auto* transparency = new QHBoxLayout;
     transparency->setSpacing(6);
-    transparency->addWidget(MakeLabel("Label2", "Transparenc&y", group, tpCount));
-    lbTpCount = MakeLabel("lbTpCount", "0%", group);
+    transparency->addWidget(MakeLabel("Label2", group, tpCount));
+    lbTpCount = MakeLabel("lbTpCount", group);
     lbTpCount->setMinimumWidth(lbTpCount->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
     transparency->addWidget(lbTpCount);
     transparency->addWidget(tpCount, 1);
@@ -236,30 +225,18 @@ QGroupBox* TFormOptions::CreateWindowGroup() {
 QLayout* TFormOptions::CreateRightColumn() {
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    Button1 = MakeButton("Button1", "&Close Options", this);
+    Button1 = MakeButton("Button1", this);
     Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
-    Button5 = MakeButton("Button5", "E&xit Brennix", this);
-    connect(Button5, &QPushButton::clicked, this, [this] {
-        close();
-        monitor_.CloseMonitor();
-    });
-    Button4 = MakeButton("Button4", "&Hide monitor", this);
-    connect(Button4, &QPushButton::clicked, this, [this] { logic_.Button4Click(); });
-    btHistory = MakeButton("btHistory", "&Traffic history...", this);
-    btHistory->hide();
-    connect(btHistory, &QPushButton::clicked, this, [this] {
-        if (historyAction_) {
-            historyAction_();
-        }
-    });
+    Button5 = MakeButton("Button5", this);
+    Button4 = MakeButton("Button4", this);
+    btHistory = MakeButton("btHistory", this);
     column->addSpacing(6);
     column->addWidget(Button1);
     column->addWidget(Button5);
     column->addWidget(Button4);
     column->addWidget(btHistory);
 
-    auto* mode = new QGroupBox(QStringLiteral("draw mode"), this);
+    auto* mode = MakeGroup("GroupDrawMode");
     auto* modes = new QVBoxLayout(mode);
     modes->setContentsMargins(6, 2, 6, 2);
     modes->setSpacing(0);
@@ -269,7 +246,7 @@ QLayout* TFormOptions::CreateRightColumn() {
     BoldTitle(mode);
     column->addWidget(mode);
 
-    auto* font = new QGroupBox(QStringLiteral("font"), this);
+    auto* font = MakeGroup("GroupFont");
     auto* fonts = new QGridLayout(font);
     fonts->setContentsMargins(6, 2, 6, 2);
     fonts->setSpacing(2);
@@ -280,8 +257,8 @@ QLayout* TFormOptions::CreateRightColumn() {
     BoldTitle(font);
     column->addWidget(font);
 
-    const auto boldLabel = [this](const char* name, const char* caption) {
-        QLabel* label = MakeLabel(name, caption, this);
+    const auto boldLabel = [this](const char* name) {
+        QLabel* label = MakeLabel(name, this);
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
@@ -296,24 +273,16 @@ QLayout* TFormOptions::CreateRightColumn() {
         return row;
     };
     column->addSpacing(4);
-    column->addWidget(boldLabel("Label3", "clear graph"));
-    Button6 = MakeButton("Button6", "a&ll", this);
-    connect(Button6, &QPushButton::clicked, this, [this] { logic_.Button6Click(); });
-    Button7 = MakeButton("Button7", "&peaks", this);
-    connect(Button7, &QPushButton::clicked, this, [this] { logic_.Button7Click(); });
+    column->addWidget(boldLabel("Label3"));
+    Button6 = MakeButton("Button6", this);
+    Button7 = MakeButton("Button7", this);
     column->addLayout(pair(Button6, Button7));
     column->addSpacing(4);
-    column->addWidget(boldLabel("Label13", "presets"));
-    btPresetDefault = MakeButton("btPresetDefault", "&default", this);
-    connect(btPresetDefault, &QPushButton::clicked, this,
-            [this] { logic_.ApplyPreset(PresetDefault()); });
-    btPresetNice = MakeButton("btPresetNice", "nice", this);
-    connect(btPresetNice, &QPushButton::clicked, this,
-            [this] { logic_.ApplyPreset(PresetNice()); });
-    btPresetGhost = MakeButton("btPresetGhost", "&ghost", this);
-    connect(btPresetGhost, &QPushButton::clicked, this, [this] { logic_.btPresetGhostClick(); });
-    Button2 = MakeButton("Button2", "minimal", this);
-    connect(Button2, &QPushButton::clicked, this, [this] { logic_.ApplyPreset(PresetMinimal()); });
+    column->addWidget(boldLabel("Label13"));
+    btPresetDefault = MakeButton("btPresetDefault", this);
+    btPresetNice = MakeButton("btPresetNice", this);
+    btPresetGhost = MakeButton("btPresetGhost", this);
+    Button2 = MakeButton("Button2", this);
     column->addLayout(pair(btPresetDefault, btPresetNice));
     column->addSpacing(4);
     column->addLayout(pair(btPresetGhost, Button2));
@@ -324,27 +293,21 @@ QLayout* TFormOptions::CreateRightColumn() {
 QLayout* TFormOptions::CreateTotalPanels() {
     auto* panels = new QVBoxLayout;
     panels->setSpacing(0);
-    const auto panel = [this, panels](const char* initial) {
-        auto* label = new QLabel(QString::fromLatin1(initial), this);
+    const auto panel = [this, panels](const char* name) {
+        auto* label = MakeLabel(name, this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         panels->addWidget(label);
         return label;
     };
-    lbWindowsSession = panel("WindowsSession:");
-    lbTotal = panel("Total:");
-    lbSession = panel("MonitoredSession:");
+    lbWindowsSession = panel("lbWindowsSession");
+    lbTotal = panel("lbTotal");
+    lbSession = panel("lbSession");
     auto* sessionLine = new QHBoxLayout(lbSession);
     sessionLine->setContentsMargins(2, 0, 0, 0);
-    Button10 = new QPushButton(QStringLiteral("clear"), lbSession);
-    Button10->setObjectName(QStringLiteral("Button10"));
+    Button10 = MakeButton("Button10", lbSession);
     sessionLine->addWidget(Button10);
     sessionLine->addStretch(1);
     lbSession->setMinimumHeight(Button10->sizeHint().height());
-    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
-    controls_["lbWindowsSession"] = lbWindowsSession;
-    controls_["lbTotal"] = lbTotal;
-    controls_["lbSession"] = lbSession;
-    controls_["Button10"] = Button10;
     return panels;
 }
 
@@ -352,7 +315,7 @@ QWidget* TFormOptions::Make(std::string_view name, QWidget* parent) {
     const TControlRow* row = FindControl(name);
     QWidget* widget = nullptr;
     const std::string key(name);
-    const auto changed = [this, key] { logic_.ControlChanged(key); };
+    const auto changed = [this, key] { presenter_.ControlChanged(key); };
     switch (row->kind) {
     case TControlKind::Swatch: {
         auto* swatch = new TColourSwatch(parent);
@@ -421,29 +384,47 @@ QWidget* TFormOptions::Make(std::string_view name, QWidget* parent) {
         break;
     }
     }
-    widget->setObjectName(QText(name));
-    controls_[key] = widget;
+    Register(name, widget);
     return widget;
 }
 
-QLabel* TFormOptions::MakeLabel(const char* name, const char* caption, QWidget* parent,
-                                QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
+void TFormOptions::Register(std::string_view name, QWidget* widget) {
+    widget->setObjectName(QText(name));
+    if (const TPlacedControl* place = FindPlace(name); place != nullptr && !place->hint.empty()) {
+        widget->setToolTip(QText(place->hint));
+    }
+    controls_[std::string(name)] = widget;
+}
+
+QString TFormOptions::PlacedCaption(std::string_view name) {
+    const TPlacedControl* place = FindPlace(name);
+    return place != nullptr ? QText(place->caption) : QString();
+}
+
+QGroupBox* TFormOptions::MakeGroup(std::string_view name) {
+    auto* group = new QGroupBox(PlacedCaption(name), this);
+    Register(name, group);
+    return group;
+}
+
+QLabel* TFormOptions::MakeLabel(std::string_view name, QWidget* parent, QWidget* buddy) {
+    auto* label = new QLabel(PlacedCaption(name), parent);
     if (buddy != nullptr) {
         label->setBuddy(buddy);
     }
-    controls_[name] = label;
+    Register(name, label);
     return label;
 }
 
-QPushButton* TFormOptions::MakeButton(const char* name, const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
+QPushButton* TFormOptions::MakeButton(std::string_view name, QWidget* parent) {
+    const QString caption = PlacedCaption(name);
+    auto* button = new QPushButton(caption, parent);
     button->setAutoDefault(false);
-    if (std::string_view(caption).size() == 1) {
+    if (caption.size() == 1) {
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 4);
     }
-    controls_[name] = button;
+    const std::string key(name);
+    connect(button, &QPushButton::clicked, this, [this, key] { presenter_.ButtonClicked(key); });
+    Register(name, button);
     return button;
 }

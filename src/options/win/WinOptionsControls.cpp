@@ -232,18 +232,82 @@ std::string TWinOptionsDialog::Caption(std::string_view name) const {
 }
 
 void TWinOptionsDialog::SetCaption(std::string_view name, std::string_view caption) {
-    const HWND control = Control(name);
-    if (control == nullptr || Caption(name) == caption) {
+    const Item* item = Find(name);
+    if (item == nullptr) {
+        return;
+    }
+    // A link's caption is its address, marked as the link control wants it.
+    const std::string text = item->place->kind == TPlacedKind::Link && !caption.empty()
+                                 ? "<a>" + std::string(caption) + "</a>"
+                                 : std::string(caption);
+    if (Caption(name) == text) {
         return;
     }
     const Setting setting(setting_);
-    SetWindowTextW(control, Utf8ToWide(caption).c_str());
+    SetWindowTextW(item->window, Utf8ToWide(text).c_str());
 }
 
 void TWinOptionsDialog::SetSelectionRange(std::string_view name, int low, int high) {
     if (const HWND bar = Control(name)) {
         SendMessageW(bar, TBM_SETSEL, TRUE, MAKELPARAM(low, high));
     }
+}
+
+int TWinOptionsDialog::EntryCount(std::string_view name) const {
+    const HWND list = Control(name);
+    return list == nullptr ? 0 : static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+}
+
+void TWinOptionsDialog::AddEntry(std::string_view name, std::string_view text) {
+    if (const HWND list = Control(name)) {
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str()));
+    }
+}
+
+int TWinOptionsDialog::SelectedIndex(std::string_view name) const {
+    const HWND list = Control(name);
+    return list == nullptr ? -1 : static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+}
+
+void TWinOptionsDialog::SelectIndex(std::string_view name, int index) {
+    if (const HWND list = Control(name)) {
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+}
+
+void TWinOptionsDialog::SetHint(std::string_view name, std::string_view hint) {
+    AddHint(Control(name), hint);
+}
+
+void TWinOptionsDialog::SetVisible(std::string_view name, bool visible) {
+    if (const HWND control = Control(name)) {
+        ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+WindowBounds TWinOptionsDialog::FrameBounds() const {
+    RECT frame{};
+    GetWindowRect(dialog_, &frame);
+    return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void TWinOptionsDialog::MoveFrame(int left, int top) {
+    SetWindowPos(dialog_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowBounds TWinOptionsDialog::WorkArea() const {
+    RECT frame{};
+    GetWindowRect(dialog_, &frame);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT& area = info.rcWork;
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+WindowBounds TWinOptionsDialog::DesktopBounds() const {
+    return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
 } // namespace brennix

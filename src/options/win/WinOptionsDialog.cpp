@@ -2,7 +2,6 @@
 
 #include "options/ControlTable.h"
 #include "options/ExternalAddress.h"
-#include "options/HomePage.h"
 #include "options/MonitorLink.h"
 #include "options/StartAtLoginBox.h"
 #include "platform/win/DialogLibraries.h"
@@ -31,7 +30,6 @@ namespace {
 
 constexpr int kFirstId = 100;
 constexpr int kFirstSpinId = 2000;
-constexpr UINT kLookupDone = WM_APP + 20;
 // A drop-down list's height in the template is the list's, dropped: this many entries.
 constexpr int kListEntryHeight = 14;
 constexpr int kDroppedEntries = 20;
@@ -132,14 +130,8 @@ std::array<COLORREF, 16>& CustomColours() {
 
 } // namespace
 
-std::string TWinOptionsDialog::DefaultEchoUrl() {
-    const wchar_t* chosen = _wgetenv(L"BRENNIX_ECHO_URL");
-    const std::string value = chosen != nullptr ? WideToUtf8(chosen) : std::string();
-    return EchoServiceUrl(value.c_str(), BRENNIX_ECHO_URL);
-}
-
 TWinOptionsDialog::TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl)
-    : monitor_(monitor), logic_(*this, monitor), echoUrl_(std::move(echoUrl)),
+    : presenter_(*this, monitor, &lookup_, std::move(echoUrl)),
       startAtLogin_(std::make_unique<WinStartAtLogin>()) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_UPDOWN_CLASS | ICC_LINK_CLASS |
@@ -230,7 +222,7 @@ void TWinOptionsDialog::Initialise(HWND dialog) {
         MakeControls();
         --setting_;
     }
-    FormCreate();
+    presenter_.FormCreate();
 }
 
 void TWinOptionsDialog::MakeControls() {
@@ -265,9 +257,6 @@ void TWinOptionsDialog::MakeControls() {
     for (auto& [name, item] : items_) {
         SetUpControl(item);
     }
-    AddHint(Control("Button9"), LookupHint(echoUrl_));
-    ShowWindow(Control("btHistory"), SW_HIDE);
-    SetHomePage(BuiltInHomePage());
 }
 
 void TWinOptionsDialog::SetUpControl(Item& item) {
@@ -333,29 +322,6 @@ void TWinOptionsDialog::AddHint(HWND control, std::string_view hint) {
                  reinterpret_cast<LPARAM>(&tool));
 }
 
-void TWinOptionsDialog::FormCreate() {
-    // The monitor chose its adapter when it started sampling; the list shows that choice.
-    ListAdapters();
-    SendMessageW(Control("Adapter"), CB_SETCURSEL,
-                 static_cast<WPARAM>(monitor_.Settings().AdapterItemIndex), 0);
-    ShowAdapterInfo();
-    logic_.FormCreate();
-    SetCaption("lVersionInfo", "--- Brennix v1.5 --- 9. may 2017 ---");
-    // The colour dialog's custom colours, by the letters A to P of its sixteen places.
-    const struct {
-        char letter;
-        std::string_view swatch;
-    } custom[] = {{'A', "PanelDL"},       {'B', "PanelDLAvg"},    {'C', "PanelUL"},
-                  {'D', "PanelULAvg"},    {'E', "PanelCombined"}, {'F', "PanelBorder"},
-                  {'M', "PanelGrid"},     {'G', "PanelBG"},       {'H', "PanelFont"},
-                  {'I', "PanelSeparate"}, {'J', "PanelShadow"}};
-    for (const auto& c : custom) {
-        CustomColours()[static_cast<std::size_t>(c.letter - 'A')] = Colour(c.swatch);
-    }
-    CustomColours()['K' - 'A'] = GetSysColor(COLOR_BTNFACE);
-    CustomColours()['L' - 'A'] = GetSysColor(COLOR_WINDOW);
-}
-
 bool TWinOptionsDialog::Handle(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                                std::intptr_t& result) {
     switch (message) {
@@ -390,6 +356,11 @@ bool TWinOptionsDialog::Handle(unsigned message, std::uintptr_t wParam, std::int
         return false;
     }
     case WM_SETCURSOR: {
+        if (busy_) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            result = TRUE;
+            return true;
+        }
         const Item* item = FindByWindow(reinterpret_cast<HWND>(wParam));
         if (item != nullptr && item->row != nullptr && item->row->kind == TControlKind::Swatch) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));
@@ -402,19 +373,11 @@ bool TWinOptionsDialog::Handle(unsigned message, std::uintptr_t wParam, std::int
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == Control("Label19") &&
             (header->code == NM_CLICK || header->code == NM_RETURN)) {
-            // The address is the build's own, a checked web address; nothing from outside
-            // reaches it.
-            if (!homePage_.empty()) {
-                ShellExecuteW(nullptr, L"open", Utf8ToWide(homePage_).c_str(), nullptr, nullptr,
-                              SW_SHOWNORMAL);
-            }
+            presenter_.HomePageClicked();
             return true;
         }
         return false;
     }
-    case kLookupDone:
-        LookupEnded();
-        return true;
     default:
         return false;
     }
@@ -442,7 +405,7 @@ void TWinOptionsDialog::Command(int id, int code) {
         if (code == BN_CLICKED) {
             ButtonClicked(item->place->name);
         } else if (code == CBN_SELCHANGE && item->place->kind == TPlacedKind::AdapterList) {
-            AdapterChange();
+            presenter_.AdapterChange();
         }
         return;
     }
@@ -497,71 +460,20 @@ void TWinOptionsDialog::Changed(const Item& item) {
     if (item.place->name == "cbBold") {
         SetButtonFont(Text("FontName")); // the button shows the font as the graph draws it
     }
-    logic_.ControlChanged(item.place->name);
+    presenter_.ControlChanged(item.place->name);
 }
 
 void TWinOptionsDialog::ButtonClicked(std::string_view name) {
-    if (name == "Button1") {
-        Hide();
-    } else if (name == "Button5") {
-        Hide();
-        monitor_.CloseMonitor();
-    } else if (name == "Button4") {
-        logic_.Button4Click();
-    } else if (name == "btHistory") {
-        if (historyAction_) {
-            historyAction_();
-        }
-    } else if (name == "Button6") {
-        logic_.Button6Click();
-    } else if (name == "Button7") {
-        logic_.Button7Click();
-    } else if (name == "btPresetDefault") {
-        logic_.ApplyPreset(PresetDefault());
-    } else if (name == "btPresetNice") {
-        logic_.ApplyPreset(PresetNice());
-    } else if (name == "btPresetGhost") {
-        logic_.btPresetGhostClick();
-    } else if (name == "Button2") {
-        logic_.ApplyPreset(PresetMinimal());
-    } else if (name == "Button3") {
-        Button3Click();
-    } else if (name == "Button9") {
-        checkRealIP();
-    } else if (name == "Button10") {
-        Button10Click();
-    } else if (name == kStartAtLoginBox) {
+    // The start at sign-in is the system's record, not a setting: the box is this view's.
+    if (name == kStartAtLoginBox) {
         const std::string refused = StartAtLoginClicked(*this, *startAtLogin_);
         if (!refused.empty()) {
             MessageBoxW(dialog_, Utf8ToWide(refused).c_str(), L"Brennix: Start with Windows",
                         MB_OK | MB_ICONERROR);
         }
-    }
-}
-
-void TWinOptionsDialog::checkRealIP() {
-    if (lookup_.Running()) {
         return;
     }
-    EnableWindow(Control("Button9"), FALSE);
-    monitor_.Trace("ExternalAddressAsked");
-    lookup_.Start(echoUrl_, dialog_, kLookupDone);
-}
-
-void TWinOptionsDialog::LookupEnded() {
-    const EchoAnswer answer = lookup_.TakeAnswer();
-    EnableWindow(Control("Button9"), TRUE);
-    // A body of the full limit was cut there.
-    const bool whole = answer.ok && answer.body.size() < kEchoAnswerLimit;
-    const std::string said = logic_.LookupEnded(answer.body, whole, answer.error);
-    if (said.empty()) {
-        monitor_.Trace("ExternalAddress " + Text("lblExtIP"));
-        return;
-    }
-    monitor_.Trace("ExternalAddressFailed: " + said);
-    // Said in a box over the options window; the monitor goes on meanwhile.
-    MessageBoxW(dialog_, Utf8ToWide(said).c_str(), L"Brennix: external address",
-                MB_OK | MB_ICONERROR);
+    presenter_.ButtonClicked(name);
 }
 
 void TWinOptionsDialog::GetColor(const std::string& swatch) {
@@ -575,7 +487,7 @@ void TWinOptionsDialog::GetColor(const std::string& swatch) {
         return;
     }
     // COLORREF is 0x00BBGGRR, as the settings keep colours.
-    logic_.ColourChosen(swatch, static_cast<TColor>(choose.rgbResult));
+    presenter_.Logic().ColourChosen(swatch, static_cast<TColor>(choose.rgbResult));
 }
 
 void TWinOptionsDialog::FontNameClick() {
@@ -598,8 +510,8 @@ void TWinOptionsDialog::FontNameClick() {
     if (!ChooseFontOnDemand(&choose)) {
         return;
     }
-    logic_.FontChosen(WideToUtf8(font.lfFaceName), choose.iPointSize / 10,
-                      font.lfWeight >= FW_BOLD);
+    presenter_.Logic().FontChosen(WideToUtf8(font.lfFaceName), choose.iPointSize / 10,
+                                  font.lfWeight >= FW_BOLD);
 }
 
 void TWinOptionsDialog::SetButtonFont(std::string_view family) {
@@ -618,51 +530,15 @@ void TWinOptionsDialog::SetButtonFont(std::string_view family) {
     buttonFont_ = made;
 }
 
-void TWinOptionsDialog::SetHomePage(std::string_view page) {
-    homePage_ = HomePageLink(page);
-    HWND link = Control("Label19");
-    SetWindowTextW(link, Utf8ToWide(homePage_.empty() ? "" : "<a>" + homePage_ + "</a>").c_str());
-    ShowWindow(link, homePage_.empty() ? SW_HIDE : SW_SHOWNA);
-}
-
-void TWinOptionsDialog::SetHistoryAction(std::function<void()> action) {
-    historyAction_ = std::move(action);
-    ShowWindow(Control("btHistory"), historyAction_ ? SW_SHOWNA : SW_HIDE);
-}
-
-void TWinOptionsDialog::SetFirstPlacement(std::function<WindowBounds(int, int)> place) {
-    firstPlacement_ = std::move(place);
-}
-
 void TWinOptionsDialog::Show() {
     if (dialog_ == nullptr) {
         return;
     }
-    if (!placed_) {
-        placed_ = true;
-        RECT frame{};
-        GetWindowRect(dialog_, &frame);
-        const int width = frame.right - frame.left;
-        const int height = frame.bottom - frame.top;
-        WindowBounds at{};
-        if (firstPlacement_) {
-            at = firstPlacement_(width, height);
-        } else {
-            // Centred on the desktop: all monitors together.
-            at.left = GetSystemMetrics(SM_XVIRTUALSCREEN) +
-                      (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-            at.top = GetSystemMetrics(SM_YVIRTUALSCREEN) +
-                     (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
-        }
-        SetWindowPos(dialog_, nullptr, at.left, at.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    KeepOnScreen();
-    logic_.FormShow();
+    presenter_.Showing();
     ShowStartAtLogin(*this, *startAtLogin_);
     ShowWindow(dialog_, SW_SHOW);
     SetForegroundWindow(dialog_);
-    monitor_.Trace("OptionsShown");
+    presenter_.Shown();
 }
 
 void TWinOptionsDialog::Hide() {
@@ -670,94 +546,47 @@ void TWinOptionsDialog::Hide() {
         return;
     }
     ShowWindow(dialog_, SW_HIDE);
-    logic_.FormHide();
-    monitor_.Trace("OptionsHidden");
-}
-
-void TWinOptionsDialog::KeepOnScreen() {
-    RECT frame{};
-    GetWindowRect(dialog_, &frame);
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &info);
-    const RECT& area = info.rcWork;
-    const WindowBounds kept =
-        KeepWithin({frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
-                   {area.left, area.top, area.right - area.left, area.bottom - area.top});
-    if (kept.left != frame.left || kept.top != frame.top) {
-        SetWindowPos(dialog_, nullptr, kept.left, kept.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    presenter_.Hidden();
 }
 
 bool TWinOptionsDialog::IsShown() const {
     return dialog_ != nullptr && IsWindowVisible(dialog_) != FALSE;
 }
 
-void TWinOptionsDialog::ShowTotals(const TotalTexts& texts) {
-    SetCaption("lbWindowsSession", texts.windowsSession);
-    SetCaption("lbTotal", texts.total);
-    SetCaption("lbSession", texts.session);
-}
-
-void TWinOptionsDialog::SetHideCaption(std::string_view caption) {
-    SetCaption("Button4", caption);
-}
-
-void TWinOptionsDialog::ClickCheckBox(std::string_view name) {
-    logic_.MonitorCommand(name);
-}
-
-void TWinOptionsDialog::GetAdapters() {
-    monitor_.ReadAdapters();
-    ListAdapters();
-}
-
-void TWinOptionsDialog::ListAdapters() {
-    const HWND list = Control("Adapter");
-    const auto& texts = monitor_.Adapters().Texts;
-    const auto shown = static_cast<std::size_t>(SendMessageW(list, CB_GETCOUNT, 0, 0));
-    for (std::size_t i = shown; i < texts.size(); ++i) {
-        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(texts[i]).c_str()));
-    }
-}
-
-void TWinOptionsDialog::AdapterChange() {
-    monitor_.SelectAdapter(static_cast<int>(SendMessageW(Control("Adapter"), CB_GETCURSEL, 0, 0)));
-    ShowAdapterInfo();
-}
-
-void TWinOptionsDialog::ShowAdapterInfo() {
-    const auto& entries = monitor_.Adapters().Entries;
-    const auto selected = static_cast<int>(SendMessageW(Control("Adapter"), CB_GETCURSEL, 0, 0));
-    const bool known = selected >= 0 && static_cast<std::size_t>(selected) < entries.size();
-    const TIfObj* entry = known ? entries[static_cast<std::size_t>(selected)].get() : nullptr;
-    SetCaption("lbIPAddress", entry != nullptr ? entry->IP : "---");
-    SetCaption("lbMACAddress", entry != nullptr ? entry->Mac : "---");
-    if (entry != nullptr) {
-        AddHint(Control("Adapter"), AdapterHint(*entry));
-    }
-}
-
-void TWinOptionsDialog::Button3Click() {
-    GetAdapters();
-    const TSettingsFields& stored = monitor_.Settings();
-    SendMessageW(Control("Adapter"), CB_SETCURSEL,
-                 static_cast<WPARAM>(
-                     ChooseAdapter(monitor_.Adapters(), stored.AdapterName, stored.AdapterItemIndex)
-                         .Position),
-                 0);
-    AdapterChange();
-}
-
-void TWinOptionsDialog::Button10Click() {
-    ClearMonitoredSession(monitor_.Sampling());
-    ShowTotals(MakeTotalTexts(monitor_.Sampling()));
-}
-
 void TWinOptionsDialog::TakeFocus() {
     if (dialog_ != nullptr && GetForegroundWindow() != dialog_) {
         SetForegroundWindow(dialog_);
+    }
+}
+
+void TWinOptionsDialog::SetCustomColours(const TCustomColours& colours) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        if (colours[i]) {
+            CustomColours()[i] = *colours[i];
+        }
+    }
+}
+
+TColor TWinOptionsDialog::SystemColour(TSystemColour which) const {
+    return GetSysColor(which == TSystemColour::ButtonFace ? COLOR_BTNFACE : COLOR_WINDOW);
+}
+
+void TWinOptionsDialog::OpenAddress(std::string_view address) {
+    ShellExecuteW(nullptr, L"open", Utf8ToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TWinOptionsDialog::ShowMessage(std::string_view title, std::string_view text) {
+    // Said in a box over the options window; the monitor goes on meanwhile.
+    MessageBoxW(dialog_, Utf8ToWide(text).c_str(), Utf8ToWide(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TWinOptionsDialog::SetBusy(bool busy) {
+    busy_ = busy;
+    POINT at{};
+    RECT frame{};
+    if (dialog_ != nullptr && GetCursorPos(&at) && GetWindowRect(dialog_, &frame) &&
+        PtInRect(&frame, at)) {
+        SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
     }
 }
 

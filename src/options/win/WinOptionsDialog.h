@@ -1,11 +1,12 @@
 #pragma once
 
+#include "options/ExternalAddress.h"
 #include "options/OptionControls.h"
 #include "options/OptionsLayout.h"
-#include "options/OptionsLogic.h"
+#include "options/OptionsPresenter.h"
 #include "options/OptionsWindow.h"
 #include "platform/StartAtLogin.h"
-#include "platform/win/WinEchoLookup.h"
+#include "platform/win/WinEchoService.h"
 #include "settings/Placement.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class IMonitorLink;
 struct HWND__;
@@ -26,22 +28,20 @@ struct TControlRow;
 
 // The options window on Win32: a modeless dialog made at run time from the window's layout
 // table and the control table, so every control of the tables is there. Its controls are
-// reached by name through IOptionControls; the logic behind them is TOptionsLogic, the same
-// as on every desktop.
+// reached by name through IOptionControls; what they do is TOptionsPresenter's, the same as
+// on every desktop.
 class TWinOptionsDialog final : public IOptionControls, public IOptionsWindow {
 public:
     // `echoUrl` is the service the external address is asked of.
-    TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl = DefaultEchoUrl());
+    TWinOptionsDialog(IMonitorLink& monitor, std::string echoUrl = ChosenEchoUrl());
     ~TWinOptionsDialog() override;
     TWinOptionsDialog(const TWinOptionsDialog&) = delete;
     TWinOptionsDialog& operator=(const TWinOptionsDialog&) = delete;
 
-    // The echo service: the environment's choice (BRENNIX_ECHO_URL) or the built-in one.
-    static std::string DefaultEchoUrl();
-
     HWND__* Handle() const { return dialog_; }
     HWND__* Control(std::string_view name) const;
-    TOptionsLogic& Logic() { return logic_; }
+    TOptionsPresenter& Presenter() { return presenter_; }
+    TOptionsLogic& Logic() { return presenter_.Logic(); }
 
     // Shows the window (centred on the desktop the first time, or where the first placement
     // puts it, later where it was left) and fills it from the settings.
@@ -49,14 +49,15 @@ public:
     // Hides it; the settings are written.
     void Hide();
     // Where the window goes the first time it is shown, from its outer size.
-    void SetFirstPlacement(std::function<WindowBounds(int width, int height)> place);
+    void SetFirstPlacement(std::function<WindowBounds(int width, int height)> place) {
+        presenter_.SetFirstPlacement(std::move(place));
+    }
     // What the "Traffic history" button opens; the button shows only once this is set.
-    void SetHistoryAction(std::function<void()> action);
+    void SetHistoryAction(std::function<void()> action) {
+        presenter_.SetHistoryAction(std::move(action));
+    }
     // The home page the link at the top leads to; without a web address there is no link.
-    void SetHomePage(std::string_view page);
-    // Looks the external address up; the answer arrives later.
-    void checkRealIP();
-    bool LookupRunning() const { return lookup_.Running(); }
+    void SetHomePage(std::string_view page) { presenter_.SetHomePage(page); }
 
     // Finds the dialog's controls and fills them, as the dialog is made.
     void Initialise(HWND__* dialog);
@@ -64,13 +65,13 @@ public:
     bool Handle(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                 std::intptr_t& result);
 
-    // IOptionsWindow
+    // IOptionsWindow, the presenter's.
     bool IsShown() const override;
-    void ShowTotals(const TotalTexts& texts) override;
-    void GetAdapters() override;
-    void ListAdapters() override;
-    void SetHideCaption(std::string_view caption) override;
-    void ClickCheckBox(std::string_view name) override;
+    void ShowTotals(const TotalTexts& texts) override { presenter_.ShowTotals(texts); }
+    void GetAdapters() override { presenter_.GetAdapters(); }
+    void ListAdapters() override { presenter_.ListAdapters(); }
+    void SetHideCaption(std::string_view caption) override { presenter_.SetHideCaption(caption); }
+    void ClickCheckBox(std::string_view name) override { presenter_.ClickCheckBox(name); }
 
     // IOptionControls
     TCheckState State(std::string_view name) const override;
@@ -86,8 +87,24 @@ public:
     std::string Caption(std::string_view name) const override;
     void SetCaption(std::string_view name, std::string_view caption) override;
     void SetSelectionRange(std::string_view name, int low, int high) override;
+    int EntryCount(std::string_view name) const override;
+    void AddEntry(std::string_view name, std::string_view text) override;
+    int SelectedIndex(std::string_view name) const override;
+    void SelectIndex(std::string_view name, int index) override;
+    void SetHint(std::string_view name, std::string_view hint) override;
+    void SetVisible(std::string_view name, bool visible) override;
     bool WindowVisible() const override { return IsShown(); }
     void TakeFocus() override;
+    void HideWindow() override { Hide(); }
+    WindowBounds FrameBounds() const override;
+    void MoveFrame(int left, int top) override;
+    WindowBounds WorkArea() const override;
+    WindowBounds DesktopBounds() const override;
+    void SetBusy(bool busy) override;
+    void OpenAddress(std::string_view address) override;
+    void ShowMessage(std::string_view title, std::string_view text) override;
+    TColor SystemColour(TSystemColour which) const override;
+    void SetCustomColours(const TCustomColours& colours) override;
 
 private:
     struct Item {
@@ -102,30 +119,20 @@ private:
     void MakeControls();
     void SetUpControl(Item& item);
     void AddHint(HWND__* control, std::string_view hint);
-    void FormCreate();
     void Command(int id, int code);
     void Clicked(Item& item);
     void Changed(const Item& item);
     void ButtonClicked(std::string_view name);
-    void LookupEnded();
     void GetColor(const std::string& swatch);
     void FontNameClick();
     void SetButtonFont(std::string_view family);
-    void AdapterChange();
-    void ShowAdapterInfo();
-    void Button3Click();
-    void Button10Click();
-    void KeepOnScreen();
     Item* Find(std::string_view name);
     const Item* Find(std::string_view name) const;
     Item* FindByWindow(HWND__* window);
     Item* FindId(int id);
 
-    IMonitorLink& monitor_;
-    TOptionsLogic logic_;
-    std::string echoUrl_;
-    std::string homePage_;
-    WinEchoLookup lookup_;
+    WinEchoService lookup_;
+    TOptionsPresenter presenter_;
     HWND__* dialog_ = nullptr;
     HWND__* tips_ = nullptr;
     HFONT__* boldFont_ = nullptr;
@@ -135,9 +142,7 @@ private:
     // While the program sets a control, the control's own notification is not a change: the
     // setter raises the change itself, and only when the content really changed.
     int setting_ = 0;
-    bool placed_ = false;
-    std::function<WindowBounds(int, int)> firstPlacement_;
-    std::function<void()> historyAction_;
+    bool busy_ = false;
     std::unique_ptr<IStartAtLogin> startAtLogin_;
 };
 

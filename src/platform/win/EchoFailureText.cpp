@@ -1,7 +1,7 @@
 #include "platform/win/EchoFailureText.h"
 
-#include "options/EchoResponse.h"
-#include "options/ExternalAddress.h"
+#include "platform/EchoLookup.h"
+#include "platform/EchoResponse.h"
 #include "platform/win/WideText.h"
 
 #include <windows.h>

@@ -1,7 +1,6 @@
 #include "platform/win/WinEchoLookup.h"
 
-#include "options/EchoResponse.h"
-#include "options/ExternalAddress.h"
+#include "platform/EchoResponse.h"
 #include "platform/win/EchoFailureText.h"
 #include "platform/win/WideText.h"
 

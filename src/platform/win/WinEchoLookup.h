@@ -1,21 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/EchoLookup.h"
+
 #include <memory>
 #include <string>
 
 struct HWND__;
 
 namespace brennix {
-
-// How one lookup of the external address ended: the start of the answer's body (at most
-// kEchoAnswerLimit bytes) and, when it failed, why, in words for the user; a failed lookup's
-// body is what had come of a 2xx answer's body when the service stalled.
-struct EchoAnswer {
-    bool ok = false;
-    std::string body;
-    std::string error;
-};
 
 // Asks an echo service for this machine's external address with one HTTPS (or HTTP) GET
 // through WinHTTP on a worker thread, so the window that asked never waits. The lookup

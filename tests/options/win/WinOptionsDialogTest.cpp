@@ -484,6 +484,23 @@ TEST_F(WinOptions, TheHistoryButtonShowsOnlyWithAHistory) {
     EXPECT_EQ(opened, 1);
 }
 
+// While the external address is looked up the pointer waits over the window, swatches
+// included; afterwards a swatch shows its hand again.
+TEST_F(WinOptions, ThePointerWaitsWhileBusy) {
+    dialog->Show();
+    const auto cursorOver = [this](std::string_view name) {
+        SendMessageW(dialog->Handle(), WM_SETCURSOR,
+                     reinterpret_cast<WPARAM>(dialog->Control(name)),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    dialog->SetBusy(true);
+    EXPECT_EQ(cursorOver("Label4"), LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(cursorOver("PanelBG"), LoadCursorW(nullptr, IDC_WAIT));
+    dialog->SetBusy(false);
+    EXPECT_EQ(cursorOver("PanelBG"), LoadCursorW(nullptr, IDC_HAND));
+}
+
 // The link at the top leads to the project's page; without a web address there is none.
 TEST_F(WinOptions, TheHomePageLinkShowsOnlyWithAPage) {
     HWND link = dialog->Control("Label19");

@@ -1,5 +1,5 @@
 #include "platform/win/WinEchoLookup.h"
-#include "options/ExternalAddress.h"
+#include "platform/EchoLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 // The external address lookup against a real HTTP server on 127.0.0.1 that answers the way
-// echo services and broken networks do.
-#include "FakeMonitor.h"
-#include "options/ExternalAddress.h"
-#include "options/qt/TFormOptions.h"
+// echo services and broken networks do, asked by the options window's presenter as its
+// button is clicked.
+#include "platform/qt/QtEchoLookup.h"
+#include "options/FakeMonitor.h"
+#include "options/MemoryControls.h"
+#include "options/OptionsPresenter.h"
+#include "platform/EchoLookup.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -61,16 +60,33 @@ QByteArray Ok(const QByteArray& body) {
            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// The options window over controls in memory, with the lookup of the Qt program, shown.
+struct OptionsWindow {
+    explicit OptionsWindow(IMonitorLink& monitor) : presenter(controls, monitor, &lookup) {
+        controls.changed = [this](std::string_view name) {
+            if (!presenter.Logic().Filling()) {
+                presenter.ControlChanged(name);
+            }
+        };
+        presenter.FormCreate();
+        controls.visible = true;
+        presenter.Showing();
+    }
+    brennix::TMemoryControls controls;
+    brennix::TEchoLookup lookup;
+    brennix::TOptionsPresenter presenter;
+};
+
 class EchoLookup : public ::testing::Test {
 protected:
     void Open(const QByteArray& url) {
         qputenv("BRENNIX_ECHO_URL", url);
         monitor.ReadAdapters();
-        options = std::make_unique<TFormOptions>(monitor);
+        options = std::make_unique<OptionsWindow>(monitor);
         qunsetenv("BRENNIX_ECHO_URL");
-        options->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
     }
+    brennix::TMemoryControls::Control& Button9() const { return options->controls["Button9"]; }
+    std::string& Field() const { return options->controls["lblExtIP"].text; }
     // Clicks the lookup button and waits for the lookup to end, counting the ticks of a
     // timer that stands for the sampling meanwhile.
     int LookUp(int waitMs = 3000) {
@@ -78,20 +94,28 @@ protected:
         int ticks = 0;
         QObject::connect(&sampling, &QTimer::timeout, [&ticks] { ++ticks; });
         sampling.start(100);
-        QTest::mouseClick(options->Button9, Qt::LeftButton);
-        EXPECT_FALSE(options->Button9->isEnabled()) << "one lookup at a time";
-        EXPECT_EQ(options->cursor().shape(), Qt::WaitCursor);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return options->Button9->isEnabled(); }, waitMs));
-        EXPECT_NE(options->cursor().shape(), Qt::WaitCursor);
+        EXPECT_TRUE(options->presenter.ButtonClicked("Button9"));
+        EXPECT_FALSE(Button9().enabled) << "one lookup at a time";
+        EXPECT_TRUE(options->controls.busy) << "the wait cursor";
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Button9().enabled; }, waitMs));
+        EXPECT_FALSE(options->controls.busy);
         return ticks;
     }
-    QMessageBox* ErrorBox() const {
-        auto* box = options->findChild<QMessageBox*>();
-        return box != nullptr && box->isVisible() ? box : nullptr;
+    // The message box that says why the lookup failed: its title and text.
+    const std::pair<std::string, std::string>* ErrorBox() const {
+        const auto& said = options->controls.messages;
+        EXPECT_LE(said.size(), 1U);
+        if (!said.empty()) {
+            EXPECT_EQ(said.back().first, brennix::kLookupFailedTitle);
+        }
+        return said.empty() ? nullptr : &said.back();
+    }
+    static bool Holds(const std::string& text, std::string_view part) {
+        return text.find(part) != std::string::npos;
     }
 
     FakeMonitor monitor;
-    std::unique_ptr<TFormOptions> options;
+    std::unique_ptr<OptionsWindow> options;
 };
 
 TEST_F(EchoLookup, AnswersShowTheirLeadingAddress) {
@@ -110,7 +134,7 @@ TEST_F(EchoLookup, AnswersShowTheirLeadingAddress) {
         EchoServer server(c.response);
         Open(server.Url());
         LookUp();
-        EXPECT_EQ(options->lblExtIP->text().toStdString(), c.shown) << c.what;
+        EXPECT_EQ(Field(), c.shown) << c.what;
         EXPECT_EQ(ErrorBox(), nullptr) << c.what;
         options.reset();
     }
@@ -123,7 +147,7 @@ TEST_F(EchoLookup, OnlyTheStartOfAnEndlessBodyIsRead) {
                        true);
     Open(endless.Url());
     LookUp(3000);
-    EXPECT_EQ(options->lblExtIP->text(), "198.51.100.4");
+    EXPECT_EQ(Field(), "198.51.100.4");
     EXPECT_EQ(ErrorBox(), nullptr);
 }
 
@@ -134,7 +158,7 @@ TEST_F(EchoLookup, RedirectionsAreFollowed) {
                      "\r\nContent-Length: 0\r\n\r\n");
     Open(moved.Url());
     LookUp();
-    EXPECT_EQ(options->lblExtIP->text(), "203.0.113.7");
+    EXPECT_EQ(Field(), "203.0.113.7");
     EXPECT_EQ(ErrorBox(), nullptr);
     options.reset();
 
@@ -142,18 +166,18 @@ TEST_F(EchoLookup, RedirectionsAreFollowed) {
     Open(loop.Url());
     LookUp();
     ASSERT_NE(ErrorBox(), nullptr);
-    EXPECT_EQ(ErrorBox()->text(), "The echo service sent the lookup on more than 5 times.");
+    EXPECT_EQ(ErrorBox()->second, "The echo service sent the lookup on more than 5 times.");
 }
 
 // An answer that holds no address says so and leaves the field as it was.
 TEST_F(EchoLookup, AnAnswerWithoutAnAddressIsSaid) {
     EchoServer server(Ok("<html><body>203.0.113.7</body></html>"));
     Open(server.Url());
-    options->lblExtIP->setText("192.0.2.1");
+    Field() = "192.0.2.1";
     LookUp();
     ASSERT_NE(ErrorBox(), nullptr);
-    EXPECT_EQ(ErrorBox()->text(), "The echo service's answer holds no address.");
-    EXPECT_EQ(options->lblExtIP->text(), "192.0.2.1");
+    EXPECT_EQ(ErrorBox()->second, "The echo service's answer holds no address.");
+    EXPECT_EQ(Field(), "192.0.2.1");
 }
 
 // A service that stalls after the address: the address that came is shown; one that stalls
@@ -170,12 +194,12 @@ TEST_F(EchoLookup, WhatCameBeforeAStallCounts) {
     for (const auto& c : cases) {
         EchoServer stalling(c.sent, true);
         Open(stalling.Url());
-        options->lblExtIP->setText("192.0.2.1");
+        Field() = "192.0.2.1";
         LookUp(brennix::kEchoTimeoutMs + 2000);
-        EXPECT_EQ(options->lblExtIP->text(), c.shown);
+        EXPECT_EQ(Field(), c.shown);
         ASSERT_EQ(ErrorBox() != nullptr, c.said);
         if (c.said) {
-            EXPECT_TRUE(ErrorBox()->text().contains("5 seconds"));
+            EXPECT_TRUE(Holds(ErrorBox()->second, "5 seconds"));
         }
         options.reset();
     }
@@ -189,25 +213,24 @@ TEST_F(EchoLookup, FailuresShowTheErrorAndKeepTheField) {
     closed.close();
     for (const QByteArray& url : {notFound.Url(), refused}) {
         Open(url);
-        options->lblExtIP->setText("192.0.2.1");
+        Field() = "192.0.2.1";
         LookUp();
         ASSERT_NE(ErrorBox(), nullptr) << url.toStdString();
-        EXPECT_FALSE(ErrorBox()->text().isEmpty());
-        EXPECT_EQ(options->lblExtIP->text(), "192.0.2.1");
+        EXPECT_FALSE(ErrorBox()->second.empty());
+        EXPECT_EQ(Field(), "192.0.2.1");
         options.reset();
     }
 }
 
 // The error text holds what the server sent (the reason phrase of its status line): it is
-// shown as it is, never read as markup.
-TEST_F(EchoLookup, TheErrorIsShownAsPlainText) {
+// said as it is; the Qt window's tests show that its box takes it as plain text.
+TEST_F(EchoLookup, TheErrorHoldsWhatTheServerSent) {
     const QByteArray markup = "<b>x</b><img src=\"http://127.0.0.1:9/\">";
     EchoServer server("HTTP/1.1 404 " + markup + "\r\nContent-Length: 0\r\n\r\n");
     Open(server.Url());
     LookUp();
     ASSERT_NE(ErrorBox(), nullptr);
-    EXPECT_TRUE(ErrorBox()->text().contains(markup)) << ErrorBox()->text().toStdString();
-    EXPECT_EQ(ErrorBox()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(Holds(ErrorBox()->second, markup.toStdString())) << ErrorBox()->second;
 }
 
 // A server that sends far more than the answer needs, while the program is busy elsewhere:
@@ -243,12 +266,12 @@ TEST_F(EchoLookup, NoMoreThanTheAnswerIsTakenInWhileTheProgramIsBusy) {
         ::close(peer);
     });
     Open("http://127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)) + "/");
-    QTest::mouseClick(options->Button9, Qt::LeftButton);
+    EXPECT_TRUE(options->presenter.ButtonClicked("Button9"));
     // Busy: no event is handled for a second.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::int64_t takenWhileBusy = sent;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return options->Button9->isEnabled(); }, 5000));
-    EXPECT_EQ(options->lblExtIP->text(), "198.51.100.4");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Button9().enabled; }, 5000));
+    EXPECT_EQ(Field(), "198.51.100.4");
     sender.join();
     ::close(listener);
     // What the kernel's socket buffers hold comes on top of what the program reads.
@@ -327,12 +350,11 @@ TEST_F(EchoLookup, AHeaderFloodEndsWithItsConnection) {
         SCOPED_TRACE(oneLine ? "one endless line" : "endless lines");
         HeaderFlood flood(oneLine);
         Open(flood.Url());
-        options->lblExtIP->setText("192.0.2.1");
+        Field() = "192.0.2.1";
         LookUp(brennix::kEchoTimeoutMs + 2000);
         ASSERT_NE(ErrorBox(), nullptr);
-        EXPECT_TRUE(ErrorBox()->text().contains("KB of headers"))
-            << ErrorBox()->text().toStdString();
-        EXPECT_EQ(options->lblExtIP->text(), "192.0.2.1");
+        EXPECT_TRUE(Holds(ErrorBox()->second, "KB of headers")) << ErrorBox()->second;
+        EXPECT_EQ(Field(), "192.0.2.1");
         EXPECT_TRUE(QTest::qWaitFor([&flood] { return flood.HungUp(); }, 2000))
             << "still sending after " << flood.Sent() << " bytes";
         options.reset();
@@ -345,17 +367,16 @@ TEST_F(EchoLookup, AServerThatNeverAnswersTimesOutWhileTheProgramRuns) {
     const int ticks = LookUp(8000);
     EXPECT_GE(ticks, 30) << "the program kept running during the wait";
     ASSERT_NE(ErrorBox(), nullptr);
-    EXPECT_TRUE(ErrorBox()->text().contains("5 seconds")) << ErrorBox()->text().toStdString();
-    EXPECT_EQ(options->lblExtIP->text(), "---");
+    EXPECT_TRUE(Holds(ErrorBox()->second, "5 seconds")) << ErrorBox()->second;
+    EXPECT_EQ(Field(), "---");
 }
 
 TEST_F(EchoLookup, TheHintNamesTheService) {
     Open("http://echo.example.net:8080/");
-    EXPECT_EQ(options->Button9->toolTip(),
-              "try to get external IP-address from \"echo.example.net\"");
+    EXPECT_EQ(Button9().hint, "try to get external IP-address from \"echo.example.net\"");
     options.reset();
     Open("");
-    EXPECT_EQ(options->Button9->toolTip(), "try to get external IP-address from \"api.ipify.org\"");
+    EXPECT_EQ(Button9().hint, "try to get external IP-address from \"api.ipify.org\"");
 }
 
 } // namespace

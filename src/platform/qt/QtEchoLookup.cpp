@@ -1,8 +1,9 @@
-#include "options/qt/EchoLookup.h"
+#include "platform/qt/QtEchoLookup.h"
 
-#include "options/ExternalAddress.h"
+#include "platform/qt/QtText.h"
 
 #include <QSslSocket>
+#include <utility>
 
 namespace brennix {
 
@@ -22,14 +23,19 @@ TEchoLookup::~TEchoLookup() {
     }
 }
 
-void TEchoLookup::Start(const QUrl& url) {
+void TEchoLookup::Start(const std::string& url, std::function<void(const EchoAnswer&)> ended) {
     if (socket_) {
         return;
     }
     redirects_ = 0;
+    ended_ = std::move(ended);
     QString error;
-    if (!Connect(url, error)) {
-        emit Ended({}, false, error);
+    if (!Connect(QUrl(QText(url)), error)) {
+        EchoAnswer answer;
+        answer.error = error.toStdString();
+        if (auto said = std::exchange(ended_, nullptr)) {
+            said(answer);
+        }
         return;
     }
     timeout_.start();
@@ -145,8 +151,14 @@ void TEchoLookup::Finish(const QString& error) {
     if (said.isEmpty() && response_.state() == EchoResponse::State::Failed) {
         said = QString::fromStdString(response_.problem());
     }
-    const bool whole = response_.state() == EchoResponse::State::Done && response_.whole();
-    emit Ended(QByteArray::fromStdString(response_.body()), whole, said);
+    EchoAnswer answer;
+    answer.ok = said.isEmpty();
+    answer.body = response_.body();
+    answer.whole = response_.state() == EchoResponse::State::Done && response_.whole();
+    answer.error = said.toStdString();
+    if (auto ended = std::exchange(ended_, nullptr)) {
+        ended(answer);
+    }
 }
 
 } // namespace brennix

@@ -1,6 +1,6 @@
-#include "options/EchoResponse.h"
+#include "platform/EchoResponse.h"
 
-#include "options/ExternalAddress.h"
+#include "platform/EchoLookup.h"
 
 #include <algorithm>
 #include <cctype>

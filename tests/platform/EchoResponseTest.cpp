@@ -1,5 +1,5 @@
-#include "options/EchoResponse.h"
-#include "options/ExternalAddress.h"
+#include "platform/EchoResponse.h"
+#include "platform/EchoLookup.h"
 
 #include <gtest/gtest.h>
 
