@@ -149,6 +149,14 @@ void TWaylandMonitorWindow::ShowOnOutput() {
     if (!overlay_->Shown() || overlay_->SurfaceOutput() != output.id) {
         overlay_->Show(Placement(), output.id);
     }
+    if (output.scale != scale_ && monitor_ != nullptr && !monitor_->Display.IsNull()) {
+        DrawAtOutputScale(); // another output, another scale
+    }
+}
+
+void TWaylandMonitorWindow::DrawAtOutputScale() {
+    scale_ = std::max(SurfaceOutput().scale, 1);
+    monitor_->FormResize(bounds_.width * scale_, bounds_.height * scale_, scale_);
 }
 
 LayerPlacement TWaylandMonitorWindow::Placement() const {
@@ -174,6 +182,9 @@ void TWaylandMonitorWindow::Paint() {
     if (display.IsNull()) {
         return;
     }
+    // A buffer's size must be a multiple of its scale; a picture of another size is one being
+    // replaced.
+    const int scale = display.Width() % scale_ == 0 && display.Height() % scale_ == 0 ? scale_ : 1;
     const PixelRows picture{display.Bits(), display.Width(), display.Height(),
                             display.BytesPerLine() / 4};
     const LayerPlacement placement = Placement();
@@ -187,8 +198,10 @@ void TWaylandMonitorWindow::Paint() {
     PremultiplyPicture(picture, rule.keyed, rule.colorKey, rule.alpha, monitor_->BlinkInverted(),
                        pixels, picture.width);
     const bool drawnOnly = placement.input == InputArea::DrawnPixels;
-    overlay_->Present(drawnOnly ? UnkeyedRectangles(picture, rule.colorKey)
-                                : std::vector<ShapeRect>{});
+    overlay_->Present(drawnOnly
+                          ? LogicalRectangles(UnkeyedRectangles(picture, rule.colorKey), scale)
+                          : std::vector<ShapeRect>{},
+                      scale);
     if (firstFrame_) {
         auto handler = std::move(firstFrame_);
         firstFrame_ = nullptr;
@@ -204,12 +217,14 @@ void TWaylandMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
                          monitor_->Display.IsNull();
     bounds_ = wanted;
     ChooseOutput(false);
+    const int scaleBefore = scale_;
     ShowOnOutput();
-    overlay_->Place(Placement(), !resized);
-    if (resized) {
+    const bool rescaled = scale_ != scaleBefore; // drawn anew already
+    overlay_->Place(Placement(), !resized && !rescaled);
+    if (resized && !rescaled) {
         // The surface's size is the picture's: the monitor draws anew at this size and the
         // new picture carries the new size to the compositor.
-        monitor_->FormResize(bounds_.width, bounds_.height, 1.0);
+        DrawAtOutputScale();
     }
 }
 
@@ -360,6 +375,13 @@ ScreenSize TWaylandMonitorWindow::PrimarySize() const {
     return {monitors.front().width, monitors.front().height};
 }
 
+ScreenSize TWaylandMonitorWindow::PrimaryPixelSize() const {
+    const ScreenSize size = PrimarySize();
+    const auto outputs = overlay_->Outputs();
+    const int scale = outputs.empty() ? 1 : outputs.front().scale;
+    return {size.width * scale, size.height * scale};
+}
+
 std::vector<MonitorArea> TWaylandMonitorWindow::Monitors() const {
     std::vector<MonitorArea> areas;
     for (const OutputArea& output : overlay_->Outputs()) {
@@ -384,7 +406,7 @@ void TWaylandMonitorWindow::OverlayConfigured(int width, int height) {
         // The compositor decided another size: the monitor draws at that size.
         bounds_.width = width;
         bounds_.height = height;
-        monitor_->FormResize(width, height, 1.0);
+        DrawAtOutputScale();
     }
     Paint();
 }
@@ -484,6 +506,9 @@ void TWaylandMonitorWindow::OutputsChanged(std::uint32_t id, std::optional<Monit
             PlaceOnOutput(style_, bounds_, *before, overlay_->OnDemandFocusOffered());
         bounds_ = BoundsInLayout(placement, SurfaceOutput().area);
         overlay_->Place(Placement(), true);
+        if (SurfaceOutput().scale != scale_) {
+            DrawAtOutputScale();
+        }
         return;
     }
     // Another output came or went, or the first was told: the surface stays where it is.

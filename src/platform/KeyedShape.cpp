@@ -63,4 +63,20 @@ std::vector<ShapeRect> UnkeyedRectangles(const PixelRows& picture, std::uint32_t
     return rects;
 }
 
+std::vector<ShapeRect> LogicalRectangles(const std::vector<ShapeRect>& pixels, int scale) {
+    if (scale <= 1) {
+        return pixels;
+    }
+    std::vector<ShapeRect> logical;
+    logical.reserve(pixels.size());
+    for (const ShapeRect& r : pixels) {
+        const int left = r.x / scale;
+        const int top = r.y / scale;
+        const int right = (r.x + r.width + scale - 1) / scale;
+        const int bottom = (r.y + r.height + scale - 1) / scale;
+        logical.push_back({left, top, right - left, bottom - top});
+    }
+    return logical;
+}
+
 } // namespace brennix

@@ -45,6 +45,7 @@ struct TWaylandOverlay::Output {
     std::optional<ScreenSize> logicalSize;
     std::optional<std::pair<int, int>> logicalPlace;
     std::optional<MonitorArea> area; // as last made known
+    int knownScale = 1;              // as last made known
     MonitorArea Area() const {
         const ScreenSize size =
             logicalSize ? *logicalSize : LogicalSizeOfMode(mode, transform, scale);
@@ -459,11 +460,12 @@ void TWaylandOverlay::OutputDone(Output& output) {
         return; // nothing told yet
     }
     const MonitorArea now = output.Area();
-    if (output.area == now) {
+    if (output.area == now && output.knownScale == output.scale) {
         return;
     }
     const std::optional<MonitorArea> before = output.area;
     output.area = now;
+    output.knownScale = output.scale;
     if (events_ != nullptr) {
         events_->OutputsChanged(before ? output.id : 0, before);
     }
@@ -498,7 +500,7 @@ std::vector<OutputArea> TWaylandOverlay::Outputs() const {
     std::vector<OutputArea> areas;
     for (const auto& output : outputs_) {
         if (output->area) {
-            areas.push_back({output->id, *output->area});
+            areas.push_back({output->id, *output->area, output->knownScale});
         }
     }
     return areas;
@@ -532,6 +534,7 @@ void TWaylandOverlay::Show(const LayerPlacement& placement, std::uint32_t output
     configured_ = false;
     sentPlacement_.reset();
     sentInput_.reset();
+    sentScale_ = 1;
     ApplyPlacement();
     ApplyInput({});
     wl_surface_commit(surface_);
@@ -621,7 +624,7 @@ std::uint32_t* TWaylandOverlay::BeginPicture(int width, int height) {
     return buffer != nullptr ? buffer->pixels : nullptr;
 }
 
-void TWaylandOverlay::Present(const std::vector<ShapeRect>& drawn) {
+void TWaylandOverlay::Present(const std::vector<ShapeRect>& drawn, int scale) {
     auto* buffer = static_cast<TShmBuffers::Buffer*>(pending_);
     pending_ = nullptr;
     if (buffer == nullptr || surface_ == nullptr) {
@@ -629,6 +632,11 @@ void TWaylandOverlay::Present(const std::vector<ShapeRect>& drawn) {
     }
     ApplyPlacement();
     ApplyInput(drawn);
+    scale = std::max(scale, 1);
+    if (scale != sentScale_) {
+        wl_surface_set_buffer_scale(surface_, scale);
+        sentScale_ = scale;
+    }
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     wl_surface_damage_buffer(surface_, 0, 0, buffer->width, buffer->height);
     wl_surface_commit(surface_);

@@ -56,16 +56,19 @@ public:
     // A key pressed (repeats included, `repeat` set) or released: its keysym, and the
     // modifiers held as brennix::KeyModifier bits.
     virtual void Key(std::uint32_t keysym, bool pressed, unsigned modifiers) = 0;
-    // An output came, went, or changed its place or size in the desktop's layout; `id` and
-    // `before` name the one that changed (0 and nothing for one that came or went).
+    // An output came, went, or changed its place, size or scale; `id` and `before` (its
+    // area before) name the one that changed (0 and nothing for one that came or went).
     virtual void OutputsChanged(std::uint32_t id, std::optional<MonitorArea> before) = 0;
 };
 
-// One output of the compositor: its id (the compositor's name for the global) and its place
-// and size in the desktop's layout, in logical pixels.
+// One output of the compositor: its id (the compositor's name for the global), its place
+// and size in the desktop's layout, in logical pixels, and the device pixels to a logical one
+// it wants pictures drawn at (the whole number above a fractional scale: the compositor
+// scales such a picture down).
 struct OutputArea {
     std::uint32_t id = 0;
     MonitorArea area;
+    int scale = 1;
     bool operator==(const OutputArea&) const = default;
 };
 
@@ -112,9 +115,10 @@ public:
     // Pixels to draw the next picture into (premultiplied ARGB, `width` pixels a row), or
     // null when no buffer is free or the surface is not configured yet.
     std::uint32_t* BeginPicture(int width, int height);
-    // Shows the picture drawn since BeginPicture; `drawn` is the input area for
+    // Shows the picture drawn since BeginPicture, at `scale` of its pixels to a logical one
+    // (its size a multiple of that); `drawn`, in logical pixels, is the input area for
     // InputArea::DrawnPixels.
-    void Present(const std::vector<ShapeRect>& drawn);
+    void Present(const std::vector<ShapeRect>& drawn, int scale);
 
     struct Output;
 
@@ -154,6 +158,7 @@ private:
     std::optional<LayerPlacement> sentPlacement_;
     std::optional<InputArea> sentInput_;
     std::vector<ShapeRect> sentDrawn_;
+    int sentScale_ = 1;       // a new surface's buffer scale
     void* pending_ = nullptr; // the buffer of the picture being drawn
 
     // Pointer state: the position on the surface and whether it is over it.
