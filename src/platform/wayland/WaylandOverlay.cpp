@@ -564,6 +564,15 @@ void TWaylandOverlay::Hide() {
 }
 
 void TWaylandOverlay::Place(const LayerPlacement& placement, bool commit) {
+    if (layerSurface_ != nullptr && sentPlacement_ && sentPlacement_->layer != placement.layer) {
+        // KWin keeps a mapped surface in the layer it was mapped in, whatever set_layer says:
+        // a surface made anew in the new layer, on the same output, takes it everywhere. The
+        // picture follows its configure.
+        const std::uint32_t output = surfaceOutput_;
+        DestroySurface();
+        Show(placement, output);
+        return;
+    }
     placement_ = placement;
     if (layerSurface_ == nullptr) {
         return;
@@ -580,9 +589,6 @@ void TWaylandOverlay::ApplyPlacement() {
     const LayerPlacement& p = placement_;
     if (sentPlacement_ == p) {
         return;
-    }
-    if (sentPlacement_ && sentPlacement_->layer != p.layer) {
-        zwlr_layer_surface_v1_set_layer(layerSurface_, static_cast<std::uint32_t>(p.layer));
     }
     zwlr_layer_surface_v1_set_size(layerSurface_, static_cast<std::uint32_t>(p.width),
                                    static_cast<std::uint32_t>(p.height));

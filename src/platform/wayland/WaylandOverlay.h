@@ -109,8 +109,9 @@ public:
     void Hide();
     bool Shown() const { return layerSurface_ != nullptr; }
     bool Configured() const { return configured_; }
-    // Moves, resizes, restacks the shown surface; takes effect with the next Present (or at
-    // once with `commit`).
+    // Moves, resizes the shown surface; takes effect with the next Present (or at once with
+    // `commit`). Another layer makes the surface anew in that layer, drawn again once
+    // OverlayConfigured comes.
     void Place(const LayerPlacement& placement, bool commit);
     // Pixels to draw the next picture into (premultiplied ARGB, `width` pixels a row), or
     // null when no buffer is free or the surface is not configured yet.
