@@ -5,6 +5,7 @@
 # at once on the output that remains, at the stored place brought onto it by the placement
 # rule, the program runs on, and an output added later moves nothing.
 source "$(dirname "$0")/wayland_lib.sh"
+e2e_need jq
 # The inner sway's outputs float at a fixed size: closing one leaves the other as it is.
 WL_SWAY_CONF='for_window [app_id="wlroots"] floating enable, resize set 640 480'
 wl_setup sway 1600x900
@@ -53,10 +54,7 @@ done
 # "NAME X Y WIDTH HEIGHT" of each output of the nested sway.
 outputs() {
     wl_as_user swaymsg -t get_outputs -r |
-        python3 -c 'import json, sys
-for o in json.load(sys.stdin):
-    r = o["rect"]
-    print(o["name"], r["x"], r["y"], r["width"], r["height"])'
+        jq -r '.[] | "\(.name) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"'
 }
 # The rule sizes the first window; the second is sized once more when it has mapped.
 wl_as_user swaymsg -s "$OUTER_SOCK" '[app_id="wlroots"] resize set 640 480' >/dev/null
