@@ -16,6 +16,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -149,14 +150,28 @@ void TWaylandMonitorWindow::ShowOnOutput() {
     if (!overlay_->Shown() || overlay_->SurfaceOutput() != output.id) {
         overlay_->Show(Placement(), output.id);
     }
-    if (output.scale != scale_ && monitor_ != nullptr && !monitor_->Display.IsNull()) {
+    if (DrawScale() != scale_ && monitor_ != nullptr && !monitor_->Display.IsNull()) {
         DrawAtOutputScale(); // another output, another scale
     }
 }
 
+double TWaylandMonitorWindow::DrawScale() const {
+    if (const auto preferred = overlay_->FractionalScale()) {
+        return *preferred;
+    }
+    return std::max(SurfaceOutput().scale, 1);
+}
+
 void TWaylandMonitorWindow::DrawAtOutputScale() {
-    scale_ = std::max(SurfaceOutput().scale, 1);
-    monitor_->FormResize(bounds_.width * scale_, bounds_.height * scale_, scale_);
+    scale_ = DrawScale();
+    monitor_->FormResize(static_cast<int>(std::lround(bounds_.width * scale_)),
+                         static_cast<int>(std::lround(bounds_.height * scale_)), scale_);
+}
+
+void TWaylandMonitorWindow::PreferredScaleChanged() {
+    if (monitor_ != nullptr && visible_ && DrawScale() != scale_) {
+        DrawAtOutputScale();
+    }
 }
 
 LayerPlacement TWaylandMonitorWindow::Placement() const {
@@ -182,9 +197,14 @@ void TWaylandMonitorWindow::Paint() {
     if (display.IsNull()) {
         return;
     }
-    // A buffer's size must be a multiple of its scale; a picture of another size is one being
-    // replaced.
-    const int scale = display.Width() % scale_ == 0 && display.Height() % scale_ == 0 ? scale_ : 1;
+    // A buffer's size must be a multiple of a whole buffer scale; a picture of another size is
+    // one being replaced. A fractional scale goes through the viewport, which takes any size.
+    const int whole = static_cast<int>(scale_);
+    const bool fractional = overlay_->FractionalScale().has_value();
+    const double scale = fractional || (whole == scale_ && display.Width() % whole == 0 &&
+                                        display.Height() % whole == 0)
+                             ? scale_
+                             : 1.0;
     const PixelRows picture{display.Bits(), display.Width(), display.Height(),
                             display.BytesPerLine() / 4};
     const LayerPlacement placement = Placement();
@@ -217,7 +237,7 @@ void TWaylandMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
                          monitor_->Display.IsNull();
     bounds_ = wanted;
     ChooseOutput(false);
-    const int scaleBefore = scale_;
+    const double scaleBefore = scale_;
     ShowOnOutput();
     const bool rescaled = scale_ != scaleBefore; // drawn anew already
     overlay_->Place(Placement(), !resized && !rescaled);
@@ -506,7 +526,7 @@ void TWaylandMonitorWindow::OutputsChanged(std::uint32_t id, std::optional<Monit
             PlaceOnOutput(style_, bounds_, *before, overlay_->OnDemandFocusOffered());
         bounds_ = BoundsInLayout(placement, SurfaceOutput().area);
         overlay_->Place(Placement(), true);
-        if (SurfaceOutput().scale != scale_) {
+        if (DrawScale() != scale_) {
             DrawAtOutputScale();
         }
         return;

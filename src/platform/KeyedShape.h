@@ -22,6 +22,6 @@ std::vector<ShapeRect> UnkeyedRectangles(const PixelRows& picture, std::uint32_t
 
 // Rectangles of a picture drawn at `scale` device pixels to a logical one, in logical pixels:
 // each grown to the logical pixels it touches, so no drawn pixel falls outside.
-std::vector<ShapeRect> LogicalRectangles(const std::vector<ShapeRect>& pixels, int scale);
+std::vector<ShapeRect> LogicalRectangles(const std::vector<ShapeRect>& pixels, double scale);
 
 } // namespace brennix

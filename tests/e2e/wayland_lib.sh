@@ -20,7 +20,7 @@ wl_as_user() { "${WL_AS[@]}" "$@"; }
 # wl_setup sway|weston [WIDTHxHEIGHT]: the compositor with one output of that size, its
 # XWayland, the program copy owned by the user. Sets WAYLAND_DISPLAY, DISPLAY,
 # XDG_RUNTIME_DIR and (sway) SWAYSOCK. WL_SWAY_CONF: more lines of sway's configuration
-# (rules sway takes from its file only).
+# (rules sway takes from its file only). WL_KWIN_SCALE: the scale of KWin's output.
 wl_setup() {
     local compositor="$1" geometry="${2:-1280x720}"
     case "$compositor" in
@@ -74,8 +74,17 @@ CONF
         # name KWin's own Qt platform insists on.
         mkdir -m 755 "$E2E_DIR/kwin"
         cp /usr/bin/kwin_wayland "$E2E_DIR/kwin/kwin_wayland"
-        "${WL_AS[@]}" "$E2E_DIR/kwin/kwin_wayland" --virtual --xwayland --socket=wayland-brennix \
-            --width="$width" --height="$height" >"$E2E_DIR/compositor.log" 2>&1 &
+        # KWin gives screenshots to the programs whose desktop entry asks for them: the
+        # screenshot tool's (wl_kwin_screenshot).
+        if [ -x "${BRENNIX_KWIN_SCREENSHOT:-}" ]; then
+            mkdir -p "$HOME/.local/share/applications"
+            printf '[Desktop Entry]\nType=Application\nName=kwin-screenshot\nExec=%s\nNoDisplay=true\nX-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n' \
+                "$(readlink -f "$BRENNIX_KWIN_SCREENSHOT")" >"$HOME/.local/share/applications/kwin-screenshot.desktop"
+            [ "$(id -u)" != 0 ] || chown -R "$WL_USER:" "$HOME/.local"
+        fi
+        "${WL_AS[@]}" "$E2E_DIR/kwin/kwin_wayland" --virtual \
+            --xwayland --socket=wayland-brennix --width="$width" --height="$height" \
+            ${WL_KWIN_SCALE:+--scale "$WL_KWIN_SCALE"} >"$E2E_DIR/compositor.log" 2>&1 &
         ;;
     esac
     E2E_PIDS+=($!)
@@ -276,4 +285,13 @@ wl_shown_at() {
         sleep 0.3
     done
     echo "no (background at: ${box:-nowhere})"
+}
+
+# wl_kwin_screenshot NAME: KWin's whole workspace in device pixels; prints the file's path.
+wl_kwin_screenshot() {
+    [ -x "${BRENNIX_KWIN_SCREENSHOT:-}" ] || skip_test "BRENNIX_KWIN_SCREENSHOT is not set"
+    mkdir -p "$E2E_ARTIFACTS"
+    wl_as_user "$BRENNIX_KWIN_SCREENSHOT" "$E2E_DIR/$1.png"
+    cp "$E2E_DIR/$1.png" "$E2E_ARTIFACTS/$1.png"
+    echo "$E2E_ARTIFACTS/$1.png"
 }

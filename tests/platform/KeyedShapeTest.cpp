@@ -61,7 +61,7 @@ TEST(UnkeyedRectangles, TheKeyIsReadAsBlueGreenRed) {
 TEST(LogicalRectangles, GrowToTheLogicalPixelsTheyTouch) {
     struct Case {
         const char* name;
-        int scale;
+        double scale;
         std::vector<ShapeRect> pixels;
         std::vector<ShapeRect> expected;
     };
@@ -71,6 +71,11 @@ TEST(LogicalRectangles, GrowToTheLogicalPixelsTheyTouch) {
         {"odd edges grow outwards", 2, {{3, 1, 2, 2}}, {{1, 0, 2, 2}}},
         {"one device pixel is one logical pixel", 3, {{7, 8, 1, 1}}, {{2, 2, 1, 1}}},
         {"each rectangle alone", 2, {{0, 0, 1, 1}, {5, 0, 1, 1}}, {{0, 0, 1, 1}, {2, 0, 1, 1}}},
+        {"a fractional scale: 3 device pixels are 2 logical ones",
+         1.5,
+         {{3, 3, 3, 6}},
+         {{2, 2, 2, 4}}},
+        {"a fractional scale grows outwards", 1.5, {{1, 0, 1, 1}}, {{0, 0, 2, 1}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LogicalRectangles(c.pixels, c.scale), c.expected) << c.name;

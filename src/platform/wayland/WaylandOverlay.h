@@ -25,6 +25,10 @@ struct zwp_relative_pointer_v1;
 struct zwlr_layer_surface_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewporter;
+struct wp_viewport;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -45,6 +49,8 @@ public:
     virtual void OverlayConfigured(int width, int height) = 0;
     // The compositor took the surface away (its output went).
     virtual void OverlayClosed() = 0;
+    // The compositor told the scale it prefers the shown surface drawn at (FractionalScale).
+    virtual void PreferredScaleChanged() = 0;
     virtual void PointerMoved(double x, double y) = 0;
     // How far the pointer moved, whatever surface the compositor counts it against; only
     // where the compositor offers relative pointer motion.
@@ -98,6 +104,10 @@ public:
     std::uint32_t LayerShellVersion() const { return layerShellVersion_; }
     // PointerDelta comes with every motion.
     bool RelativeMotionOffered() const { return relativeManager_ != nullptr; }
+    // The scale the compositor prefers the shown surface drawn at, where it tells one
+    // (wp_fractional_scale_v1, with wp_viewporter to show a picture of any size): Present
+    // then takes pictures at that scale. Nothing where it tells none yet or cannot.
+    std::optional<double> FractionalScale() const;
 
     // Maps the surface with this placement on the output `output` (an id of Outputs(); the
     // compositor's choice for one it does not know), made anew after Hide or on another
@@ -116,10 +126,10 @@ public:
     // Pixels to draw the next picture into (premultiplied ARGB, `width` pixels a row), or
     // null when no buffer is free or the surface is not configured yet.
     std::uint32_t* BeginPicture(int width, int height);
-    // Shows the picture drawn since BeginPicture, at `scale` of its pixels to a logical one
-    // (its size a multiple of that); `drawn`, in logical pixels, is the input area for
-    // InputArea::DrawnPixels.
-    void Present(const std::vector<ShapeRect>& drawn, int scale);
+    // Shows the picture drawn since BeginPicture, at `scale` of its pixels to a logical one:
+    // FractionalScale() where there is one, else a whole number of which the picture's size
+    // is a multiple; `drawn`, in logical pixels, is the input area for InputArea::DrawnPixels.
+    void Present(const std::vector<ShapeRect>& drawn, double scale);
 
     struct Output;
 
@@ -147,6 +157,8 @@ private:
     zwp_relative_pointer_v1* relativePointer_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
     std::uint32_t surfaceOutput_ = 0;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     std::uint32_t layerShellVersion_ = 0;
@@ -154,6 +166,9 @@ private:
 
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layerSurface_ = nullptr;
+    wp_fractional_scale_v1* fractionalScale_ = nullptr;
+    wp_viewport* viewport_ = nullptr;
+    std::uint32_t preferredScale120_ = 0; // 120ths; 0 while the compositor told none
     bool configured_ = false;
     LayerPlacement placement_;
     std::optional<LayerPlacement> sentPlacement_;
