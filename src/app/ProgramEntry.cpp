@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
@@ -48,6 +49,12 @@ IMonitorWindow& TProgram::MonitorWindow() const {
 
 namespace {
 
+// The whole desktop of the toolkit's window system, which its windows are placed on.
+brennix::MonitorArea Desktop() {
+    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
+    return {all.x(), all.y(), all.width(), all.height()};
+}
+
 TFormOptions* MakeOptions(TProgram& program) {
     TForm1& form1 = *program.Form1;
     program.FormOptions = std::make_unique<TFormOptions>(form1);
@@ -62,14 +69,25 @@ TFormOptions* MakeOptions(TProgram& program) {
             options->SetHistoryAction([window, options] { window->ShowHistoryAbove(options); });
         }
     }
-    if (form1.showoptions) {
-        const auto screen = form1.Screen().PrimarySize();
-        options->SetFirstPlacement([&form1, screen](QSize size) {
-            const brennix::WindowBounds place = brennix::OptionsPlaceOnFirstRun(
-                size.width(), size.height(), form1.OuterBounds(), screen);
-            return QPoint(place.left, place.top);
-        });
-    }
+    // Where the monitor, always on top on Wayland, would cover it, the window opens beside it.
+    options->SetFirstPlacement([&form1, known = QSize()](QSize size) mutable {
+        // XWayland under KWin may tell a frame of 1 x 1 for a moment: the size known before.
+        if (size.width() > 1 && size.height() > 1) {
+            known = size;
+        } else if (known.isValid()) {
+            size = known;
+        }
+        const brennix::WindowBounds monitor = form1.OuterBounds();
+        const auto monitors = form1.Screen().Monitors();
+        const brennix::MonitorArea screen = brennix::MonitorHolding(monitor, monitors);
+        const brennix::WindowBounds wanted =
+            form1.showoptions
+                ? brennix::OptionsPlaceOnFirstRun(size.width(), size.height(), monitor,
+                                                  form1.Screen().PrimarySize())
+                : brennix::CentredOn({0, 0, size.width(), size.height()}, Desktop());
+        const brennix::WindowBounds place = brennix::PlaceClearOf(wanted, monitor, screen);
+        return QPoint(place.left, place.top);
+    });
     return options;
 }
 

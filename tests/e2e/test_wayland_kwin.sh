@@ -64,16 +64,17 @@ menu_path=$(bus --dest="${item%%/*}" "/${item#*/}" org.freedesktop.DBus.Properti
 [ "$item" = "${item#*/}" ] && menu_path=$(bus --dest="$item" /StatusNotifierItem \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:Menu |
     awk '/object path/ {gsub(/"/, "", $NF); print $NF}')
-# toggle_on_top: clicks the menu's "_Always on Top".
-toggle_on_top() {
+# menu_click LABEL: clicks the exported menu's item of that label.
+menu_click() {
     local dest="${item%%/*}" id
     id=$(bus --dest="$dest" "$menu_path" com.canonical.dbusmenu.GetLayout int32:0 int32:-1 \
-        array:string:label | awk '/struct \{/ {want = 1; next}
+        array:string:label | awk -v label="string \"$1\"" '/struct \{/ {want = 1; next}
             want && /^ *int32 / {want = 0; id = $2; next}
-            /string "_Always on Top"/ {print id; exit}')
+            index($0, label) {print id; exit}')
     bus --dest="$dest" "$menu_path" com.canonical.dbusmenu.Event int32:"$id" string:clicked \
         variant:int32:0 uint32:0 >/dev/null
 }
+toggle_on_top() { menu_click "_Always on Top"; }
 toggle_on_top
 e2e_check "live: switched on, above everything" "brennix 10 100,60,160,67 false" \
     "$(e2e_eventually 10 "brennix 10 100,60,160,67 false" monitor)"
@@ -82,5 +83,32 @@ e2e_check "live: switched off, back above ordinary windows" "brennix 4 100,60,16
     "$(e2e_eventually 10 "brennix 4 100,60,160,67 false" monitor)"
 wl_stop "live"
 e2e_check "live: the setting is stored" FALSE "$(wl_setting AlwaysOnTop)"
+
+# The options window opens where the monitor, on top near the middle of the output, does not
+# cover it (centred, it would lie under the monitor, right of the middle).
+wl_settings "${COMMON[@]}" ScreenX=800 ScreenY=326 AlwaysOnTop=TRUE ClickThrough=FALSE
+wl_start
+e2e_check "options: the monitor near the middle" "brennix 10 800,326,160,67 false" \
+    "$(e2e_eventually 15 "brennix 10 800,326,160,67 false" monitor)"
+for i in $(seq 1 50); do
+    item=$(item_service)
+    [ -n "$item" ] && break
+    sleep 0.2
+done
+menu_click "_Options (O / DoubleClick)"
+options_window() { kwin_windows | awk '$1 == "brennix" && $3 != "800,326,160,67" {print $3; exit}'; }
+for i in $(seq 1 50); do
+    [ -n "$(options_window)" ] && break
+    sleep 0.2
+done
+sleep 1 # the window's first place is worked out once more when its frame is known
+options=$(options_window)
+e2e_log "options window at $options"
+e2e_check "options: opened, clear of the monitor" yes "$(awk -v o="$options" 'BEGIN {
+    n = split(o, v, ","); if (n != 4) {print "no (not seen)"; exit}
+    clear = v[1] + v[3] <= 800 || v[1] >= 960 || v[2] + v[4] <= 326 || v[2] >= 393
+    inside = v[1] >= 0 && v[2] >= 0 && v[1] + v[3] <= 1280 && v[2] + v[4] <= 720
+    print (clear && inside) ? "yes" : "no (at " o ")"}')"
+wl_stop "options"
 
 e2e_finish
