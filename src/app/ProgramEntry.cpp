@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
@@ -54,6 +55,12 @@ IMonitorWindow& TProgram::MonitorWindow() const {
 
 namespace {
 
+// The whole desktop of the toolkit's window system, which its windows are placed on.
+brennix::MonitorArea Desktop() {
+    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
+    return {all.x(), all.y(), all.width(), all.height()};
+}
+
 TFormOptions* MakeOptions(TProgram& program) {
     TForm1& form1 = *program.Form1;
     program.FormOptions = std::make_unique<TFormOptions>(form1);
@@ -71,12 +78,26 @@ TFormOptions* MakeOptions(TProgram& program) {
             options->SetHistoryAction([window, options] { window->ShowHistoryAbove(options); });
         }
     }
-    if (form1.showoptions) {
-        const auto screen = form1.Screen().PrimarySize();
-        options->SetFirstPlacement([&form1, screen](int width, int height) {
-            return brennix::OptionsPlaceOnFirstRun(width, height, form1.OuterBounds(), screen);
+    // Where the monitor, always on top on Wayland, would cover it, the window opens beside it.
+    options->SetFirstPlacement(
+        [&form1, knownWidth = 0, knownHeight = 0](int width, int height) mutable {
+            // XWayland under KWin may tell a frame of 1 x 1 for a moment: the size known before.
+            if (width > 1 && height > 1) {
+                knownWidth = width;
+                knownHeight = height;
+            } else if (knownWidth > 0) {
+                width = knownWidth;
+                height = knownHeight;
+            }
+            const brennix::WindowBounds monitor = form1.OuterBounds();
+            const auto monitors = form1.Screen().Monitors();
+            const brennix::MonitorArea screen = brennix::MonitorHolding(monitor, monitors);
+            const brennix::WindowBounds wanted =
+                form1.showoptions ? brennix::OptionsPlaceOnFirstRun(width, height, monitor,
+                                                                    form1.Screen().PrimarySize())
+                                  : brennix::CentredOn({0, 0, width, height}, Desktop());
+            return brennix::PlaceClearOf(wanted, monitor, screen);
         });
-    }
     return options;
 }
 

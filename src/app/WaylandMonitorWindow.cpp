@@ -16,6 +16,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -149,6 +150,28 @@ void TWaylandMonitorWindow::ShowOnOutput() {
     if (!overlay_->Shown() || overlay_->SurfaceOutput() != output.id) {
         overlay_->Show(Placement(), output.id);
     }
+    if (DrawScale() != scale_ && monitor_ != nullptr && !monitor_->Display.IsNull()) {
+        DrawAtOutputScale(); // another output, another scale
+    }
+}
+
+double TWaylandMonitorWindow::DrawScale() const {
+    if (const auto preferred = overlay_->FractionalScale()) {
+        return *preferred;
+    }
+    return std::max(SurfaceOutput().scale, 1);
+}
+
+void TWaylandMonitorWindow::DrawAtOutputScale() {
+    scale_ = DrawScale();
+    monitor_->FormResize(static_cast<int>(std::lround(bounds_.width * scale_)),
+                         static_cast<int>(std::lround(bounds_.height * scale_)), scale_);
+}
+
+void TWaylandMonitorWindow::PreferredScaleChanged() {
+    if (monitor_ != nullptr && visible_ && DrawScale() != scale_) {
+        DrawAtOutputScale();
+    }
 }
 
 LayerPlacement TWaylandMonitorWindow::Placement() const {
@@ -174,6 +197,14 @@ void TWaylandMonitorWindow::Paint() {
     if (display.IsNull()) {
         return;
     }
+    // A buffer's size must be a multiple of a whole buffer scale; a picture of another size is
+    // one being replaced. A fractional scale goes through the viewport, which takes any size.
+    const int whole = static_cast<int>(scale_);
+    const bool fractional = overlay_->FractionalScale().has_value();
+    const double scale = fractional || (whole == scale_ && display.Width() % whole == 0 &&
+                                        display.Height() % whole == 0)
+                             ? scale_
+                             : 1.0;
     const PixelRows picture{display.Bits(), display.Width(), display.Height(),
                             display.BytesPerLine() / 4};
     const LayerPlacement placement = Placement();
@@ -187,8 +218,10 @@ void TWaylandMonitorWindow::Paint() {
     PremultiplyPicture(picture, rule.keyed, rule.colorKey, rule.alpha, monitor_->BlinkInverted(),
                        pixels, picture.width);
     const bool drawnOnly = placement.input == InputArea::DrawnPixels;
-    overlay_->Present(drawnOnly ? UnkeyedRectangles(picture, rule.colorKey)
-                                : std::vector<ShapeRect>{});
+    overlay_->Present(drawnOnly
+                          ? LogicalRectangles(UnkeyedRectangles(picture, rule.colorKey), scale)
+                          : std::vector<ShapeRect>{},
+                      scale);
     if (firstFrame_) {
         auto handler = std::move(firstFrame_);
         firstFrame_ = nullptr;
@@ -204,12 +237,14 @@ void TWaylandMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
                          monitor_->Display.IsNull();
     bounds_ = wanted;
     ChooseOutput(false);
+    const double scaleBefore = scale_;
     ShowOnOutput();
-    overlay_->Place(Placement(), !resized);
-    if (resized) {
+    const bool rescaled = scale_ != scaleBefore; // drawn anew already
+    overlay_->Place(Placement(), !resized && !rescaled);
+    if (resized && !rescaled) {
         // The surface's size is the picture's: the monitor draws anew at this size and the
         // new picture carries the new size to the compositor.
-        monitor_->FormResize(bounds_.width, bounds_.height, 1.0);
+        DrawAtOutputScale();
     }
 }
 
@@ -360,6 +395,13 @@ ScreenSize TWaylandMonitorWindow::PrimarySize() const {
     return {monitors.front().width, monitors.front().height};
 }
 
+ScreenSize TWaylandMonitorWindow::PrimaryPixelSize() const {
+    const ScreenSize size = PrimarySize();
+    const auto outputs = overlay_->Outputs();
+    const int scale = outputs.empty() ? 1 : outputs.front().scale;
+    return {size.width * scale, size.height * scale};
+}
+
 std::vector<MonitorArea> TWaylandMonitorWindow::Monitors() const {
     std::vector<MonitorArea> areas;
     for (const OutputArea& output : overlay_->Outputs()) {
@@ -384,7 +426,7 @@ void TWaylandMonitorWindow::OverlayConfigured(int width, int height) {
         // The compositor decided another size: the monitor draws at that size.
         bounds_.width = width;
         bounds_.height = height;
-        monitor_->FormResize(width, height, 1.0);
+        DrawAtOutputScale();
     }
     Paint();
 }
@@ -484,6 +526,9 @@ void TWaylandMonitorWindow::OutputsChanged(std::uint32_t id, std::optional<Monit
             PlaceOnOutput(style_, bounds_, *before, overlay_->OnDemandFocusOffered());
         bounds_ = BoundsInLayout(placement, SurfaceOutput().area);
         overlay_->Place(Placement(), true);
+        if (DrawScale() != scale_) {
+            DrawAtOutputScale();
+        }
         return;
     }
     // Another output came or went, or the first was told: the surface stays where it is.

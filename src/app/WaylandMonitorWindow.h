@@ -91,7 +91,7 @@ public:
 
     // IScreen: the compositor's outputs in the desktop's layout, the first announced first.
     brennix::ScreenSize PrimarySize() const override;
-    brennix::ScreenSize PrimaryPixelSize() const override { return PrimarySize(); }
+    brennix::ScreenSize PrimaryPixelSize() const override;
     std::vector<brennix::MonitorArea> Monitors() const override;
 
     // A handle no X11 window has.
@@ -101,6 +101,7 @@ private:
     // IOverlayEvents
     void OverlayConfigured(int width, int height) override;
     void OverlayClosed() override;
+    void PreferredScaleChanged() override;
     void PointerMoved(double x, double y) override;
     void PointerDelta(double dx, double dy) override;
     void PointerButton(std::uint32_t button, bool pressed, double x, double y) override;
@@ -116,6 +117,11 @@ private:
     void ChooseOutput(bool underPointer);
     // Puts the shown surface on the chosen output, made anew there when it lies elsewhere.
     void ShowOnOutput();
+    // The scale the surface is drawn at: the compositor's preferred one where it tells one,
+    // else its output's.
+    double DrawScale() const;
+    // The monitor draws at the bounds' size in the surface's device pixels.
+    void DrawAtOutputScale();
     brennix::LayerPlacement Placement() const;
     void StyleChanged();
     void Paint();
@@ -132,6 +138,7 @@ private:
 
     brennix::WindowBounds bounds_; // in the desktop's layout
     std::uint32_t output_ = 0;     // the output chosen for the surface
+    double scale_ = 1;             // device pixels to a logical one of the monitor's picture
     int maxWidth_ = 1 << 14;
     int maxHeight_ = 1 << 14;
     bool visible_ = false;

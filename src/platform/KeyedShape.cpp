@@ -1,5 +1,7 @@
 #include "platform/KeyedShape.h"
 
+#include <cmath>
+
 #include <cstddef>
 
 namespace brennix {
@@ -61,6 +63,22 @@ std::vector<ShapeRect> UnkeyedRectangles(const PixelRows& picture, std::uint32_t
         rects.insert(rects.end(), runs.begin(), runs.end());
     }
     return rects;
+}
+
+std::vector<ShapeRect> LogicalRectangles(const std::vector<ShapeRect>& pixels, double scale) {
+    if (scale <= 1.0) {
+        return pixels;
+    }
+    const auto down = [scale](int pixel) { return static_cast<int>(std::floor(pixel / scale)); };
+    const auto up = [scale](int pixel) { return static_cast<int>(std::ceil(pixel / scale)); };
+    std::vector<ShapeRect> logical;
+    logical.reserve(pixels.size());
+    for (const ShapeRect& r : pixels) {
+        const int left = down(r.x);
+        const int top = down(r.y);
+        logical.push_back({left, top, up(r.x + r.width) - left, up(r.y + r.height) - top});
+    }
+    return logical;
 }
 
 } // namespace brennix

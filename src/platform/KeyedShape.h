@@ -20,4 +20,8 @@ struct ShapeRect {
 // into one band, so the list is ordered the way X11's YXBanded shapes are.
 std::vector<ShapeRect> UnkeyedRectangles(const PixelRows& picture, std::uint32_t colorKey);
 
+// Rectangles of a picture drawn at `scale` device pixels to a logical one, in logical pixels:
+// each grown to the logical pixels it touches, so no drawn pixel falls outside.
+std::vector<ShapeRect> LogicalRectangles(const std::vector<ShapeRect>& pixels, double scale);
+
 } // namespace brennix

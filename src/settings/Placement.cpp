@@ -1,6 +1,8 @@
 #include "settings/Placement.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace brennix {
 
@@ -118,6 +120,50 @@ WindowBounds OptionsPlaceOnFirstRun(int optionsWidth, int optionsHeight,
                                     const WindowBounds& monitor, ScreenSize screen) {
     return {screen.width - optionsWidth - monitor.width - 32,
             screen.height - optionsHeight - monitor.height - 32, optionsWidth, optionsHeight};
+}
+
+namespace {
+
+bool Overlap(const WindowBounds& a, const WindowBounds& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+// Pixels between the monitor and a window put beside it.
+constexpr int kClearance = 8;
+
+} // namespace
+
+WindowBounds PlaceClearOf(const WindowBounds& wanted, const WindowBounds& monitor,
+                          const MonitorArea& screen) {
+    if (!Overlap(wanted, monitor)) {
+        return wanted;
+    }
+    const WindowBounds area{screen.left, screen.top, screen.width, screen.height};
+    WindowBounds sides[] = {wanted, wanted, wanted, wanted};
+    sides[0].left = monitor.left - wanted.width - kClearance;
+    sides[1].left = monitor.left + monitor.width + kClearance;
+    sides[2].top = monitor.top - wanted.height - kClearance;
+    sides[3].top = monitor.top + monitor.height + kClearance;
+    std::optional<WindowBounds> best;
+    int bestMove = 0;
+    for (const WindowBounds& side : sides) {
+        const WindowBounds kept = KeepWithin(side, area);
+        if (Overlap(kept, monitor)) {
+            continue;
+        }
+        const int move = std::abs(kept.left - wanted.left) + std::abs(kept.top - wanted.top);
+        if (!best || move < bestMove) {
+            best = kept;
+            bestMove = move;
+        }
+    }
+    return best ? *best : wanted;
+}
+
+WindowBounds CentredOn(const WindowBounds& wanted, const MonitorArea& screen) {
+    return {screen.left + (screen.width - wanted.width) / 2,
+            screen.top + (screen.height - wanted.height) / 2, wanted.width, wanted.height};
 }
 
 } // namespace brennix

@@ -44,4 +44,14 @@ WindowBounds KeepWithin(WindowBounds bounds, WindowBounds area);
 WindowBounds OptionsPlaceOnFirstRun(int optionsWidth, int optionsHeight,
                                     const WindowBounds& monitor, ScreenSize screen);
 
+// Where a window that opens at `wanted` goes so that the monitor's bounds do not cover it:
+// where it is when they do not; else beside the monitor (left, right, above or below it, a few
+// pixels apart) the least way from `wanted`, kept inside `screen`; where no side is clear,
+// where it is.
+WindowBounds PlaceClearOf(const WindowBounds& wanted, const WindowBounds& monitor,
+                          const MonitorArea& screen);
+
+// The size of `wanted` centred on `screen`.
+WindowBounds CentredOn(const WindowBounds& wanted, const MonitorArea& screen);
+
 } // namespace brennix

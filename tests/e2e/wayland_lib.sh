@@ -19,7 +19,8 @@ wl_as_user() { "${WL_AS[@]}" "$@"; }
 
 # wl_setup sway|weston [WIDTHxHEIGHT]: the compositor with one output of that size, its
 # XWayland, the program copy owned by the user. Sets WAYLAND_DISPLAY, DISPLAY,
-# XDG_RUNTIME_DIR and (sway) SWAYSOCK.
+# XDG_RUNTIME_DIR and (sway) SWAYSOCK. WL_SWAY_CONF: more lines of sway's configuration
+# (rules sway takes from its file only). WL_KWIN_SCALE: the scale of KWin's output.
 wl_setup() {
     local compositor="$1" geometry="${2:-1280x720}"
     case "$compositor" in
@@ -47,6 +48,7 @@ output HEADLESS-1 resolution $geometry position 0 0 bg #204060 solid_color
 default_border none
 focus_follows_mouse no
 xwayland enable
+${WL_SWAY_CONF:-}
 CONF
         # sway names its socket itself (wayland-N in the runtime folder).
         unset WAYLAND_DISPLAY
@@ -72,8 +74,17 @@ CONF
         # name KWin's own Qt platform insists on.
         mkdir -m 755 "$E2E_DIR/kwin"
         cp /usr/bin/kwin_wayland "$E2E_DIR/kwin/kwin_wayland"
-        "${WL_AS[@]}" "$E2E_DIR/kwin/kwin_wayland" --virtual --xwayland --socket=wayland-brennix \
-            --width="$width" --height="$height" >"$E2E_DIR/compositor.log" 2>&1 &
+        # KWin gives screenshots to the programs whose desktop entry asks for them: the
+        # screenshot tool's (wl_kwin_screenshot).
+        if [ -x "${BRENNIX_KWIN_SCREENSHOT:-}" ]; then
+            mkdir -p "$HOME/.local/share/applications"
+            printf '[Desktop Entry]\nType=Application\nName=kwin-screenshot\nExec=%s\nNoDisplay=true\nX-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n' \
+                "$(readlink -f "$BRENNIX_KWIN_SCREENSHOT")" >"$HOME/.local/share/applications/kwin-screenshot.desktop"
+            [ "$(id -u)" != 0 ] || chown -R "$WL_USER:" "$HOME/.local"
+        fi
+        "${WL_AS[@]}" "$E2E_DIR/kwin/kwin_wayland" --virtual \
+            --xwayland --socket=wayland-brennix --width="$width" --height="$height" \
+            ${WL_KWIN_SCALE:+--scale "$WL_KWIN_SCALE"} >"$E2E_DIR/compositor.log" 2>&1 &
         ;;
     esac
     E2E_PIDS+=($!)
@@ -239,4 +250,48 @@ JS
     wl_as_user gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.unloadScript "$name" >/dev/null
     grep "js: $mark " "$E2E_DIR/compositor.log" | grep -v " end$" | sed "s/^.*js: $mark //"
+}
+
+# wl_bg_box SHOT: "left top right bottom" of the pixels in the colour WL_BG (the monitor's
+# background, ColorBG=0x402010, by default) in the screenshot's pixels; empty when there are none.
+WL_BG="${WL_BG:-16,32,64}"
+wl_bg_box() {
+    local g
+    g=$(convert "$1" -fill white -opaque "rgb($WL_BG)" -fill black +opaque white -format '%@' info: 2>/dev/null)
+    # WxH+X+Y of the white part; the whole image when there is none.
+    awk -v g="$g" -v size="$(identify -format '%w %h' "$1")" 'BEGIN {
+        split(g, v, /[x+]/); split(size, s, " ")
+        if ((v[1] == s[1] && v[2] == s[2]) || v[1] == 0) exit
+        print v[3], v[4], v[3] + v[1] - 1, v[4] + v[2] - 1}'
+}
+
+# wl_shown_at X Y [SCALE]: waits until the monitor's background lies at X Y of the layout (the
+# screenshot has SCALE pixels to a logical one), as wide as WL_SHOWN_SIZE ("WIDTH HEIGHT") says,
+# and says yes, or what it saw. The band of texts below the graph is drawn in other colours.
+wl_shown_at() {
+    local x="$1" y="$2" scale="${3:-1}" i shot box=""
+    local w="${WL_SHOWN_SIZE% *}" h="${WL_SHOWN_SIZE#* }"
+    for i in $(seq 1 20); do
+        shot="$E2E_DIR/outputs.png"
+        wl_as_user grim "$shot"
+        box=$(wl_bg_box "$shot")
+        if [ -n "$box" ] && awk -v b="$box" -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v s="$scale" 'BEGIN {
+                split(b, v, " "); d = 3 * s; l = x * s; t = y * s; r = (x + w) * s - 1; bo = (y + h) * s - 1
+                exit !(v[1] >= l && v[1] <= l + d && v[2] >= t && v[2] <= t + d &&
+                       v[3] <= r && v[3] >= r - d && v[4] <= bo && v[4] > t + d)}'; then
+            echo yes
+            return
+        fi
+        sleep 0.3
+    done
+    echo "no (background at: ${box:-nowhere})"
+}
+
+# wl_kwin_screenshot NAME: KWin's whole workspace in device pixels; prints the file's path.
+wl_kwin_screenshot() {
+    [ -x "${BRENNIX_KWIN_SCREENSHOT:-}" ] || skip_test "BRENNIX_KWIN_SCREENSHOT is not set"
+    mkdir -p "$E2E_ARTIFACTS"
+    wl_as_user "$BRENNIX_KWIN_SCREENSHOT" "$E2E_DIR/$1.png"
+    cp "$E2E_DIR/$1.png" "$E2E_ARTIFACTS/$1.png"
+    echo "$E2E_ARTIFACTS/$1.png"
 }

@@ -58,4 +58,28 @@ TEST(UnkeyedRectangles, TheKeyIsReadAsBlueGreenRed) {
     EXPECT_EQ(UnkeyedRectangles(picture, 0xFF0000).size(), 1u);
 }
 
+TEST(LogicalRectangles, GrowToTheLogicalPixelsTheyTouch) {
+    struct Case {
+        const char* name;
+        double scale;
+        std::vector<ShapeRect> pixels;
+        std::vector<ShapeRect> expected;
+    };
+    const Case cases[] = {
+        {"scale 1 keeps them", 1, {{3, 1, 5, 7}}, {{3, 1, 5, 7}}},
+        {"aligned ones halve", 2, {{4, 2, 6, 8}}, {{2, 1, 3, 4}}},
+        {"odd edges grow outwards", 2, {{3, 1, 2, 2}}, {{1, 0, 2, 2}}},
+        {"one device pixel is one logical pixel", 3, {{7, 8, 1, 1}}, {{2, 2, 1, 1}}},
+        {"each rectangle alone", 2, {{0, 0, 1, 1}, {5, 0, 1, 1}}, {{0, 0, 1, 1}, {2, 0, 1, 1}}},
+        {"a fractional scale: 3 device pixels are 2 logical ones",
+         1.5,
+         {{3, 3, 3, 6}},
+         {{2, 2, 2, 4}}},
+        {"a fractional scale grows outwards", 1.5, {{1, 0, 1, 1}}, {{0, 0, 2, 1}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogicalRectangles(c.pixels, c.scale), c.expected) << c.name;
+    }
+}
+
 } // namespace

@@ -46,6 +46,55 @@ TEST(OptionsPlaceOnFirstRun, ClearOfTheMonitorTowardsTheLowerRightCorner) {
               (WindowBounds{1920 - 446 - 160 - 32, 1080 - 480 - 60 - 32, 446, 480}));
 }
 
+TEST(PlaceClearOf, BesideTheMonitorTheLeastWayWhereItCovers) {
+    constexpr MonitorArea screen{0, 0, 1280, 720};
+    struct Case {
+        const char* what;
+        WindowBounds wanted;
+        WindowBounds monitor;
+        WindowBounds expected;
+    };
+    const Case cases[] = {
+        {"not covered: stays", {100, 100, 400, 300}, {800, 500, 160, 67}, {100, 100, 400, 300}},
+        {"touching is not covering",
+         {100, 100, 400, 300},
+         {500, 100, 160, 67},
+         {100, 100, 400, 300}},
+        {"centred over a centred monitor: below it, the least way",
+         {440, 210, 400, 300},
+         {560, 326, 160, 67},
+         {440, 401, 400, 300}},
+        {"nearer the top: above it",
+         {440, 200, 400, 300},
+         {560, 340, 160, 67},
+         {440, 32, 400, 300}},
+        {"monitor at the top: below it",
+         {440, 10, 400, 300},
+         {560, 20, 160, 67},
+         {440, 95, 400, 300}},
+        {"monitor on its left edge: right of it",
+         {100, 100, 400, 600},
+         {120, 300, 160, 67},
+         {288, 100, 400, 600}},
+        {"no side is clear: stays", {0, 0, 1280, 720}, {560, 326, 160, 67}, {0, 0, 1280, 720}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlaceClearOf(c.wanted, c.monitor, screen), c.expected) << c.what;
+    }
+}
+
+TEST(PlaceClearOf, KeptOnTheMonitorsScreen) {
+    constexpr MonitorArea right{1280, 0, 1280, 800};
+    // Left of the monitor would leave the right screen; right of it fits.
+    EXPECT_EQ(PlaceClearOf({1300, 100, 400, 700}, {1300, 300, 160, 67}, right),
+              (WindowBounds{1468, 100, 400, 700}));
+}
+
+TEST(CentredOn, TheScreensMiddle) {
+    EXPECT_EQ(CentredOn({0, 0, 400, 300}, {1280, 0, 1280, 800}),
+              (WindowBounds{1280 + 440, 250, 400, 300}));
+}
+
 namespace {
 
 // Two 1280 x 800 monitors side by side on one 2560-wide desktop, and a third below the right

@@ -7,7 +7,9 @@
 #define namespace layer_namespace
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
+#include "fractional-scale-v1-client-protocol.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -45,6 +47,7 @@ struct TWaylandOverlay::Output {
     std::optional<ScreenSize> logicalSize;
     std::optional<std::pair<int, int>> logicalPlace;
     std::optional<MonitorArea> area; // as last made known
+    int knownScale = 1;              // as last made known
     MonitorArea Area() const {
         const ScreenSize size =
             logicalSize ? *logicalSize : LogicalSizeOfMode(mode, transform, scale);
@@ -85,6 +88,13 @@ struct OverlayListeners {
             wl_output_add_listener(output->handle, &kOutput, output.get());
             self.WatchLogicalPlace(*output);
             self.outputs_.push_back(std::move(output));
+        } else if (kind == wp_fractional_scale_manager_v1_interface.name &&
+                   self.fractionalScales_ == nullptr) {
+            self.fractionalScales_ = static_cast<wp_fractional_scale_manager_v1*>(
+                wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1));
+        } else if (kind == wp_viewporter_interface.name && self.viewporter_ == nullptr) {
+            self.viewporter_ = static_cast<wp_viewporter*>(
+                wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
         } else if (kind == zxdg_output_manager_v1_interface.name && self.xdgOutputs_ == nullptr) {
             self.xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(
                 wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface,
@@ -150,6 +160,17 @@ struct OverlayListeners {
         }
     }
 
+    static void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale120) {
+        auto& self = *static_cast<TWaylandOverlay*>(data);
+        if (scale120 == 0 || scale120 == self.preferredScale120_) {
+            return;
+        }
+        self.preferredScale120_ = scale120;
+        if (self.events_ != nullptr) {
+            self.events_->PreferredScaleChanged();
+        }
+    }
+
     static constexpr wl_registry_listener kRegistry{.global = Global,
                                                     .global_remove = GlobalRemoved};
     // Filled member by member: later libwayland versions add members, which stay null.
@@ -169,6 +190,8 @@ struct OverlayListeners {
                                                       .description = LogicalName};
     static constexpr zwlr_layer_surface_v1_listener kLayerSurface{.configure = Configure,
                                                                   .closed = Closed};
+    static constexpr wp_fractional_scale_v1_listener kFractionalScale{.preferred_scale =
+                                                                          PreferredScale};
     static const wl_seat_listener kSeat;
 };
 
@@ -408,6 +431,12 @@ TWaylandOverlay::~TWaylandOverlay() {
     if (xdgOutputs_ != nullptr) {
         zxdg_output_manager_v1_destroy(xdgOutputs_);
     }
+    if (fractionalScales_ != nullptr) {
+        wp_fractional_scale_manager_v1_destroy(fractionalScales_);
+    }
+    if (viewporter_ != nullptr) {
+        wp_viewporter_destroy(viewporter_);
+    }
     if (layerShell_ != nullptr) {
         zwlr_layer_shell_v1_destroy(layerShell_);
     }
@@ -459,11 +488,12 @@ void TWaylandOverlay::OutputDone(Output& output) {
         return; // nothing told yet
     }
     const MonitorArea now = output.Area();
-    if (output.area == now) {
+    if (output.area == now && output.knownScale == output.scale) {
         return;
     }
     const std::optional<MonitorArea> before = output.area;
     output.area = now;
+    output.knownScale = output.scale;
     if (events_ != nullptr) {
         events_->OutputsChanged(before ? output.id : 0, before);
     }
@@ -498,7 +528,7 @@ std::vector<OutputArea> TWaylandOverlay::Outputs() const {
     std::vector<OutputArea> areas;
     for (const auto& output : outputs_) {
         if (output->area) {
-            areas.push_back({output->id, *output->area});
+            areas.push_back({output->id, *output->area, output->knownScale});
         }
     }
     return areas;
@@ -523,6 +553,13 @@ void TWaylandOverlay::Show(const LayerPlacement& placement, std::uint32_t output
     }
     surfaceOutput_ = handle != nullptr ? output : 0;
     surface_ = wl_compositor_create_surface(compositor_);
+    if (fractionalScales_ != nullptr && viewporter_ != nullptr) {
+        fractionalScale_ =
+            wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScales_, surface_);
+        wp_fractional_scale_v1_add_listener(fractionalScale_, &OverlayListeners::kFractionalScale,
+                                            this);
+        viewport_ = wp_viewporter_get_viewport(viewporter_, surface_);
+    }
     layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(
         layerShell_, surface_, handle, static_cast<std::uint32_t>(placement.layer), "brennix");
     zwlr_layer_surface_v1_add_listener(layerSurface_, &OverlayListeners::kLayerSurface, this);
@@ -532,6 +569,7 @@ void TWaylandOverlay::Show(const LayerPlacement& placement, std::uint32_t output
     configured_ = false;
     sentPlacement_.reset();
     sentInput_.reset();
+    sentScale_ = 1;
     ApplyPlacement();
     ApplyInput({});
     wl_surface_commit(surface_);
@@ -539,6 +577,15 @@ void TWaylandOverlay::Show(const LayerPlacement& placement, std::uint32_t output
 }
 
 void TWaylandOverlay::DestroySurface() {
+    if (fractionalScale_ != nullptr) {
+        wp_fractional_scale_v1_destroy(fractionalScale_);
+        fractionalScale_ = nullptr;
+    }
+    if (viewport_ != nullptr) {
+        wp_viewport_destroy(viewport_);
+        viewport_ = nullptr;
+    }
+    preferredScale120_ = 0;
     if (layerSurface_ != nullptr) {
         zwlr_layer_surface_v1_destroy(layerSurface_);
         layerSurface_ = nullptr;
@@ -561,6 +608,15 @@ void TWaylandOverlay::Hide() {
 }
 
 void TWaylandOverlay::Place(const LayerPlacement& placement, bool commit) {
+    if (layerSurface_ != nullptr && sentPlacement_ && sentPlacement_->layer != placement.layer) {
+        // KWin keeps a mapped surface in the layer it was mapped in, whatever set_layer says:
+        // a surface made anew in the new layer, on the same output, takes it everywhere. The
+        // picture follows its configure.
+        const std::uint32_t output = surfaceOutput_;
+        DestroySurface();
+        Show(placement, output);
+        return;
+    }
     placement_ = placement;
     if (layerSurface_ == nullptr) {
         return;
@@ -577,9 +633,6 @@ void TWaylandOverlay::ApplyPlacement() {
     const LayerPlacement& p = placement_;
     if (sentPlacement_ == p) {
         return;
-    }
-    if (sentPlacement_ && sentPlacement_->layer != p.layer) {
-        zwlr_layer_surface_v1_set_layer(layerSurface_, static_cast<std::uint32_t>(p.layer));
     }
     zwlr_layer_surface_v1_set_size(layerSurface_, static_cast<std::uint32_t>(p.width),
                                    static_cast<std::uint32_t>(p.height));
@@ -621,7 +674,14 @@ std::uint32_t* TWaylandOverlay::BeginPicture(int width, int height) {
     return buffer != nullptr ? buffer->pixels : nullptr;
 }
 
-void TWaylandOverlay::Present(const std::vector<ShapeRect>& drawn) {
+std::optional<double> TWaylandOverlay::FractionalScale() const {
+    if (viewport_ == nullptr || preferredScale120_ == 0) {
+        return std::nullopt;
+    }
+    return preferredScale120_ / 120.0;
+}
+
+void TWaylandOverlay::Present(const std::vector<ShapeRect>& drawn, double scale) {
     auto* buffer = static_cast<TShmBuffers::Buffer*>(pending_);
     pending_ = nullptr;
     if (buffer == nullptr || surface_ == nullptr) {
@@ -629,6 +689,16 @@ void TWaylandOverlay::Present(const std::vector<ShapeRect>& drawn) {
     }
     ApplyPlacement();
     ApplyInput(drawn);
+    if (viewport_ != nullptr) {
+        // The picture of any size shown at the surface's logical size.
+        wp_viewport_set_destination(viewport_, placement_.width, placement_.height);
+    } else {
+        const int whole = std::max(static_cast<int>(scale), 1);
+        if (whole != sentScale_) {
+            wl_surface_set_buffer_scale(surface_, whole);
+            sentScale_ = whole;
+        }
+    }
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     wl_surface_damage_buffer(surface_, 0, 0, buffer->width, buffer->height);
     wl_surface_commit(surface_);

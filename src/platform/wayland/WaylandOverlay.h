@@ -25,6 +25,10 @@ struct zwp_relative_pointer_v1;
 struct zwlr_layer_surface_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewporter;
+struct wp_viewport;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -45,6 +49,8 @@ public:
     virtual void OverlayConfigured(int width, int height) = 0;
     // The compositor took the surface away (its output went).
     virtual void OverlayClosed() = 0;
+    // The compositor told the scale it prefers the shown surface drawn at (FractionalScale).
+    virtual void PreferredScaleChanged() = 0;
     virtual void PointerMoved(double x, double y) = 0;
     // How far the pointer moved, whatever surface the compositor counts it against; only
     // where the compositor offers relative pointer motion.
@@ -56,16 +62,19 @@ public:
     // A key pressed (repeats included, `repeat` set) or released: its keysym, and the
     // modifiers held as brennix::KeyModifier bits.
     virtual void Key(std::uint32_t keysym, bool pressed, unsigned modifiers) = 0;
-    // An output came, went, or changed its place or size in the desktop's layout; `id` and
-    // `before` name the one that changed (0 and nothing for one that came or went).
+    // An output came, went, or changed its place, size or scale; `id` and `before` (its
+    // area before) name the one that changed (0 and nothing for one that came or went).
     virtual void OutputsChanged(std::uint32_t id, std::optional<MonitorArea> before) = 0;
 };
 
-// One output of the compositor: its id (the compositor's name for the global) and its place
-// and size in the desktop's layout, in logical pixels.
+// One output of the compositor: its id (the compositor's name for the global), its place
+// and size in the desktop's layout, in logical pixels, and the device pixels to a logical one
+// it wants pictures drawn at (the whole number above a fractional scale: the compositor
+// scales such a picture down).
 struct OutputArea {
     std::uint32_t id = 0;
     MonitorArea area;
+    int scale = 1;
     bool operator==(const OutputArea&) const = default;
 };
 
@@ -95,6 +104,10 @@ public:
     std::uint32_t LayerShellVersion() const { return layerShellVersion_; }
     // PointerDelta comes with every motion.
     bool RelativeMotionOffered() const { return relativeManager_ != nullptr; }
+    // The scale the compositor prefers the shown surface drawn at, where it tells one
+    // (wp_fractional_scale_v1, with wp_viewporter to show a picture of any size): Present
+    // then takes pictures at that scale. Nothing where it tells none yet or cannot.
+    std::optional<double> FractionalScale() const;
 
     // Maps the surface with this placement on the output `output` (an id of Outputs(); the
     // compositor's choice for one it does not know), made anew after Hide or on another
@@ -106,15 +119,17 @@ public:
     void Hide();
     bool Shown() const { return layerSurface_ != nullptr; }
     bool Configured() const { return configured_; }
-    // Moves, resizes, restacks the shown surface; takes effect with the next Present (or at
-    // once with `commit`).
+    // Moves, resizes the shown surface; takes effect with the next Present (or at once with
+    // `commit`). Another layer makes the surface anew in that layer, drawn again once
+    // OverlayConfigured comes.
     void Place(const LayerPlacement& placement, bool commit);
     // Pixels to draw the next picture into (premultiplied ARGB, `width` pixels a row), or
     // null when no buffer is free or the surface is not configured yet.
     std::uint32_t* BeginPicture(int width, int height);
-    // Shows the picture drawn since BeginPicture; `drawn` is the input area for
-    // InputArea::DrawnPixels.
-    void Present(const std::vector<ShapeRect>& drawn);
+    // Shows the picture drawn since BeginPicture, at `scale` of its pixels to a logical one:
+    // FractionalScale() where there is one, else a whole number of which the picture's size
+    // is a multiple; `drawn`, in logical pixels, is the input area for InputArea::DrawnPixels.
+    void Present(const std::vector<ShapeRect>& drawn, double scale);
 
     struct Output;
 
@@ -142,6 +157,8 @@ private:
     zwp_relative_pointer_v1* relativePointer_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
     std::uint32_t surfaceOutput_ = 0;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     std::uint32_t layerShellVersion_ = 0;
@@ -149,11 +166,15 @@ private:
 
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layerSurface_ = nullptr;
+    wp_fractional_scale_v1* fractionalScale_ = nullptr;
+    wp_viewport* viewport_ = nullptr;
+    std::uint32_t preferredScale120_ = 0; // 120ths; 0 while the compositor told none
     bool configured_ = false;
     LayerPlacement placement_;
     std::optional<LayerPlacement> sentPlacement_;
     std::optional<InputArea> sentInput_;
     std::vector<ShapeRect> sentDrawn_;
+    int sentScale_ = 1;       // a new surface's buffer scale
     void* pending_ = nullptr; // the buffer of the picture being drawn
 
     // Pointer state: the position on the surface and whether it is over it.
