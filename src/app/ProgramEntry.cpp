@@ -195,25 +195,6 @@ void EndWithoutPlatform(QtMsgType type, const QMessageLogContext& context, const
     }
 }
 
-// The whole of a later start while a monitor runs with the same settings file. True when
-// this process is to run the monitor after all (the other one ended meanwhile).
-bool HandOverToRunning(SingleInstance& instance, const std::string& settingsPath, int& status) {
-    // The running monitor may still be starting; it listens once its windows exist.
-    switch (instance.AskRunningToShowOptions(10000)) {
-    case SingleInstance::Asked::Answered:
-        status = 0;
-        return false;
-    case SingleInstance::Asked::LockTaken:
-        return true;
-    case SingleInstance::Asked::NoAnswer:
-        break;
-    }
-    std::fprintf(stderr, "brennix: another Brennix uses %s but does not answer.\n",
-                 settingsPath.c_str());
-    status = 1;
-    return false;
-}
-
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -221,7 +202,10 @@ int RunProgram(int argc, char** argv) {
     if (int status = 0; !ReadStartCommand(argc, argv, settingsPath, status)) {
         return status;
     }
-    SingleInstance instance(settingsPath, std::getenv("XDG_RUNTIME_DIR"));
+    // The program's loop, which Qt's dispatcher runs: the tray's bus and X connection and the
+    // single-instance socket wait in it.
+    brennix::GlibEventLoop loop;
+    SingleInstance instance(loop, settingsPath, std::getenv("XDG_RUNTIME_DIR"));
     const QByteArray display = qgetenv("DISPLAY");
     const QByteArray wayland = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                                    ? qgetenv("WAYLAND_SOCKET")
@@ -230,8 +214,7 @@ int RunProgram(int argc, char** argv) {
                             wayland.toStdString()})) {
         // A monitor that runs with this settings file shows its options window on its own
         // display; anything else needs one.
-        const QCoreApplication core(argc, argv);
-        if (instance.AskRunningOnce(1000)) {
+        if (instance.policy.AskRunningOnce(brennix::TInstancePolicy::kOnceWait)) {
             return 0;
         }
         std::fprintf(stderr, "%s\n", NoDisplayNotice(display.toStdString()).c_str());
@@ -281,9 +264,12 @@ int RunProgram(int argc, char** argv) {
     }
     // The lock is taken once the window system is open: a start that cannot show a window
     // leaves no trace.
-    if (instance.TakeLock() == SingleInstance::Start::Running) {
-        if (int status = 0; !HandOverToRunning(instance, settingsPath, status)) {
-            return status;
+    if (instance.policy.TakeLock() == brennix::TInstancePolicy::Start::Running) {
+        if (const auto later = instance.policy.HandOver(settingsPath); !later.run) {
+            if (!later.said.empty()) {
+                std::fprintf(stderr, "%s\n", later.said.c_str());
+            }
+            return later.status;
         }
     }
     QApplication::setApplicationName(QStringLiteral("brennix"));
@@ -299,9 +285,6 @@ int RunProgram(int argc, char** argv) {
     brennix::SteadyClock clock;
     brennix::QtScreen qtScreen;
     brennix::NetlinkInterfaceTable interfaces;
-    // The program's loop, which Qt's dispatcher runs: the tray's bus and X connection wait
-    // in it.
-    brennix::GlibEventLoop loop;
     brennix::LinuxTray tray(loop);
     std::unique_ptr<TX11MonitorWindow> x11Window;
     if (ownX11Window) {
@@ -354,7 +337,7 @@ int RunProgram(int argc, char** argv) {
     // server, or one that died at logout before the session's SIGTERM came): no close event,
     // no aboutToQuit. The totals are then saved from exit() itself.
     const brennix::TExitHook saveOnExit([form1] { form1->SaveTotalsAtExit(); });
-    instance.Listen([&program, form1] {
+    instance.policy.Listen([&program, form1] {
         FinishStart(program);
         form1->ShowOptions();
     });
@@ -371,6 +354,6 @@ int RunProgram(int argc, char** argv) {
     });
     const int status = QApplication::exec();
     // Not answered from here on: a start meanwhile waits for the lock instead.
-    instance.StopListening();
+    instance.policy.StopListening();
     return status;
 }

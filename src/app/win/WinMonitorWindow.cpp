@@ -104,10 +104,6 @@ TWinMonitorWindow::~TWinMonitorWindow() {
 std::intptr_t TWinMonitorWindow::Handle(unsigned message, std::uintptr_t wParam,
                                         std::intptr_t lParam) {
     TForm1& monitor = *monitor_;
-    if (showOptionsMessage_ != 0 && message == showOptionsMessage_) {
-        monitor.ShowOptions();
-        return 0;
-    }
     switch (message) {
     case WM_PAINT:
         Paint();

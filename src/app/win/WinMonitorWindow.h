@@ -31,9 +31,6 @@ public:
 
     HWND__* Handle() const { return window_; }
     HWND__* ApplicationWindow() const { return application_; }
-    // A window message that asks for the options window (a later start with the same
-    // settings file sends it).
-    void SetShowOptionsMessage(unsigned message) { showOptionsMessage_ = message; }
     // How the options window made by `makeOptions` is shown.
     void SetOptionsShower(std::function<void(IOptionsWindow&)> show) {
         showOptions_ = std::move(show);
@@ -90,7 +87,6 @@ private:
     HWND__* window_ = nullptr;
     HMENU__* menu_ = nullptr;
     bool menuOpen_ = false;
-    unsigned showOptionsMessage_ = 0;
     bool closing_ = false;
     int maximumWidth_ = 0;
     int maximumHeight_ = 0;

@@ -48,10 +48,14 @@ std::function<void(std::string_view)> TraceToFile() {
 
 int RunWindowsProgram() {
     const std::string settingsPath = brennix::WindowsSettingsPath();
-    const TWinSingleInstance instance(settingsPath);
-    if (!instance.First()) {
-        instance.AskRunningToShowOptions();
-        return 0;
+    TWinSingleInstance instance(settingsPath);
+    if (instance.policy.TakeLock() == brennix::TInstancePolicy::Start::Running) {
+        if (const auto later = instance.policy.HandOver(settingsPath); !later.run) {
+            if (!later.said.empty()) {
+                std::fprintf(stderr, "%s\n", later.said.c_str());
+            }
+            return later.status;
+        }
     }
     brennix::SetDisplayDecimalPoint(brennix::UserDecimalPoint());
     brennix::TickClock clock;
@@ -78,7 +82,6 @@ int RunWindowsProgram() {
         });
     window.SetOptionsShower(
         [](IOptionsWindow& options) { static_cast<brennix::TWinOptionsDialog&>(options).Show(); });
-    window.SetShowOptionsMessage(instance.ShowOptionsMessage());
     // The settings folder is the program's own: made before the history, kept beside the
     // settings file, opens (a first run has written no settings yet). A folder that cannot be
     // made is said by the history's own failure.
@@ -101,6 +104,7 @@ int RunWindowsProgram() {
     if (monitor.showoptions) {
         monitor.ShowOptions();
     }
+    instance.policy.Listen([&monitor] { monitor.ShowOptions(); });
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InstanceLock.h"
+
 #include <string>
 
 namespace brennix {
@@ -7,16 +9,12 @@ namespace brennix {
 // A lock file that marks one running process: an advisory lock (flock) on an open file that
 // holds the process's id on its first line. The kernel lets the lock go when the process ends
 // however it ends, so a file left behind by a killed process is taken over by the next one.
-class LockFile {
+class LockFile final : public IInstanceLock {
 public:
-    enum class Take {
-        Taken,      // this object holds the lock
-        Held,       // another holds it
-        Unavailable // the file cannot be made or opened there (a read-only folder)
-    };
+    using Take = IInstanceLock::Take;
 
     explicit LockFile(std::string path) : path_(std::move(path)) {}
-    ~LockFile() { Unlock(); }
+    ~LockFile() override { Unlock(); }
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
@@ -25,6 +23,9 @@ public:
     bool Locked() const { return fd_ >= 0; }
     // Removes the file, then lets the lock go.
     void Unlock();
+
+    Take TryTake() override { return TryLock(); }
+    void Release() override { Unlock(); }
 
 private:
     std::string path_;
