@@ -2,10 +2,10 @@
 
 #ifdef BRENNIX_WAYLAND_OVERLAY
 
-#include "app/QtKeys.h"
 #include "monitor/TForm1.h"
 #include "platform/KeyedShape.h"
 #include "platform/OverlayPixels.h"
+#include "window/KeysymKeys.h"
 #include "window/PopupPlace.h"
 
 #include <QAbstractEventDispatcher>
@@ -18,45 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 using namespace brennix;
 using namespace brennix::wayland;
 
 namespace {
-
-// Qt's key code for a keysym, as far as the monitor's commands know keys: letters (upper
-// case, as Qt counts them), digits, Space, the arrows and the modifiers the chord follows.
-int QtKeyOfKeysym(std::uint32_t keysym) {
-    switch (keysym) {
-    case XKB_KEY_Left:
-        return Qt::Key_Left;
-    case XKB_KEY_Up:
-        return Qt::Key_Up;
-    case XKB_KEY_Right:
-        return Qt::Key_Right;
-    case XKB_KEY_Down:
-        return Qt::Key_Down;
-    case XKB_KEY_Shift_L:
-    case XKB_KEY_Shift_R:
-        return Qt::Key_Shift;
-    case XKB_KEY_Control_L:
-    case XKB_KEY_Control_R:
-        return Qt::Key_Control;
-    case XKB_KEY_Alt_L:
-    case XKB_KEY_Alt_R:
-        return Qt::Key_Alt;
-    default:
-        break;
-    }
-    if (keysym >= XKB_KEY_a && keysym <= XKB_KEY_z) {
-        return static_cast<int>(keysym - XKB_KEY_a + 'A');
-    }
-    if (keysym >= XKB_KEY_space && keysym <= XKB_KEY_asciitilde) {
-        return static_cast<int>(keysym);
-    }
-    return Qt::Key_unknown;
-}
 
 // Two left presses this close in place count as a double click when they are close in time.
 constexpr int kDoubleClickDistance = 4;
@@ -510,11 +476,11 @@ void TWaylandMonitorWindow::KeyboardFocus(bool focused) {
 }
 
 void TWaylandMonitorWindow::Key(std::uint32_t keysym, bool pressed, unsigned modifiers) {
-    const int key = QtKeyOfKeysym(keysym);
+    const KeyOfKeysym key = CommandKeyOfKeysym(keysym);
     if (pressed) {
-        monitor_->KeyPressed(key, VirtualKeyOf(key), modifiers);
+        monitor_->KeyPressed(key.key, key.virtualKey, modifiers);
     } else {
-        monitor_->KeyReleased(key, VirtualKeyOf(key), modifiers);
+        monitor_->KeyReleased(key.key, key.virtualKey, modifiers);
     }
 }
 

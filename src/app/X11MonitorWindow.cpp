@@ -1,9 +1,8 @@
 #include "app/X11MonitorWindow.h"
 
-#include "app/KeysymKeys.h"
-#include "app/QtKeys.h"
 #include "monitor/TForm1.h"
 #include "platform/x11/X11NativeWindows.h"
+#include "window/KeysymKeys.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -378,12 +377,12 @@ void TX11MonitorWindow::HandleKey(const xcb_key_press_event_t* event, bool press
     // The keysym at the level the event's modifiers and group choose.
     xkb_state_update_mask(keyState_, event->state & 0xFF, 0, 0, 0, 0, (event->state >> 13) & 3);
     const xkb_keysym_t keysym = xkb_state_key_get_one_sym(keyState_, event->detail);
-    const int key = QtKeyOfKeysym(keysym);
+    const brennix::KeyOfKeysym key = brennix::CommandKeyOfKeysym(keysym);
     const unsigned modifiers = ModifiersOfState(event->state);
     if (pressed) {
-        monitor_->KeyPressed(key, VirtualKeyOf(key), modifiers);
+        monitor_->KeyPressed(key.key, key.virtualKey, modifiers);
     } else {
-        monitor_->KeyReleased(key, VirtualKeyOf(key), modifiers);
+        monitor_->KeyReleased(key.key, key.virtualKey, modifiers);
     }
 }
 
