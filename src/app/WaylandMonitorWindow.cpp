@@ -2,9 +2,9 @@
 
 #ifdef BRENNIX_WAYLAND_OVERLAY
 
+#include "graph/KeyedShape.h"
+#include "graph/OverlayPixels.h"
 #include "monitor/TForm1.h"
-#include "platform/KeyedShape.h"
-#include "platform/OverlayPixels.h"
 #include "window/KeysymKeys.h"
 #include "window/PopupPlace.h"
 

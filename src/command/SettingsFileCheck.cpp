@@ -1,7 +1,7 @@
 #include "command/SettingsFileCheck.h"
 
 #include "platform/FileStore.h"
-#include "platform/ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "command/TotalsReport.h"
 
-#include "platform/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 #include "traffic/AdapterSum.h"
 #include "traffic/FormatBytes.h"

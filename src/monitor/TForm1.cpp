@@ -2,9 +2,9 @@
 
 #include "graph/TrayMiniature.h"
 #include "platform/FileStore.h"
-#include "platform/ProfileFile.h"
 #include "settings/ApplicationTitle.h"
 #include "settings/Opacity.h"
+#include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 #include "window/LinkedWindowNames.h"
 

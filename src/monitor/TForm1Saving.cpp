@@ -3,7 +3,7 @@
 // when the program is ended without closing.
 #include "monitor/TForm1.h"
 
-#include "platform/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ProfileFile.h"
 #include "platform/Screen.h"
 #include "settings/Placement.h"
+#include "settings/ProfileFile.h"
 
 #include "settings/SettingsFields.h"
 #include <span>

@@ -5,8 +5,8 @@
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
-#include "platform/ProfileFile.h"
 #include "platform/fake/FakePlatform.h"
+#include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 

@@ -7,10 +7,10 @@
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
-#include "platform/ProfileFile.h"
 #include "platform/fake/FakeInterfaceTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeTray.h"
+#include "settings/ProfileFile.h"
 #include "support/TempDir.h"
 
 #include <QAction>

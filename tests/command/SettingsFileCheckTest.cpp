@@ -3,7 +3,7 @@
 #ifndef _WIN32
 #include "command/SettingsFileCheck.h"
 #include "platform/FileStore.h"
-#include "platform/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "support/TempDir.h"
 
 #include <filesystem>

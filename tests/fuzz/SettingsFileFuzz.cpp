@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings reader and writer. Whatever the file holds, reading
 // must not crash, and one write must leave a file in which every key reads back as written.
-#include "platform/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyedShape.h"
+#include "graph/KeyedShape.h"
 #include "platform/Screen.h"
 #include "window/LayerPlacement.h"
 

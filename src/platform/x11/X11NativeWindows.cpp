@@ -1,6 +1,6 @@
 #include "platform/x11/X11NativeWindows.h"
 
-#include "platform/KeyedShape.h"
+#include "graph/KeyedShape.h"
 #include "window/StyleWords.h"
 #include "window/WindowManagerHints.h"
 

@@ -1,6 +1,6 @@
 #include "platform/FileStore.h"
-#include "platform/ProfileFile.h"
 #include "platform/win/WideText.h"
+#include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/KeyedShape.h"
+#include "graph/KeyedShape.h"
 
 #include <gtest/gtest.h>
 #include <string>

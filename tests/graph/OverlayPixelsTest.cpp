@@ -1,4 +1,4 @@
-#include "platform/OverlayPixels.h"
+#include "graph/OverlayPixels.h"
 
 #include <gtest/gtest.h>
 #include <vector>

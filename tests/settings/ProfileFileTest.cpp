@@ -1,4 +1,4 @@
-#include "platform/ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <gtest/gtest.h>
 
