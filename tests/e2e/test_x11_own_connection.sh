@@ -18,8 +18,6 @@ title="--- Brennix v1.5 --- 9. may 2017 ---"
 client_of() { echo $(($1 >> 21)); }
 pid_of() { xprop -id "$1" _NET_WM_PID | awk '{print $NF}'; }
 
-# The monitor on its own connection, while the toolkit's window is still the default.
-export BRENNIX_X11_WINDOW=own
 e2e_settings 250
 e2e_start
 monitor=$(e2e_window "$title")
