@@ -248,10 +248,10 @@ int RunProgram(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     // The monitor on an X connection of its own, beside Qt's, whose events the program's
-    // loop serves.
+    // loop serves; BRENNIX_X11_WINDOW=qt keeps it a Qt window.
     const bool ownX11Window = !layerSurface && !display.isEmpty() &&
                               qgetenv("QT_QPA_PLATFORM") == "xcb" &&
-                              qgetenv("BRENNIX_X11_WINDOW") == "own";
+                              qgetenv("BRENNIX_X11_WINDOW") != "qt";
     // Qt's dispatcher runs GLib's main context, the program's one loop, unless told not to:
     // it is not told so here; programs started from here get the user's setting back.
     const QByteArray noGlib = qgetenv("QT_NO_GLIB");

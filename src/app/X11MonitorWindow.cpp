@@ -1,10 +1,13 @@
 #include "app/X11MonitorWindow.h"
 
 #include "monitor/TForm1.h"
+#include "options/qt/TFormOptions.h"
 #include "platform/x11/X11NativeWindows.h"
+#include "window/FrameBounds.h"
 #include "window/KeysymKeys.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +30,7 @@ namespace {
 constexpr const char* kAtomNames[] = {
     "WM_PROTOCOLS",       "WM_DELETE_WINDOW", "_NET_WM_PING",      "_NET_WM_NAME",
     "_NET_WM_PID",        "UTF8_STRING",      "_NET_WM_USER_TIME", "_NET_ACTIVE_WINDOW",
-    "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"};
+    "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS",  "WM_CLIENT_LEADER"};
 
 // Two left presses this close in place and time count as a double click (Qt's defaults on
 // X11).
@@ -158,10 +161,7 @@ void TX11MonitorWindow::Create() {
                             XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(host)),
                             host);
     }
-    xcb_icccm_wm_hints_t hints{};
-    xcb_icccm_wm_hints_set_input(&hints, 1);
-    xcb_icccm_wm_hints_set_normal(&hints);
-    xcb_icccm_set_wm_hints(c_, window_, &hints);
+    WriteWmHints();
     WriteSizeHints();
 
     native_ = MakeX11NativeWindows(
@@ -170,6 +170,74 @@ void TX11MonitorWindow::Create() {
     watch_ = loop_.WatchFd(xcb_get_file_descriptor(c_), IEventLoop::Readable,
                            [this](unsigned /*events*/) { ReadEvents(); });
     xcb_flush(c_);
+}
+
+void TX11MonitorWindow::WriteWmHints() {
+    xcb_icccm_wm_hints_t hints{};
+    xcb_icccm_wm_hints_set_input(&hints, 1);
+    xcb_icccm_wm_hints_set_normal(&hints);
+    if (groupLeader_ != XCB_WINDOW_NONE) {
+        xcb_icccm_wm_hints_set_window_group(&hints, groupLeader_);
+    }
+    xcb_icccm_set_wm_hints(c_, window_, &hints);
+}
+
+// The toolkit's dialogs name its group leader as the window they belong to. Window managers
+// keep such a dialog above the group and its keyboard focus in it, but only for windows of
+// that group: the monitor joins it once the toolkit has made a window, which is when it has
+// a leader at all.
+void TX11MonitorWindow::JoinToolkitGroup() {
+    if (groupLeader_ != XCB_WINDOW_NONE) {
+        return;
+    }
+    // What the toolkit wrote about its windows may still wait in its connection.
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_flush(x11->connection());
+    }
+    for (const QWindow* toolkit : QGuiApplication::topLevelWindows()) {
+        if (toolkit->handle() == nullptr) {
+            continue;
+        }
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c_,
+            xcb_get_property(c_, 0, static_cast<xcb_window_t>(toolkit->winId()),
+                             atoms_[WmClientLeader], XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
+            groupLeader_ = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        }
+        std::free(reply);
+        if (groupLeader_ != XCB_WINDOW_NONE) {
+            break;
+        }
+    }
+    if (groupLeader_ == XCB_WINDOW_NONE) {
+        return;
+    }
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, atoms_[WmClientLeader], XCB_ATOM_WINDOW,
+                        32, 1, &groupLeader_);
+    WriteWmHints();
+    FlushSoon();
+}
+
+IOptionsWindow* TX11MonitorWindow::Options(bool make) {
+    IOptionsWindow* options = parts_.Options(make);
+    if (make && options != nullptr && groupLeader_ == XCB_WINDOW_NONE) {
+        // Made now rather than when first shown, so that the monitor is in the group first.
+        (void)parts_.FormOptions()->winId();
+        JoinToolkitGroup();
+    }
+    return options;
+}
+
+void TX11MonitorWindow::ShowOptions() {
+    (void)Options(true);
+    parts_.ShowOptions();
+}
+
+void TX11MonitorWindow::ShowHistoryAbove(QWidget* opener) {
+    parts_.ShowHistoryAbove(opener);
+    JoinToolkitGroup();
 }
 
 void TX11MonitorWindow::LoadKeymap() {
@@ -284,11 +352,13 @@ void TX11MonitorWindow::HandleEvent(const xcb_generic_event_t* event) {
     }
     case XCB_REPARENT_NOTIFY:
         if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == window_) {
+            ReadFrame();
             ReadOuterBounds();
         }
         break;
     case XCB_MAP_NOTIFY:
         if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window_) {
+            ReadFrame();
             ReadOuterBounds();
             ApplyBoundsAwaitingFrame();
         }
@@ -297,6 +367,7 @@ void TX11MonitorWindow::HandleEvent(const xcb_generic_event_t* event) {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         lastTime_ = notify->time;
         if (notify->window == window_ && notify->atom == atoms_[NetFrameExtents]) {
+            ReadFrame();
             ReadOuterBounds();
             ApplyBoundsAwaitingFrame();
         }
@@ -427,13 +498,31 @@ void TX11MonitorWindow::Configured(int width, int height) {
     TellSize();
 }
 
+void TX11MonitorWindow::ReadFrame() {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window_, atoms_[NetFrameExtents], XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        // The last frame told stays known while the window manager takes it away and back.
+        const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        const auto logical = [this](std::uint32_t pixels) {
+            return LogicalPixels(static_cast<int>(pixels));
+        };
+        knownFrame_ = FrameExtents{logical(e[0]), logical(e[1]), logical(e[2]), logical(e[3])};
+    }
+    std::free(reply);
+}
+
 void TX11MonitorWindow::ReadOuterBounds() {
-    const auto framed = X11FramedBounds(*native_, window_);
-    if (!framed) {
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        c_, xcb_translate_coordinates(c_, window_, screen_->root, 0, 0), nullptr);
+    if (at == nullptr) {
         return;
     }
-    outer_ = {LogicalPixels(framed->left), LogicalPixels(framed->top), LogicalPixels(framed->width),
-              LogicalPixels(framed->height)};
+    const WindowBounds client{LogicalPixels(at->dst_x), LogicalPixels(at->dst_y),
+                              LogicalPixels(clientWidth_), LogicalPixels(clientHeight_)};
+    std::free(at);
+    outer_ = OuterOfClient(client, knownFrame_);
 }
 
 void TX11MonitorWindow::TellSize() {
@@ -446,54 +535,52 @@ void TX11MonitorWindow::TellSize() {
 }
 
 void TX11MonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
-    const int frameWidth = std::max(outer_.width - LogicalPixels(clientWidth_), 0);
-    const int frameHeight = std::max(outer_.height - LogicalPixels(clientHeight_), 0);
-    const int width = std::clamp(bounds.width - frameWidth, kMinimumSize, maxWidth_);
-    const int height = std::clamp(bounds.height - frameHeight, kMinimumSize, maxHeight_);
-    clientWidth_ = DevicePixels(width);
-    clientHeight_ = DevicePixels(height);
-    outer_ = {bounds.left, bounds.top, width + frameWidth, height + frameHeight};
+    WindowBounds client = ClientOfOuter(bounds, knownFrame_);
+    client.width = std::clamp(client.width, kMinimumSize, maxWidth_);
+    client.height = std::clamp(client.height, kMinimumSize, maxHeight_);
+    clientWidth_ = DevicePixels(client.width);
+    clientHeight_ = DevicePixels(client.height);
+    outer_ = OuterOfClient(client, knownFrame_);
+    if (knownFrame_) {
+        outer_.left = bounds.left;
+        outer_.top = bounds.top;
+        boundsAwaitingFrame_.reset();
+    } else {
+        boundsAwaitingFrame_ = bounds;
+    }
+    Place(outer_.left, outer_.top, true);
+    TellSize();
+}
+
+// With a frame known, the frame's corner goes to (left, top) (north-west gravity); without
+// one, the window itself does (static gravity), and its own bounds are the ones kept.
+void TX11MonitorWindow::Place(int left, int top, bool resize) {
     positioned_ = true;
     WriteSizeHints();
-    // With north-west gravity the window manager puts the frame's corner there.
-    const std::uint32_t values[] = {static_cast<std::uint32_t>(DevicePixels(bounds.left)),
-                                    static_cast<std::uint32_t>(DevicePixels(bounds.top)),
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(DevicePixels(left)),
+                                    static_cast<std::uint32_t>(DevicePixels(top)),
                                     static_cast<std::uint32_t>(clientWidth_),
                                     static_cast<std::uint32_t>(clientHeight_)};
-    xcb_configure_window(c_, window_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
-    const bool frameUnknown = frameWidth == 0 && frameHeight == 0;
-    if (frameUnknown && monitor_ != nullptr && monitor_->Decorated()) {
-        boundsAwaitingFrame_ = bounds;
-    } else {
-        boundsAwaitingFrame_.reset();
+    std::uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+    if (resize) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
     }
-    TellSize();
+    xcb_configure_window(c_, window_, mask, values);
     FlushSoon();
 }
 
 void TX11MonitorWindow::ApplyBoundsAwaitingFrame() {
-    if (boundsAwaitingFrame_ && monitor_ != nullptr && !monitor_->Decorated()) {
-        boundsAwaitingFrame_.reset(); // no frame will come to wait for
-    }
-    if (boundsAwaitingFrame_ && visible_ &&
-        (outer_.width != LogicalPixels(clientWidth_) ||
-         outer_.height != LogicalPixels(clientHeight_))) {
+    if (boundsAwaitingFrame_ && visible_ && knownFrame_) {
         const auto bounds = *boundsAwaitingFrame_;
         SetOuterBounds(bounds);
     }
 }
 
 void TX11MonitorWindow::MoveTo(int left, int top) {
+    boundsAwaitingFrame_.reset(); // the window has been moved on from there
     outer_.left = left;
     outer_.top = top;
-    positioned_ = true;
-    const std::uint32_t values[] = {static_cast<std::uint32_t>(DevicePixels(left)),
-                                    static_cast<std::uint32_t>(DevicePixels(top))};
-    xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    FlushSoon();
+    Place(left, top, false);
 }
 
 void TX11MonitorWindow::SetMaximumSize(int width, int height) {
@@ -521,7 +608,8 @@ void TX11MonitorWindow::WriteSizeHints() {
     xcb_icccm_size_hints_set_min_size(&hints, DevicePixels(kMinimumSize),
                                       DevicePixels(kMinimumSize));
     xcb_icccm_size_hints_set_max_size(&hints, DevicePixels(maxWidth_), DevicePixels(maxHeight_));
-    xcb_icccm_size_hints_set_win_gravity(&hints, XCB_GRAVITY_NORTH_WEST);
+    xcb_icccm_size_hints_set_win_gravity(&hints,
+                                         knownFrame_ ? XCB_GRAVITY_NORTH_WEST : XCB_GRAVITY_STATIC);
     if (positioned_) {
         xcb_icccm_size_hints_set_position(&hints, 0, DevicePixels(outer_.left),
                                           DevicePixels(outer_.top));
@@ -649,6 +737,7 @@ void TX11MonitorWindow::StopTimer(TimerId id) {
 void TX11MonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
     Flush();
     parts_.PopupMenu(at, wait);
+    JoinToolkitGroup();
 }
 
 ScreenPoint TX11MonitorWindow::CursorPosition() const {

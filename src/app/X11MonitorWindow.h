@@ -5,6 +5,7 @@
 #include "monitor/MonitorWindow.h"
 #include "platform/EventLoop.h"
 #include "platform/NativeWindows.h"
+#include "window/FrameBounds.h"
 
 #include <array>
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
         parts_.SetOptionsMaker(std::move(make));
     }
     TFormOptions* FormOptions() const { return parts_.FormOptions(); }
-    void ShowHistoryAbove(QWidget* opener) { parts_.ShowHistoryAbove(opener); }
+    void ShowHistoryAbove(QWidget* opener);
     // Called once, when the first complete picture has gone to the X server.
     void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
     xcb_connection_t* Connection() const { return c_; }
@@ -75,9 +76,9 @@ public:
     bool MenuOpen() const override { return TMonitorWindowParts::MenuOpen(); }
     brennix::ScreenPoint CursorPosition() const override;
     void ProcessPendingEvents() override;
-    IOptionsWindow* Options(bool make) override { return parts_.Options(make); }
-    void ShowOptions() override { parts_.ShowOptions(); }
-    void ShowHistory() override { parts_.ShowHistoryAbove(nullptr); }
+    IOptionsWindow* Options(bool make) override;
+    void ShowOptions() override;
+    void ShowHistory() override { ShowHistoryAbove(nullptr); }
 
     // INativeWindows, on this window's connection.
     void SetStyle(brennix::WindowHandle window, std::uint32_t style) override;
@@ -102,6 +103,7 @@ private:
         NetActiveWindow,
         NetFrameExtents,
         MotifHints,
+        WmClientLeader,
         AtomCount
     };
 
@@ -111,7 +113,9 @@ private:
     void HandleKey(const xcb_key_press_event_t* event, bool pressed);
     void HandleButton(const xcb_button_press_event_t* event);
     void Configured(int width, int height);
+    void ReadFrame();
     void ReadOuterBounds();
+    void Place(int left, int top, bool resize);
     void ApplyBoundsAwaitingFrame();
     void TellSize();
     void WriteSizeHints();
@@ -119,6 +123,8 @@ private:
     void Paint();
     void PutRows(const std::uint32_t* pixels, int width, int height, int stridePixels);
     void LoadKeymap();
+    void WriteWmHints();
+    void JoinToolkitGroup();
     int DevicePixels(int logical) const;
     int LogicalPixels(int device) const;
 
@@ -158,7 +164,11 @@ private:
     bool visible_ = false;
     bool closing_ = false;
     bool active_ = false;
+    // The toolkit's group leader, once one of its windows exists.
+    xcb_window_t groupLeader_ = XCB_WINDOW_NONE;
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
+    // Logical; the last frame the window manager told (_NET_FRAME_EXTENTS).
+    std::optional<brennix::FrameExtents> knownFrame_;
 
     xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
     xcb_timestamp_t lastLeftPress_ = 0;

@@ -18,8 +18,6 @@ title="--- Brennix v1.5 --- 9. may 2017 ---"
 client_of() { echo $(($1 >> 21)); }
 pid_of() { xprop -id "$1" _NET_WM_PID | awk '{print $NF}'; }
 
-# The monitor on its own connection, while the toolkit's window is still the default.
-export BRENNIX_X11_WINDOW=own
 e2e_settings 250
 e2e_start
 monitor=$(e2e_window "$title")
@@ -32,6 +30,14 @@ e2e_check "the same process shows both windows" "$E2E_APP $E2E_APP" \
 e2e_check "the monitor's window belongs to another X client than the options window" yes \
     "$([ "$(client_of "$monitor")" != "$(client_of "$options")" ] && echo yes ||
         echo "no: $(printf '0x%x 0x%x' "$monitor" "$options")")"
+# The toolkit's dialogs belong to its group leader; window managers keep them above that
+# group and their keyboard focus in them only when the monitor is in the group too.
+leader_of() { xprop -id "$1" WM_CLIENT_LEADER | awk '/window id/ {print $NF}'; }
+group_of() { xprop -id "$1" WM_HINTS | awk '/group leader/ {print $NF}'; }
+e2e_check "the monitor is in the options window's group" "$(leader_of "$options")" \
+    "$(group_of "$monitor")"
+e2e_check "the monitor names the same client leader" "$(leader_of "$options")" \
+    "$(leader_of "$monitor")"
 WM_CLASS=$(xprop -id "$monitor" WM_CLASS)
 e2e_check "the monitor's window class" 'WM_CLASS(STRING) = "brennix", "brennix"' "$WM_CLASS"
 

@@ -195,7 +195,16 @@ public:
             SetNetWmState(w, StateAbove, topmost);
         }
         const bool reasserted = topmost && known.topmost == 1 && known.aboveHeld;
+        const bool newlyTopmost = topmost && known.topmost != 1;
         known.topmost = topmost ? 1 : 0;
+        // A window manager that holds the window raises it into the layer the state names. A
+        // raise request beside it would do no more, but Xfwm4 gives a window that asks to be
+        // raised the keyboard as well, taking it from the options window where "on top" was
+        // just switched on.
+        if (newlyTopmost && Managed(w)) {
+            Settle();
+            return;
+        }
         // A window the window manager already lists at the top of its stacking order is not
         // restacked again: each request makes the window manager restack and answer, waking
         // it and the program once a tick for nothing.

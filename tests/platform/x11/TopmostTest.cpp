@@ -71,6 +71,14 @@ bool HasWindowManager(xcb_connection_t* c) {
     return has;
 }
 
+// What a window manager writes on a window it has taken over.
+void Manage(xcb_connection_t* c, xcb_window_t window) {
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    const std::uint32_t normal[2] = {1, XCB_WINDOW_NONE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmState, wmState, 32, 2, normal);
+    Sync(c);
+}
+
 } // namespace
 
 // The monitor re-asserts "on top" once a tick. A window the window manager lists at the top
@@ -132,6 +140,49 @@ TEST(X11Stacking, TheTickRaisesATopmostWindowOnlyWhenTheStackingListHasAnotherOn
     windows->SetTopmost(ours, true);
     Pump(200);
     EXPECT_TRUE(StackedAbove(wm, ours, other)) << "raised where no list is kept";
+
+    xcb_disconnect(wm);
+}
+
+// Switched on while the window manager holds the window, "on top" is asked for through the
+// state alone: the window manager raises the window into its layer, and a raise request
+// beside it would make some window managers (Xfwm4) give the window the keyboard too. Once
+// on top, the tick's raise comes back when another window is listed above it.
+TEST(X11Stacking, AManagedWindowSwitchedOnTopIsLeftToTheWindowManagerToRaise) {
+    ASSERT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("xcb"))
+        << "runs on an X server";
+    xcb_connection_t* wm = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(wm), 0);
+    if (HasWindowManager(wm)) {
+        xcb_disconnect(wm);
+        FAIL() << "runs where no window manager keeps the stacking list (the test keeps it)";
+    }
+    const auto windows = MakeX11NativeWindows();
+    ASSERT_NE(windows, nullptr);
+    QWindow monitor;
+    monitor.setGeometry(40, 40, 120, 60);
+    monitor.show();
+    QWindow rival;
+    rival.setGeometry(100, 40, 120, 60);
+    rival.show();
+    const auto ours = static_cast<xcb_window_t>(monitor.winId());
+    const auto other = static_cast<xcb_window_t>(rival.winId());
+    Pump(200);
+    Manage(wm, ours);
+    Raise(wm, other);
+    Pump(200);
+    ASSERT_TRUE(StackedAbove(wm, other, ours));
+
+    windows->SetTopmost(ours, true);
+    Pump(200);
+    EXPECT_TRUE(StackedAbove(wm, other, ours)) << "no raise request as the state is asked for";
+
+    GrantAbove(wm, ours);
+    ListStacking(wm, {ours, other});
+    Pump(200);
+    windows->SetTopmost(ours, true);
+    Pump(200);
+    EXPECT_TRUE(StackedAbove(wm, ours, other)) << "the tick raises it once another is on top";
 
     xcb_disconnect(wm);
 }
