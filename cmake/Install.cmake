@@ -2,9 +2,16 @@
 # metainfo and manual page, laid out by GNUInstallDirs; `cpack -G DEB` packs them.
 include(GNUInstallDirs)
 
-# The identity the software centres know the program by; a published build sets both.
+# The identity the software centres know the program by; a published build sets both. The
+# home page is BRENNIX_HOME_PAGE, the one the options window links to; the package and the
+# metainfo must name one (lintian and the software centres ask for it), so a build that names
+# none gives them a stand-in while the options window shows no link.
 set(BRENNIX_APP_ID "org.example.brennix" CACHE STRING "AppStream component id")
-set(BRENNIX_HOMEPAGE "https://example.org/brennix" CACHE STRING "Home page for the metainfo")
+if(BRENNIX_HOME_PAGE)
+    string(REGEX REPLACE "/+$" "" BRENNIX_HOMEPAGE "${BRENNIX_HOME_PAGE}")
+else()
+    set(BRENNIX_HOMEPAGE "https://example.org/brennix")
+endif()
 
 # An installed program keeps its settings in the user's configuration folder; it recognises
 # the folder it was installed into, whatever its name.
