@@ -139,9 +139,12 @@ protected:
 
     TMemoryControls::Control& Control(std::string_view name) { return options->Controls()[name]; }
 
+    // The settings file's text with its line ends as Linux writes them (Windows ends its
+    // lines with CR LF).
     std::string IniText() const {
         std::string text;
         ReadWholeFile(settingsPath, text);
+        std::erase(text, '\r');
         return text;
     }
 
