@@ -87,7 +87,10 @@ IOptionsWindow* RecordingWindow::Options(bool make) {
         optionsMade = true;
         calls.emplace_back("MakeOptions");
     }
-    return optionsMade ? &options : nullptr;
+    if (!optionsMade) {
+        return nullptr;
+    }
+    return presenter != nullptr ? presenter : static_cast<IOptionsWindow*>(&options);
 }
 
 void RecordingWindow::ShowOptions() {

@@ -85,6 +85,8 @@ public:
     // Whether the options window exists; it is made by the first request with `make`.
     bool optionsMade = false;
     RecordingOptions options;
+    // A real options window's presenter to hand out in place of the recording one.
+    IOptionsWindow* presenter = nullptr;
 
 private:
     // A fixed face: each character a filled block half as wide as it is high.
