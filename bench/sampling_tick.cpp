@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+using namespace brennix;
+
 namespace {
 
 // 1 when no catalogue text equals or lies inside another: the sampler matches rows to

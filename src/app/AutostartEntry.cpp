@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace brennix {
+
 std::string AutostartEntryPath(const std::string& settingsPath, const std::string& xdgConfigHome,
                                const std::string& home) {
     const std::filesystem::path base = brennix::UserConfigFolder(xdgConfigHome, home);
@@ -75,3 +77,5 @@ std::string AutostartEntryText(const std::string& executable, const std::string&
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
+
+} // namespace brennix

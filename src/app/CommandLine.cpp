@@ -19,6 +19,8 @@
 #include <system_error>
 #include <vector>
 
+namespace brennix {
+
 namespace {
 
 std::string AbsolutePath(const std::string& path) {
@@ -156,3 +158,5 @@ bool ReadStartCommand(int argc, char** argv, std::string& settingsPath, int& exi
     settingsPath = SettingsFileToUse(choice, exitStatus);
     return exitStatus == 0;
 }
+
+} // namespace brennix

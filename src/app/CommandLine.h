@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brennix {
+
 // The program's version and Qt's, as --version prints them.
 std::string VersionText();
 
@@ -20,3 +22,5 @@ bool ReadStartCommand(int argc, char** argv, std::string& settingsPath, int& exi
 // usual one. A named file that cannot serve is reported on stderr and gives a non-zero
 // `exitStatus`; nothing is started then.
 std::string SettingsFileToUse(const CommandChoice& choice, int& exitStatus);
+
+} // namespace brennix

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace brennix {
+
 namespace {
 
 using namespace brennix::history;
@@ -54,3 +56,5 @@ std::unique_ptr<IHistoryKeeper> OpenLinuxHistory(const std::string& settingsPath
                                                  const IRecorderClocks* clocks) {
     return HistoryKeeper::Open(settingsPath, std::make_unique<LinuxHistorySystem>(), clocks);
 }
+
+} // namespace brennix

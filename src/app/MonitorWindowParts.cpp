@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QMenu>
 
-using namespace brennix;
+namespace brennix {
 
 TMonitorWindowParts::TMonitorWindowParts(QWidget* menuOwner)
     : menu_(new QMenu(menuOwner)), ownsMenu_(menuOwner == nullptr) {
@@ -94,3 +94,5 @@ void TMonitorWindowParts::ShowHistoryAbove(QWidget* opener) {
         history::ShowHistoryWindow(keeper->Store(), {monitor_->ColDL, monitor_->ColUL}, opener);
     }
 }
+
+} // namespace brennix

@@ -11,6 +11,8 @@
 class QAction;
 class QMenu;
 class QWidget;
+namespace brennix {
+
 class TFormOptions;
 
 // What the monitor's window does alike wherever it is shown (a Qt widget or a Wayland layer
@@ -47,3 +49,5 @@ private:
     std::function<TFormOptions*()> makeOptions_;
     TFormOptions* options_ = nullptr;
 };
+
+} // namespace brennix

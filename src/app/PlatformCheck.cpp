@@ -1,5 +1,7 @@
 #include "app/PlatformCheck.h"
 
+namespace brennix {
+
 std::string PlatformLossNotice(std::string_view platformName) {
     if (platformName == "xcb") {
         return {};
@@ -67,3 +69,5 @@ std::string MonitorSurfaceNotice(bool tried, bool layerSurface, std::string_view
     }
     return {};
 }
+
+} // namespace brennix

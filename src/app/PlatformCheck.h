@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace brennix {
+
 // What the user loses when the window system is not X11 (Qt's "xcb" platform), in one line
 // for standard error; empty on X11. The overlay behaviour is built on X11 window hints.
 std::string PlatformLossNotice(std::string_view platformName);
@@ -33,3 +35,5 @@ bool TryLayerSurface(std::string_view forced, bool waylandSession);
 // on-demand focus); otherwise the keys reach the monitor through its menu and options window.
 std::string MonitorSurfaceNotice(bool tried, bool layerSurface, std::string_view whyNot,
                                  bool waylandSession, bool keysOnClick = true);
+
+} // namespace brennix

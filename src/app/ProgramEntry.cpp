@@ -28,6 +28,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace brennix {
+
 TProgram::TProgram() = default;
 
 TProgram::~TProgram() {
@@ -357,3 +359,5 @@ int RunProgram(int argc, char** argv) {
     instance.policy.StopListening();
     return status;
 }
+
+} // namespace brennix

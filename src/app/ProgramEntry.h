@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace brennix {
+
 class TForm1;
 class TFormOptions;
 class TQtMonitorWindow;
@@ -59,3 +61,5 @@ void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
 // Runs the whole program: the two windows, the message loop, and every way to end it
 // (window close, Alt/Ctrl+X, SIGTERM/SIGINT/SIGHUP, end of the desktop session).
 int RunProgram(int argc, char** argv);
+
+} // namespace brennix

@@ -5,6 +5,8 @@
 
 #include <Qt>
 
+namespace brennix {
+
 // Qt's modifier flags as the toolkit-free key commands count them. Meta plays no part.
 inline unsigned KeyModifiersOf(Qt::KeyboardModifiers modifiers) {
     return (modifiers.testFlag(Qt::ShiftModifier) ? brennix::kShift : 0u) |
@@ -28,3 +30,5 @@ inline int VirtualKeyOf(int qtKey) {
         return qtKey < 0x80 ? qtKey : 0;
     }
 }
+
+} // namespace brennix

@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <cmath>
 
-using namespace brennix;
+namespace brennix {
 
 TQtMonitorWindow::TQtMonitorWindow()
     : frameWatch_([this](WindowHandle window) {
@@ -218,3 +218,5 @@ void TQtMonitorWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 void TQtMonitorWindow::contextMenuEvent(QContextMenuEvent* event) {
     monitor_->ContextMenu(event->globalPos().x(), event->globalPos().y());
 }
+
+} // namespace brennix

@@ -16,6 +16,8 @@
 
 class QMenu;
 class QAction;
+namespace brennix {
+
 class TFormOptions;
 
 // The monitor's window on Qt: turns the widget's events into the monitor's calls and carries
@@ -114,3 +116,5 @@ private:
     // once it has, so a framed window does not grow by its frame at every start.
     std::optional<brennix::WindowBounds> boundsAwaitingFrame_;
 };
+
+} // namespace brennix

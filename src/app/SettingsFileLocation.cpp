@@ -9,6 +9,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace brennix {
+
 std::string InstallBinFolder() {
 #ifdef BRENNIX_INSTALL_BINDIR
     return BRENNIX_INSTALL_BINDIR;
@@ -39,3 +41,5 @@ std::string LocateSettingsFile(const std::string& executablePath) {
     }
     return brennix::ChooseSettingsPath(exe, folder, EnvOrEmpty("XDG_CONFIG_HOME"), HomeFolder());
 }
+
+} // namespace brennix

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace brennix {
+
 // The single-instance policy on Linux's lock file beside the settings file and the Unix
 // socket the running monitor answers on from the program's loop.
 class SingleInstance {
@@ -25,3 +27,5 @@ private:
 public:
     brennix::TInstancePolicy policy;
 };
+
+} // namespace brennix

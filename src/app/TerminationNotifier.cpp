@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 
+namespace brennix {
+
 TerminationNotifier::TerminationNotifier(QObject* parent) : QObject(parent) {
     if (termination_.Descriptor() < 0) {
         return;
@@ -13,3 +15,5 @@ TerminationNotifier::TerminationNotifier(QObject* parent) : QObject(parent) {
         }
     });
 }
+
+} // namespace brennix

@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace brennix {
+
 // SIGTERM, SIGINT and SIGHUP as a Qt signal on the user-interface thread, from the moment
 // the object exists: a signal that arrives before the event loop runs waits in the pipe.
 class TerminationNotifier : public QObject {
@@ -20,3 +22,5 @@ private:
     brennix::TerminationSignals termination_;
     QSocketNotifier* notifier_ = nullptr;
 };
+
+} // namespace brennix

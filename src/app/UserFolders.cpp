@@ -4,6 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace brennix {
+
 std::string EnvOrEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
@@ -18,3 +20,5 @@ std::string HomeFolder() {
     }
     return home;
 }
+
+} // namespace brennix

@@ -19,7 +19,8 @@
 #include <cmath>
 #include <cstdlib>
 
-using namespace brennix;
+namespace brennix {
+
 using namespace brennix::wayland;
 
 namespace {
@@ -506,5 +507,7 @@ void TWaylandMonitorWindow::OutputsChanged(std::uint32_t id, std::optional<Monit
         ShowOnOutput(); // made before any output was known
     }
 }
+
+} // namespace brennix
 
 #endif

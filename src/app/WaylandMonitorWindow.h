@@ -18,6 +18,8 @@
 
 class QSocketNotifier;
 
+namespace brennix {
+
 // The monitor's window as a layer surface of the Wayland compositor, on a connection of its
 // own beside Qt's; the options window, the history window, the menu and the tray stay Qt's.
 // It is also the native window state of the monitor (the style words become layer, input
@@ -157,4 +159,5 @@ private:
     int lastPressY_ = 0;
 };
 
+} // namespace brennix
 #endif

@@ -23,7 +23,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-using namespace brennix;
+namespace brennix {
 
 namespace {
 
@@ -864,3 +864,5 @@ WindowHandle TX11MonitorWindow::FindTopLevelWindow(std::string_view title) {
     FlushSoon();
     return found;
 }
+
+} // namespace brennix

@@ -19,6 +19,8 @@ struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 
+namespace brennix {
+
 // The monitor's window on an X connection of its own, beside Qt's: the picture goes to the X
 // server as it is, the window's events come from the connection's descriptor in the program's
 // event loop, and nothing of a frame waits for the X server's answer. The options window, the
@@ -182,3 +184,5 @@ private:
     std::int32_t keyboard_ = -1;
     std::uint8_t xkbEvent_ = 0;
 };
+
+} // namespace brennix

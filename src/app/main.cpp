@@ -1,5 +1,5 @@
 #include "app/ProgramEntry.h"
 
 int main(int argc, char** argv) {
-    return RunProgram(argc, argv);
+    return brennix::RunProgram(argc, argv);
 }

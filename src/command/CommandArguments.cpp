@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace brennix {
+
 namespace {
 
 const CommandOption* Find(const std::vector<CommandOption>& known, std::string_view name) {
@@ -157,3 +159,5 @@ std::string HelpText(std::string_view usage, std::string_view description,
     }
     return text;
 }
+
+} // namespace brennix

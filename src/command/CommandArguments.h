@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brennix {
+
 // One option of the command line as its help shows it: a one-letter name (or none), the
 // long name, the value's name where it takes one, and what it does.
 struct CommandOption {
@@ -32,3 +34,5 @@ GivenOptions ParseArguments(const std::vector<std::string>& arguments,
 // wrapped in a column of their own.
 std::string HelpText(std::string_view usage, std::string_view description,
                      const std::vector<CommandOption>& options);
+
+} // namespace brennix

@@ -1,5 +1,7 @@
 #include "command/CommandChoice.h"
 
+namespace brennix {
+
 CommandChoice ChooseCommand(const GivenOptions& given) {
     CommandChoice choice;
     auto usage = [&choice](std::string problem) {
@@ -74,3 +76,5 @@ CommandChoice ChooseCommand(const GivenOptions& given) {
     choice.action = given.totals ? CommandAction::Totals : CommandAction::Run;
     return choice;
 }
+
+} // namespace brennix

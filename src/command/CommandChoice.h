@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace brennix {
+
 // What the command line asks for, once its options have been read.
 enum class CommandAction { Run, Help, Version, Totals, History, Autostart, Usage };
 
@@ -44,3 +46,5 @@ CommandChoice ChooseCommand(const GivenOptions& given);
 
 // Exit status of a command line that cannot be carried out as given.
 inline constexpr int kUsageExitStatus = 2;
+
+} // namespace brennix

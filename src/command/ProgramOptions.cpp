@@ -1,5 +1,7 @@
 #include "command/ProgramOptions.h"
 
+namespace brennix {
+
 namespace {
 
 constexpr std::string_view kDescription = "Brennix shows the download and upload rate of a network "
@@ -55,3 +57,5 @@ CommandChoice ReadCommandLine(const std::vector<std::string>& arguments,
                               const std::vector<CommandOption>& options) {
     return ChooseCommand(ParseArguments(arguments, options));
 }
+
+} // namespace brennix

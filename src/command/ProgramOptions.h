@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace brennix {
+
 // Every option of the Linux program, in the order its help lists them.
 const std::vector<CommandOption>& LinuxOptions();
 
@@ -19,3 +21,5 @@ std::string WindowsHelpText();
 // Judges the arguments after the program's name by one program's options.
 CommandChoice ReadCommandLine(const std::vector<std::string>& arguments,
                               const std::vector<CommandOption>& options);
+
+} // namespace brennix

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace brennix {
+
 namespace {
 
 // Paths are UTF-8 on every system.
@@ -62,3 +64,5 @@ CommandOutput HistoryCommand(const CommandChoice& choice, const std::string& set
     }
     return {std::move(report), {}, 0};
 }
+
+} // namespace brennix

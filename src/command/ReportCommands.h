@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace brennix {
+
 // What a command prints on stdout and stderr, and its exit status.
 struct CommandOutput {
     std::string out;
@@ -21,3 +23,5 @@ CommandOutput TotalsCommand(const std::string& settingsPath, brennix::IInterface
 // moment for a monitor that is writing), printed in `zone`.
 CommandOutput HistoryCommand(const CommandChoice& choice, const std::string& settingsPath,
                              const brennix::history::ITimeZone& zone);
+
+} // namespace brennix

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+namespace brennix {
+
 bool HasSettingsSection(std::string_view text) {
     // The settings reader's own judgement, so that the two never disagree.
     return brennix::ProfileFile(text).HasSection("Brennix");
@@ -84,3 +86,5 @@ std::string DescribeSettingsFileProblem(SettingsFileProblem problem, const std::
     }
     return {};
 }
+
+} // namespace brennix

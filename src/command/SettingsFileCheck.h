@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace brennix {
+
 // What stands in the way of using a file the user named as the settings file.
 enum class SettingsFileProblem {
     None,
@@ -43,3 +45,5 @@ std::string DescribeSettingsFileProblem(SettingsFileProblem problem, const std::
 // The same with the facts' own words where they have them.
 std::string DescribeSettingsFileProblem(SettingsFileProblem problem, const std::string& path,
                                         const SettingsFileFacts& facts);
+
+} // namespace brennix

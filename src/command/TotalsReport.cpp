@@ -5,6 +5,8 @@
 #include "traffic/AdapterSum.h"
 #include "traffic/FormatBytes.h"
 
+namespace brennix {
+
 namespace {
 
 std::string Line(std::string_view title, std::uint64_t down, std::uint64_t up) {
@@ -39,3 +41,5 @@ std::string TotalsReport(std::string_view settingsText, const CountedBytes& coun
                             : "Adapters' counters:  unknown (the adapters could not be read)\n";
     return report;
 }
+
+} // namespace brennix

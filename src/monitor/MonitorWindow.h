@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-class TForm1;
-
 namespace brennix {
+
+class TForm1;
 
 // The monitor's timers, each known to the window system by its id.
 enum class TimerId { Sampling, Clicks, MouseOver, Blink };
@@ -20,8 +20,6 @@ struct ScreenPoint {
     int x = 0;
     int y = 0;
 };
-
-} // namespace brennix
 
 // What the monitor needs of its window. A shell implements it with its toolkit and sends the
 // window's events to the monitor; the monitor decides, the window only carries it out.
@@ -85,3 +83,5 @@ public:
     // The traffic history window, where the monitor keeps a history.
     virtual void ShowHistory() = 0;
 };
+
+} // namespace brennix

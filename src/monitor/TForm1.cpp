@@ -12,7 +12,7 @@
 #include <cctype>
 #include <cstdio>
 
-using namespace brennix;
+namespace brennix {
 
 TForm1::TForm1(TPlatform platform, IMonitorWindow& window)
     : Fonts(window.Glyphs()), Timer1(window, TimerId::Sampling),
@@ -343,3 +343,5 @@ TFrameInput TForm1::FrameInput() {
             platform_.screen.PrimaryPixelSize().height,
             window_.IsVisible()};
 }
+
+} // namespace brennix

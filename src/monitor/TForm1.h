@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brennix {
+
 // The monitor: every setting, the sampling state, the off-screen picture and the tray
 // picture, the history, the timers, the menu and what each key, click and timer does. It
 // knows its window only through IMonitorWindow, so each shell shows the same monitor. Its
@@ -242,3 +244,5 @@ private:
     bool blinkInverted_ = false;
     TWindowTimer blinkTimer_;
 };
+
+} // namespace brennix

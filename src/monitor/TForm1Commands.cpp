@@ -6,7 +6,7 @@
 #include "window/KeyCommands.h"
 #include "window/KeyDownCommands.h"
 
-using namespace brennix;
+namespace brennix {
 
 void TForm1::MakeContextMenu() {
     menu_.clear();
@@ -227,3 +227,5 @@ void TForm1::BlinkStep() {
     window_.PaintNow();
     blinkTimer_.Start(blinkSteps_[blinkStep_].ms);
 }
+
+} // namespace brennix

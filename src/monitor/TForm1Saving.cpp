@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <utility>
 
-using namespace brennix;
+namespace brennix {
 
 WindowBounds TForm1::StoredBounds() const {
     WindowBounds bounds = OuterBounds();
@@ -102,3 +102,5 @@ void TForm1::NoteSettingsWrite(const FileWriteResult& result, ByteTotals totals,
         platform_.tray->ShowMessage("Brennix", said);
     }
 }
+
+} // namespace brennix

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace brennix {
+
 void TForm1::ReadAdapters() {
     Trace("GetAdapters");
     brennix::GetAdapters(catalogue_, *interfaces_, ScreenPixelWidth());
@@ -80,3 +82,5 @@ void TForm1::DeletePeaks() {
 void TForm1::mPeakClick() {
     DeletePeaks();
 }
+
+} // namespace brennix

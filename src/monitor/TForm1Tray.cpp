@@ -5,7 +5,7 @@
 #include "settings/ApplicationTitle.h"
 #include "window/MouseOverHiding.h"
 
-using namespace brennix;
+namespace brennix {
 
 void TForm1::CreateTrayIcon() {
     Trace("CreateTrayIcon");
@@ -131,3 +131,5 @@ void TForm1::TimerWindowTimer() {
         break;
     }
 }
+
+} // namespace brennix

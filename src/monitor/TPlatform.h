@@ -16,6 +16,8 @@ namespace brennix::history {
 class IRecorderClocks;
 }
 
+namespace brennix {
+
 // The operating-system services the monitor is built on, handed in at construction so that
 // tests can put fakes in their place. Built with designated initialisers: every member but the
 // clock and the screen may be left out.
@@ -43,3 +45,5 @@ struct TPlatform {
         const std::string& settingsPath, const brennix::history::IRecorderClocks*)>
         openHistory = nullptr;
 };
+
+} // namespace brennix

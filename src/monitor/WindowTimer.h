@@ -2,6 +2,8 @@
 
 #include "monitor/MonitorWindow.h"
 
+namespace brennix {
+
 // One of the monitor's timers as the monitor keeps it: its interval and whether it runs. The
 // window system only runs it.
 class TWindowTimer {
@@ -39,3 +41,5 @@ private:
     int interval_;
     bool active_ = false;
 };
+
+} // namespace brennix

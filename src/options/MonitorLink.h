@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace brennix {
+
 // What the options window needs of the monitor. The monitor implements it, so the options
 // window can be built and tested without it.
 class IMonitorLink {
@@ -47,3 +49,5 @@ public:
     // Closes the monitor window, which ends the program.
     virtual void CloseMonitor() = 0;
 };
+
+} // namespace brennix

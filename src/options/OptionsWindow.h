@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace brennix {
+
 // What the monitor asks of its options window once that window exists.
 class IOptionsWindow {
 public:
@@ -20,3 +22,5 @@ public:
     // the change is applied as the box's own, and the keyboard stays where it is.
     virtual void ClickCheckBox(std::string_view name) = 0;
 };
+
+} // namespace brennix

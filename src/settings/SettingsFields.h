@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace brennix {
+
 // A colour as the settings hold it: 0x00BBGGRR, red in the lowest byte.
 using TColor = std::uint32_t;
 
@@ -60,3 +62,5 @@ struct TSettingsFields {
 
     bool operator==(const TSettingsFields&) const = default;
 };
+
+} // namespace brennix

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace brennix {
+
 // The counters of one adapter as last read.
 struct TIfDU {
     std::uint64_t DLOct = 0;
@@ -32,3 +34,5 @@ public:
     std::uint64_t LastMs = 0;
     bool HasLast = false;
 };
+
+} // namespace brennix

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brennix {
+
 // The monitor's sampling state: ring position, first-sample flag and the byte totals.
 struct TSamplingState {
     int SpeedCounter = 0; // slot of the newest sample
@@ -21,3 +23,5 @@ struct TSamplingState {
     std::uint64_t TotUL = 0;
     TIfObj* CurrentIfObj = nullptr;
 };
+
+} // namespace brennix

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace brennix;
+
 // The running monitor's history on a file it must not write: said once on stderr, the
 // monitor runs without a history, and the file stays byte for byte as it was.
 namespace {

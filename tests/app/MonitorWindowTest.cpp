@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace brennix;
+
 using brennix::FakeClock;
 using brennix::FakeScreen;
 using brennix::ProfileFile;

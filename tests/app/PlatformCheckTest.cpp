@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brennix;
+
 TEST(PlatformCheck, AWindowSystemIsNamedWhenQtHasADisplayToOpen) {
     struct Case {
         const char* platform;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace brennix;
+
 namespace {
 
 // Points XDG_CONFIG_HOME somewhere for one test.

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace brennix {
+
 // The program as it runs once started: the monitor on its window, sampling, with the
 // options window made but not shown. Used like a pointer to the monitor.
 class StartedProgram {
@@ -30,3 +32,5 @@ public:
 private:
     std::unique_ptr<TProgram> program_;
 };
+
+} // namespace brennix

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+using namespace brennix;
+
 TEST(TerminationNotifier, EachSignalReachesTheNormalClosePath) {
     TerminationNotifier handlers;
     QSignalSpy spy(&handlers, &TerminationNotifier::terminationRequested);

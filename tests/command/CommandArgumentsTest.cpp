@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace brennix;
+
 namespace {
 
 CommandChoice Read(const std::vector<const char*>& arguments) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace brennix;
+
 // The same rows give the same --history output, byte for byte, on every system: this test
 // runs in the Linux build and under wine.
 namespace {

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <utility>
 
+using namespace brennix;
+
 namespace {
 
 SettingsFileFacts Facts(bool exists, bool isFolder, bool readable, bool folderWritable,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brennix;
+
 namespace {
 
 // The second line is what the adapters' counters hold as the command runs: with a monitor

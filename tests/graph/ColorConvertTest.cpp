@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brennix;
+
 namespace {
 
 // Settings colours are 0x00BBGGRR, pixels 0xFFRRGGBB: red and blue trade places, and a pixel's

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace brennix {
+
 // The monitor as the options window sees it, recording what it is asked to do.
 class FakeMonitor : public IMonitorLink {
 public:
@@ -76,3 +78,5 @@ public:
 private:
     TSamplingState sampling_;
 };
+
+} // namespace brennix

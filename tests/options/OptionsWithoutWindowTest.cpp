@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brennix;
+
 namespace {
 
 // The menu's toggles on a shell without an options window: each click flips the setting the

@@ -7,6 +7,8 @@
 #include "support/ByteOrder.h"
 #include <string>
 
+namespace brennix {
+
 // A catalogue over a fake interface table, sampled on a hand-driven clock.
 struct SamplerRig {
     brennix::FakeInterfaceTable table;
@@ -49,3 +51,5 @@ struct SamplerRig {
         table.Row(index).sent += sentMore;
     }
 };
+
+} // namespace brennix

@@ -14,6 +14,8 @@
 
 #include <shellapi.h>
 
+namespace brennix {
+
 namespace {
 
 // A GUI program has no console of its own. Output redirected by the caller is kept as it is;
@@ -128,3 +130,5 @@ int CarryOutWindowsCommand(const CommandChoice& choice) {
     }
     return 0;
 }
+
+} // namespace brennix

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace brennix {
+
 namespace {
 
 using namespace brennix::history;
@@ -62,3 +64,5 @@ void KeepWindowsHistory(TPlatform& platform, brennix::ITray* tray,
                                    std::make_unique<WindowsHistorySystem>(tray, trace), clocks);
     };
 }
+
+} // namespace brennix

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace brennix {
+
 struct TPlatform;
 
 // Where brennix.exe says what a person should know about its history: the trace (for tests
@@ -31,3 +33,5 @@ private:
 // shown in the tray's balloon.
 void KeepWindowsHistory(TPlatform& platform, brennix::ITray* tray,
                         std::function<void(std::string_view)> trace);
+
+} // namespace brennix

@@ -19,7 +19,7 @@
 
 #include <commctrl.h>
 
-using namespace brennix;
+namespace brennix {
 
 namespace {
 
@@ -409,3 +409,5 @@ void TWinMonitorWindow::ShowHistory() {
         }
     }
 }
+
+} // namespace brennix

@@ -16,6 +16,8 @@
 struct HWND__;
 struct HMENU__;
 
+namespace brennix {
+
 // The monitor's window on Win32: a window class of its own, owned by a hidden application
 // window that carries the taskbar button. Its window procedure turns messages into the
 // monitor's calls; the monitor's requests become Win32 calls.
@@ -91,3 +93,5 @@ private:
     int maximumWidth_ = 0;
     int maximumHeight_ = 0;
 };
+
+} // namespace brennix

@@ -24,6 +24,8 @@
 
 #include <windows.h>
 
+namespace brennix {
+
 namespace {
 
 // The trace file, opened once; every line is flushed, so a test reads it while we run.
@@ -116,3 +118,5 @@ int RunWindowsProgram() {
     }
     return static_cast<int>(message.wParam);
 }
+
+} // namespace brennix

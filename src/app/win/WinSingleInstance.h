@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace brennix {
+
 // The single-instance policy on Windows' named mutex and the message-only window the running
 // monitor answers on from its message loop.
 class TWinSingleInstance {
@@ -20,3 +22,5 @@ private:
 public:
     brennix::TInstancePolicy policy;
 };
+
+} // namespace brennix

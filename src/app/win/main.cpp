@@ -6,6 +6,7 @@
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
+    using namespace brennix;
     const CommandChoice choice = ReadCommandLine(WindowsArguments(), WindowsOptions());
     if (choice.action != CommandAction::Run) {
         return CarryOutWindowsCommand(choice);

@@ -12,10 +12,11 @@
 
 #include <commctrl.h>
 
+namespace brennix {
+
 namespace {
 
 using brennix::Utf8ToWide;
-namespace history = brennix::history;
 
 void SetText(HWND control, const std::string& text) {
     SetWindowTextW(control, Utf8ToWide(text).c_str());
@@ -369,3 +370,5 @@ HWND__* TWinHistoryDialog::Current() {
     EnumThreadWindows(GetCurrentThreadId(), FindHistoryWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+} // namespace brennix

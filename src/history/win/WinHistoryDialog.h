@@ -5,6 +5,8 @@
 
 struct HWND__;
 
+namespace brennix {
+
 // The history window's Win32 view in brennix.exe: a modeless dialog that makes the controls
 // (the adapter choice, the tabs, the rows in a report list, their total, the data-limit line
 // and the limit's editor), forwards their events to the history presenter and shows what it
@@ -38,3 +40,5 @@ public:
         LimitPeriod = 117,
     };
 };
+
+} // namespace brennix

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace brennix;
+namespace brennix {
 
 TFormOptions::TFormOptions(IMonitorLink& monitor, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -89,3 +89,5 @@ void TFormOptions::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
     }
 }
+
+} // namespace brennix

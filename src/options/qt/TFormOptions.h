@@ -12,7 +12,6 @@
 #include <string>
 #include <utility>
 
-class IMonitorLink;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -23,10 +22,12 @@ class QRadioButton;
 class QSpinBox;
 
 namespace brennix {
+
+class IMonitorLink;
+
 class TColourSwatch;
 class TLinkLabel;
 class TTrackBar;
-} // namespace brennix
 
 // The options window: created once after the monitor window, shown and hidden, never
 // destroyed early. It lists the monitor's adapters, read before it is made, and starts
@@ -160,3 +161,5 @@ private:
     brennix::TOptionsPresenter presenter_;
     std::map<std::string, QWidget*, std::less<>> controls_;
 };
+
+} // namespace brennix

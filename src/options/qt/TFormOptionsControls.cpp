@@ -17,7 +17,7 @@
 #include <QScreen>
 #include <QUrl>
 
-using namespace brennix;
+namespace brennix {
 
 QWidget* TFormOptions::Control(std::string_view name) const {
     const auto found = controls_.find(name);
@@ -235,3 +235,5 @@ void TFormOptions::SetCustomColours(const TCustomColours& colours) {
         }
     }
 }
+
+} // namespace brennix

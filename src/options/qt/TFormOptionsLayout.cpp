@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace brennix;
+namespace brennix {
 
 namespace {
 
@@ -428,3 +428,5 @@ QPushButton* TFormOptions::MakeButton(std::string_view name, QWidget* parent) {
     Register(name, button);
     return button;
 }
+
+} // namespace brennix

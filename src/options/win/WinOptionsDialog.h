@@ -17,12 +17,13 @@
 #include <string_view>
 #include <utility>
 
-class IMonitorLink;
 struct HWND__;
 struct HFONT__;
 struct HBRUSH__;
 
 namespace brennix {
+
+class IMonitorLink;
 
 struct TControlRow;
 

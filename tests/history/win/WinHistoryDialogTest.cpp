@@ -15,6 +15,7 @@
 
 #include <commctrl.h>
 
+using brennix::TWinHistoryDialog;
 using namespace brennix::history;
 
 namespace {

@@ -25,6 +25,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace brennix;
+
 namespace {
 
 // Answers every request with the given raw response; an empty one never answers. A server
