@@ -40,8 +40,11 @@ private:
 };
 
 // Without a hardware address no IPv4 address makes an interface qualify.
-bool HasHardwareAddress(std::string_view mac) {
-    return mac != "00:00:00:00:00:00" && mac != "---";
+// Read from the row's bytes, as the address text shows them: the tick asks it of every
+// connected row and makes no text for it.
+bool HasHardwareAddress(const InterfaceRow& row) {
+    return std::any_of(row.hardwareAddress.begin(), row.hardwareAddress.begin() + 6,
+                       [](std::uint8_t byte) { return byte != 0; });
 }
 
 std::size_t HistorySize(int screenWidth) {
@@ -56,10 +59,10 @@ TIfObj* Append(TAdapterCatalogue& catalogue, const InterfaceRow& row, AddressesO
     if (IsListed(catalogue, name, descr)) {
         return nullptr;
     }
-    std::string mac = MacToStr(row.hardwareAddress.data());
-    if (!HasHardwareAddress(mac)) { // spares the address read
+    if (!HasHardwareAddress(row)) { // spares the address read
         return nullptr;
     }
+    std::string mac = MacToStr(row.hardwareAddress.data());
     std::string ip = addresses.IPOf(row.index);
     if (!QualifiesForListing(ip, mac)) {
         return nullptr;
@@ -117,8 +120,7 @@ int GrowCatalogue(TAdapterCatalogue& catalogue, const std::vector<InterfaceRow>&
         return 0;
     }
     const auto candidate = [&](const InterfaceRow& row) {
-        return row.connected && !row.loopback &&
-               HasHardwareAddress(MacToStr(row.hardwareAddress.data())) &&
+        return row.connected && !row.loopback && HasHardwareAddress(row) &&
                !IsListed(catalogue, TrimBlanks(row.name), TrimBlanks(row.description));
     };
     if (std::none_of(rows.begin(), rows.end(), candidate) || !table.AddressesMayHaveChanged()) {
