@@ -17,6 +17,11 @@ endif()
 # the folder it was installed into, whatever its name.
 target_compile_definitions(brennix_app PRIVATE
     BRENNIX_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
+# The toolkit's library, found from the program's own folder.
+set(BRENNIX_TOOLKIT_DIR ${CMAKE_INSTALL_LIBDIR}/brennix)
+file(RELATIVE_PATH toolkit_relative ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${BRENNIX_TOOLKIT_DIR})
+target_compile_definitions(brennix_app PRIVATE BRENNIX_TOOLKIT_RELATIVE="${toolkit_relative}")
 
 set(data ${CMAKE_SOURCE_DIR}/data)
 set(generated ${CMAKE_BINARY_DIR}/data)
@@ -24,12 +29,16 @@ file(MAKE_DIRECTORY ${generated})
 configure_file(${data}/brennix.metainfo.xml.in ${generated}/${BRENNIX_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS brennix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS brennix_toolkit LIBRARY DESTINATION ${BRENNIX_TOOLKIT_DIR})
 # A stripped program in a Debian package carries no .comment section (the compilers' version
 # strings), which strip itself leaves.
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/brennix\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BRENNIX_TOOLKIT_DIR}/brennix-qt.so\"
                         COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 install(FILES ${data}/brennix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

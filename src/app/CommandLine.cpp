@@ -11,7 +11,6 @@
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "settings/Version.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -86,8 +85,10 @@ int SetAutostart(const CommandChoice& choice) {
 } // namespace
 
 std::string VersionText() {
-    return "brennix " + std::string(brennix::kVersion) + "\nQt " + qVersion() +
-           " (built with Qt " QT_VERSION_STR ")\n";
+    // The toolkit is loaded only with a window of it: what it was built with is told.
+    return "brennix " + std::string(brennix::kVersion) +
+           "\nQt " BRENNIX_QT_VERSION " (the options, history and menu windows, loaded when "
+           "first opened)\n";
 }
 
 int CarryOutCommand(const CommandChoice& choice) {

@@ -1,201 +1,49 @@
 #include "app/ProgramEntry.h"
 
 #include "app/CommandLine.h"
-#include "app/DisplayLocale.h"
-#include "app/HistoryKeeper.h"
 #include "app/PlatformCheck.h"
-#include "app/QtMonitorWindow.h"
 #include "app/SingleInstance.h"
-#include "app/TerminationNotifier.h"
+#include "app/SystemDecimalPoint.h"
+#include "app/TerminationWatch.h"
+#include "app/ToolkitOnDemand.h"
 #include "app/WaylandMonitorWindow.h"
+#include "app/X11LinkedWindows.h"
 #include "app/X11MonitorWindow.h"
 #include "monitor/TForm1.h"
-#include "options/qt/TFormOptions.h"
 #include "platform/ExitHook.h"
 #include "platform/FileStore.h"
 #include "platform/linux/GlibEventLoop.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
-#include "platform/qt/QtScreen.h"
 #include "platform/tray/LinuxTray.h"
-#include "platform/x11/X11NativeWindows.h"
+#include "traffic/FormatBytes.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QScreen>
-#include <QSessionManager>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace brennix {
 
-TProgram::TProgram() = default;
-
-TProgram::~TProgram() {
-    // The options window refers to the monitor; the monitor lets go of its window as it goes.
-    FormOptions.reset();
-    Form1.reset();
-    Window.reset();
-    X11Window.reset();
-#ifdef BRENNIX_WAYLAND_OVERLAY
-    Overlay.reset();
-#endif
-}
-
-IMonitorWindow& TProgram::MonitorWindow() const {
-#ifdef BRENNIX_WAYLAND_OVERLAY
-    if (Overlay != nullptr) {
-        return *Overlay;
-    }
-#endif
-    if (X11Window != nullptr) {
-        return *X11Window;
-    }
-    return *Window;
-}
-
 namespace {
 
-// The whole desktop of the toolkit's window system, which its windows are placed on.
-brennix::MonitorArea Desktop() {
-    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
-    return {all.x(), all.y(), all.width(), all.height()};
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
-TFormOptions* MakeOptions(TProgram& program) {
-    TForm1& form1 = *program.Form1;
-    program.FormOptions = std::make_unique<TFormOptions>(form1);
-    TFormOptions* options = program.FormOptions.get();
-    if (form1.KeepsHistory()) {
-#ifdef BRENNIX_WAYLAND_OVERLAY
-        if (TWaylandMonitorWindow* overlay = program.Overlay.get()) {
-            options->SetHistoryAction([overlay, options] { overlay->ShowHistoryAbove(options); });
-        }
-#endif
-        if (TX11MonitorWindow* x11 = program.X11Window.get()) {
-            options->SetHistoryAction([x11, options] { x11->ShowHistoryAbove(options); });
-        }
-        if (TQtMonitorWindow* window = program.Window.get()) {
-            options->SetHistoryAction([window, options] { window->ShowHistoryAbove(options); });
-        }
+// The screen of the X server the monitor's own connection is open to.
+class TX11RootScreen final : public IScreen {
+public:
+    explicit TX11RootScreen(xcb_connection_t* c) : c_(c) {}
+    ScreenSize PrimarySize() const override { return PrimaryPixelSize(); }
+    ScreenSize PrimaryPixelSize() const override {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        return {screen->width_in_pixels, screen->height_in_pixels};
     }
-    // Where the monitor, always on top on Wayland, would cover it, the window opens beside it.
-    options->SetFirstPlacement(
-        [&form1, knownWidth = 0, knownHeight = 0](int width, int height) mutable {
-            // XWayland under KWin may tell a frame of 1 x 1 for a moment: the size known before.
-            if (width > 1 && height > 1) {
-                knownWidth = width;
-                knownHeight = height;
-            } else if (knownWidth > 0) {
-                width = knownWidth;
-                height = knownHeight;
-            }
-            const brennix::WindowBounds monitor = form1.OuterBounds();
-            const auto monitors = form1.Screen().Monitors();
-            const brennix::MonitorArea screen = brennix::MonitorHolding(monitor, monitors);
-            const brennix::WindowBounds wanted =
-                form1.showoptions ? brennix::OptionsPlaceOnFirstRun(width, height, monitor,
-                                                                    form1.Screen().PrimarySize())
-                                  : brennix::CentredOn({0, 0, width, height}, Desktop());
-            return brennix::PlaceClearOf(wanted, monitor, screen);
-        });
-    return options;
-}
 
-} // namespace
-
-void StartMonitor(TPlatform platform, TProgram& program) {
-    if (!platform.openHistory) {
-        platform.openHistory = [](const std::string& settingsPath,
-                                  const brennix::history::IRecorderClocks* clocks) {
-            return OpenLinuxHistory(settingsPath, clocks);
-        };
-    }
-#ifdef BRENNIX_WAYLAND_OVERLAY
-    if (program.Overlay != nullptr) {
-        program.Overlay->SetOptionsMaker([&program] { return MakeOptions(program); });
-        program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.Overlay);
-        return;
-    }
-#endif
-    if (program.X11Window != nullptr) {
-        program.X11Window->SetOptionsMaker([&program] { return MakeOptions(program); });
-        program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.X11Window);
-        return;
-    }
-    program.Window = std::make_unique<TQtMonitorWindow>();
-    program.Window->SetOptionsMaker([&program] { return MakeOptions(program); });
-    program.Form1 = std::make_unique<TForm1>(std::move(platform), *program.Window);
-}
-
-void FinishStart(TProgram& program) {
-    TForm1& form1 = *program.Form1;
-    if (form1.SamplingStarted()) {
-        return;
-    }
-    form1.StartSampling();
-    if (form1.showoptions) {
-        form1.ShowOptions();
-    }
-}
-
-void StartProgram(TPlatform platform, TProgram& program) {
-    StartMonitor(std::move(platform), program);
-    FinishStart(program);
-}
-
-void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
-                                  std::function<void()> beforeFinish) {
-    StartMonitor(std::move(platform), program);
-    // Both ways in may come; the first one finishes the start.
-    auto done = std::make_shared<bool>(false);
-    auto finish = [&program, done, beforeFinish = std::move(beforeFinish)] {
-        if (!*done) {
-            *done = true;
-            beforeFinish();
-            FinishStart(program);
-        }
-    };
-#ifdef BRENNIX_WAYLAND_OVERLAY
-    if (TWaylandMonitorWindow* overlay = program.Overlay.get()) {
-        // Handed to the compositor: the rest follows from the event loop.
-        overlay->SetFirstFrameHandler(
-            [overlay, finish] { QTimer::singleShot(0, overlay, finish); });
-        QTimer::singleShot(kFirstFrameWaitMs, overlay, finish);
-        return;
-    }
-#endif
-    if (TX11MonitorWindow* x11 = program.X11Window.get()) {
-        // Sent to the X server: the rest follows from the event loop.
-        x11->SetFirstFrameHandler([finish] { QTimer::singleShot(0, qApp, finish); });
-        QTimer::singleShot(kFirstFrameWaitMs, qApp, finish);
-        return;
-    }
-    TQtMonitorWindow* window = program.Window.get();
-    // Queued: the frame reaches the screen when the paint returns, before the rest is built.
-    QObject::connect(window, &TQtMonitorWindow::firstFramePainted, window, finish,
-                     Qt::QueuedConnection);
-    QTimer::singleShot(kFirstFrameWaitMs, window, finish);
-}
-
-namespace {
-
-// Qt ends the process when no platform can be opened (a DISPLAY whose server is gone); that
-// is said in the program's own line and ends with status 1 rather than an abort. Nothing has
-// been written by then.
-QtMessageHandler g_qtMessages = nullptr;
-
-void EndWithoutPlatform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
-        std::fprintf(stderr, "%s\n",
-                     NoDisplayNotice(qEnvironmentVariable("DISPLAY").toStdString()).c_str());
-        std::_Exit(1);
-    }
-    if (g_qtMessages != nullptr) {
-        g_qtMessages(type, context, text);
-    }
-}
+private:
+    xcb_connection_t* c_;
+};
 
 } // namespace
 
@@ -204,35 +52,34 @@ int RunProgram(int argc, char** argv) {
     if (int status = 0; !ReadStartCommand(argc, argv, settingsPath, status)) {
         return status;
     }
-    // The program's loop, which Qt's dispatcher runs: the tray's bus and X connection and the
-    // single-instance socket wait in it.
-    brennix::GlibEventLoop loop;
+    // The program's one loop: the monitor's window, the tray's bus and X connection, netlink,
+    // signals and the single-instance socket wait in it, and the toolkit's dispatcher runs
+    // it once a dialog has loaded the toolkit.
+    GlibEventLoop loop;
     SingleInstance instance(loop, settingsPath, std::getenv("XDG_RUNTIME_DIR"));
-    const QByteArray display = qgetenv("DISPLAY");
-    const QByteArray wayland = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                   ? qgetenv("WAYLAND_SOCKET")
-                                   : qgetenv("WAYLAND_DISPLAY");
-    if (!WindowSystemNamed({qgetenv("QT_QPA_PLATFORM").toStdString(), display.toStdString(),
-                            wayland.toStdString()})) {
+    const std::string display = Environment("DISPLAY");
+    const std::string wayland = Environment("WAYLAND_DISPLAY").empty()
+                                    ? Environment("WAYLAND_SOCKET")
+                                    : Environment("WAYLAND_DISPLAY");
+    if (!WindowSystemNamed({Environment("QT_QPA_PLATFORM"), display, wayland})) {
         // A monitor that runs with this settings file shows its options window on its own
         // display; anything else needs one.
-        if (instance.policy.AskRunningOnce(brennix::TInstancePolicy::kOnceWait)) {
+        if (instance.policy.AskRunningOnce(TInstancePolicy::kOnceWait)) {
             return 0;
         }
-        std::fprintf(stderr, "%s\n", NoDisplayNotice(display.toStdString()).c_str());
+        std::fprintf(stderr, "%s\n", NoDisplayNotice(display).c_str());
         return 1;
     }
     // The monitor as a layer surface where the compositor offers one; otherwise the overlay
-    // hints need X11, and on a Wayland desktop the program runs on XWayland. Qt keeps X11 for
-    // the options window, the history window and the tray where it can.
-    const bool waylandSession = !wayland.isEmpty();
-    const bool tryLayerSurface =
-        TryLayerSurface(qgetenv("BRENNIX_WAYLAND").toStdString(), waylandSession);
+    // hints need X11, and on a Wayland desktop the program runs on XWayland. The toolkit keeps
+    // X11 for the options window, the history window and the menu where it can.
+    const bool waylandSession = !wayland.empty();
+    const bool tryLayerSurface = TryLayerSurface(Environment("BRENNIX_WAYLAND"), waylandSession);
     std::string noLayerSurface;
 #ifdef BRENNIX_WAYLAND_OVERLAY
-    std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay;
+    std::unique_ptr<wayland::TWaylandOverlay> overlay;
     if (tryLayerSurface) {
-        overlay = brennix::wayland::TWaylandOverlay::Connect(noLayerSurface);
+        overlay = wayland::TWaylandOverlay::Connect(noLayerSurface);
     }
     const bool layerSurface = overlay != nullptr;
     const bool keysOnClick = layerSurface && overlay->OnDemandFocusOffered();
@@ -246,27 +93,35 @@ int RunProgram(int argc, char** argv) {
         !notice.empty()) {
         std::fprintf(stderr, "%s\n", notice.c_str());
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !display.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (Environment("QT_QPA_PLATFORM").empty() && !display.empty()) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    // The monitor on an X connection of its own, beside Qt's, whose events the program's
-    // loop serves; BRENNIX_X11_WINDOW=qt keeps it a Qt window.
-    const bool ownX11Window = !layerSurface && !display.isEmpty() &&
-                              qgetenv("QT_QPA_PLATFORM") == "xcb" &&
-                              qgetenv("BRENNIX_X11_WINDOW") != "qt";
-    // Qt's dispatcher runs GLib's main context, the program's one loop, unless told not to:
-    // it is not told so here; programs started from here get the user's setting back.
-    const QByteArray noGlib = qgetenv("QT_NO_GLIB");
-    qunsetenv("QT_NO_GLIB");
-    g_qtMessages = qInstallMessageHandler(EndWithoutPlatform);
-    QApplication app(argc, argv);
-    qInstallMessageHandler(g_qtMessages);
-    if (!noGlib.isNull()) {
-        qputenv("QT_NO_GLIB", noGlib);
+    // The monitor on an X connection of its own, whose events the program's loop serves;
+    // BRENNIX_X11_WINDOW=qt makes it the toolkit's window.
+    const bool ownX11Window = !layerSurface && !display.empty() &&
+                              Environment("QT_QPA_PLATFORM") == "xcb" &&
+                              Environment("BRENNIX_X11_WINDOW") != "qt";
+    TToolkitOnDemand toolkit(loop, argc, argv);
+    std::unique_ptr<TX11MonitorWindow> x11Window;
+    if (ownX11Window) {
+        x11Window = TX11MonitorWindow::Open(loop, toolkit, 1.0);
+        if (x11Window == nullptr) {
+            // Nothing has been written by then.
+            std::fprintf(stderr, "%s\n", NoDisplayNotice(display).c_str());
+            return 1;
+        }
+    }
+    // Without a window of its own, the monitor is the toolkit's window from the start.
+    IToolkit* startToolkit = nullptr;
+    if (x11Window == nullptr && !layerSurface) {
+        startToolkit = toolkit.Get();
+        if (startToolkit == nullptr) {
+            return 1;
+        }
     }
     // The lock is taken once the window system is open: a start that cannot show a window
     // leaves no trace.
-    if (instance.policy.TakeLock() == brennix::TInstancePolicy::Start::Running) {
+    if (instance.policy.TakeLock() == TInstancePolicy::Start::Running) {
         if (const auto later = instance.policy.HandOver(settingsPath); !later.run) {
             if (!later.said.empty()) {
                 std::fprintf(stderr, "%s\n", later.said.c_str());
@@ -274,87 +129,97 @@ int RunProgram(int argc, char** argv) {
             return later.status;
         }
     }
-    QApplication::setApplicationName(QStringLiteral("brennix"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The installed menu entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("brennix"));
-    if (const auto notice = PlatformLossNotice(QGuiApplication::platformName().toStdString());
-        !notice.empty() && !layerSurface) {
-        std::fprintf(stderr, "%s\n", notice.c_str());
+    if (startToolkit != nullptr) {
+        if (const auto notice = PlatformLossNotice(startToolkit->PlatformName());
+            !notice.empty() && !layerSurface) {
+            std::fprintf(stderr, "%s\n", notice.c_str());
+        }
+    } else {
+        // The toolkit follows the locale's changes once it is loaded.
+        SetDisplayDecimalPoint(SystemDecimalPoint());
     }
-    const auto decimalPoint = brennix::FollowLocaleDecimalPoint(app);
 
-    brennix::SteadyClock clock;
-    brennix::QtScreen qtScreen;
-    brennix::NetlinkInterfaceTable interfaces;
-    brennix::LinuxTray tray(loop);
-    std::unique_ptr<TX11MonitorWindow> x11Window;
-    if (ownX11Window) {
-        x11Window = TX11MonitorWindow::Open(loop, qApp->devicePixelRatio());
-    }
-    const auto x11Windows = x11Window != nullptr ? nullptr : brennix::MakeX11NativeWindows();
+    SteadyClock clock;
+    NetlinkInterfaceTable interfaces;
+    LinuxTray tray(loop);
     // Caught from before the first window shows: a signal that arrives while the windows are
     // made waits in the handler's pipe and closes the program, with saving, once it runs.
-    TerminationNotifier termination;
+    IMonitorWindow* closing = nullptr;
+    TTerminationWatch termination(loop, [&closing](int /*signalNumber*/) {
+        if (closing != nullptr) {
+            closing->Close();
+        }
+    });
     TProgram program;
-    brennix::IScreen* screen = &qtScreen;
-    brennix::INativeWindows* windows = x11Windows.get();
+    std::unique_ptr<IScreen> ownScreen;
+    IScreen* screen = nullptr;
+    INativeWindows* windows = nullptr;
+    std::unique_ptr<INativeWindows> toolkitWindows;
+    std::unique_ptr<TX11LinkedWindows> linkedWindows;
+    auto firstFrame = std::make_shared<std::function<void()>>();
+    const auto firstFrameShown = [firstFrame] {
+        if (*firstFrame) {
+            (*firstFrame)();
+        }
+    };
     if (x11Window != nullptr) {
+        x11Window->SetFirstFrameHandler(firstFrameShown);
         // Linked windows too are handled on the monitor's connection.
+        ownScreen = std::make_unique<TX11RootScreen>(x11Window->Connection());
+        screen = ownScreen.get();
         windows = x11Window.get();
-        program.X11Window = std::move(x11Window);
+        program.Window = std::move(x11Window);
     }
 #ifdef BRENNIX_WAYLAND_OVERLAY
-    if (overlay != nullptr) {
-        // Placed on the compositor's output; linked windows are the toolkit's (XWayland) ones.
-        program.Overlay = std::make_unique<TWaylandMonitorWindow>(std::move(overlay), windows);
-        screen = program.Overlay.get();
-        windows = program.Overlay.get();
+    else if (overlay != nullptr) {
+        // Placed on the compositor's output; linked windows are XWayland's.
+        if (!display.empty()) {
+            linkedWindows = TX11LinkedWindows::Open(loop);
+        }
+        auto surface = std::make_unique<TWaylandMonitorWindow>(toolkit, std::move(overlay),
+                                                               linkedWindows.get());
+        surface->SetFirstFrameHandler(firstFrameShown);
+        screen = surface.get();
+        windows = surface.get();
+        program.Window = std::move(surface);
     }
 #endif
+    else {
+        toolkitWindows = startToolkit->MakeNativeWindows();
+        screen = &startToolkit->Screen();
+        windows = toolkitWindows.get();
+        program.Window = startToolkit->MakeMonitorWindow(firstFrameShown);
+    }
     // What the first frame does not need waits until it is on the screen.
-    StartProgramAroundFirstFrame(TPlatform{.clock = clock,
-                                           .screen = *screen,
-                                           .settingsPath = settingsPath,
-                                           .interfaces = &interfaces,
-                                           .tray = &tray,
-                                           .windows = windows,
-                                           .keepHistory = true},
-                                 program, [] {
-                                     // The installed menu entry's icon; a portable copy finds none
-                                     // and keeps Qt's. Set before the options window exists:
-                                     // windows made later are made with it, while each existing one
-                                     // is given it anew.
-                                     QApplication::setWindowIcon(
-                                         QIcon::fromTheme(QStringLiteral("brennix")));
-                                 });
+    *firstFrame = StartProgramAroundFirstFrame(TPlatform{.clock = clock,
+                                                         .screen = *screen,
+                                                         .settingsPath = settingsPath,
+                                                         .interfaces = &interfaces,
+                                                         .tray = &tray,
+                                                         .windows = windows,
+                                                         .keepHistory = true},
+                                               program, loop, [] {});
 
     TForm1* form1 = program.Form1.get();
-    IMonitorWindow* window = &program.MonitorWindow();
-    QObject* windowObject = dynamic_cast<QObject*>(window);
-    if (windowObject == nullptr) {
-        windowObject = &app;
-    }
-    // Qt ends the program with exit(1) when its connection to the X server breaks (a crashed
-    // server, or one that died at logout before the session's SIGTERM came): no close event,
-    // no aboutToQuit. The totals are then saved from exit() itself.
-    const brennix::TExitHook saveOnExit([form1] { form1->SaveTotalsAtExit(); });
+    IMonitorWindow* window = program.Window.get();
+    // The toolkit ends the program with exit(1) when its connection to the X server breaks
+    // (a crashed server, or one that died at logout before the session's SIGTERM came): no
+    // close event. The totals are then saved from exit() itself.
+    const TExitHook saveOnExit([form1] { form1->SaveTotalsAtExit(); });
     instance.policy.Listen([&program, form1] {
         FinishStart(program);
         form1->ShowOptions();
     });
-    QObject::connect(&termination, &TerminationNotifier::terminationRequested, windowObject,
-                     [window](int) { window->Close(); });
-    // The desktop session is ending: save and close now, exactly like a normal exit. Should
-    // the application be told to quit without asking first, the close still runs.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, windowObject,
-                     [form1](QSessionManager&) { form1->WMQueryEndSession(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, windowObject, [form1, window] {
-        if (window->IsVisible()) {
-            form1->WMEndSession();
-        }
-    });
-    const int status = QApplication::exec();
+    closing = window;
+    // The desktop session's end, as the toolkit's session manager tells it, once the toolkit
+    // is loaded; without it, the session ends the program with a signal or by closing its
+    // display, both of which save.
+    if (startToolkit != nullptr) {
+        startToolkit->FollowSessionEnd(*form1, *window);
+    }
+    toolkit.SetOnLoad(
+        [form1, window](IToolkit& loaded) { loaded.FollowSessionEnd(*form1, *window); });
+    const int status = toolkit.Run();
     // Not answered from here on: a start meanwhile waits for the lock instead.
     instance.policy.StopListening();
     return status;

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "monitor/TPlatform.h"
-
-#include <QPoint>
-#include <QSize>
+#include "platform/EventLoop.h"
 
 #include <functional>
 #include <memory>
@@ -11,34 +9,22 @@
 namespace brennix {
 
 class TForm1;
-class TFormOptions;
-class TQtMonitorWindow;
-class TWaylandMonitorWindow;
-class TX11MonitorWindow;
 class IMonitorWindow;
 
-// A running program: the monitor's window, the monitor, and the options window once it is
-// first needed.
+// A running program: the monitor's window (whichever it is: the program's own X11 window or
+// Wayland layer surface, or the toolkit's widget), and the monitor on it.
 struct TProgram {
-    std::unique_ptr<TQtMonitorWindow> Window;
-#ifdef BRENNIX_WAYLAND_OVERLAY
-    // The monitor's window as a Wayland layer surface; when set before StartMonitor, it is
-    // the monitor's window and Window stays empty.
-    std::unique_ptr<TWaylandMonitorWindow> Overlay;
-#endif
-    // The monitor's window on an X connection of its own; when set before StartMonitor, it is
-    // the monitor's window and Window stays empty.
-    std::unique_ptr<TX11MonitorWindow> X11Window;
-    // The monitor's window, whichever it is.
-    IMonitorWindow& MonitorWindow() const;
-    // Made and ended where the window classes are complete.
     TProgram();
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TFormOptions> FormOptions;
+    TProgram(TProgram&&) noexcept;
+    TProgram& operator=(TProgram&&) noexcept;
+    // The windows made on demand first, then the monitor, which lets go of its window, then
+    // the window.
     ~TProgram();
+    std::unique_ptr<IMonitorWindow> Window;
+    std::unique_ptr<TForm1> Form1;
 };
 
-// Creates the monitor with its window, then starts sampling, and on a first run shows the
+// Creates the monitor on program.Window, then starts sampling, and on a first run shows the
 // options window towards the lower right corner of the screen.
 void StartProgram(TPlatform platform, TProgram& program);
 
@@ -53,10 +39,12 @@ void FinishStart(TProgram& program);
 inline constexpr int kFirstFrameWaitMs = 500;
 
 // StartProgram for a person waiting for the window: the monitor window now, and the rest once
-// its first frame has been painted (or after kFirstFrameWaitMs), from the event loop.
-// `beforeFinish` runs once, right before FinishStart.
-void StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
-                                  std::function<void()> beforeFinish);
+// its first frame is on the screen (or after kFirstFrameWaitMs), from the event loop.
+// `beforeFinish` runs once, right before FinishStart. Returns what the window calls when its
+// first frame is shown.
+std::function<void()> StartProgramAroundFirstFrame(TPlatform platform, TProgram& program,
+                                                   IEventLoop& loop,
+                                                   std::function<void()> beforeFinish);
 
 // Runs the whole program: the two windows, the message loop, and every way to end it
 // (window close, Alt/Ctrl+X, SIGTERM/SIGINT/SIGHUP, end of the desktop session).

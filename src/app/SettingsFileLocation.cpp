@@ -4,7 +4,6 @@
 #include "platform/FileStore.h"
 #include "platform/SettingsLocation.h"
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -21,8 +20,9 @@ std::string InstallBinFolder() {
 
 std::string LocateSettingsFile(const std::string& executablePath) {
     std::string exe = executablePath;
-    if (exe.empty() && QCoreApplication::instance() != nullptr) {
-        exe = QCoreApplication::applicationFilePath().toStdString();
+    if (exe.empty()) {
+        std::error_code error;
+        exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
     }
     brennix::ExecutableFolder folder;
     if (exe.empty()) {

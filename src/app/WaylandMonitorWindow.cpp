@@ -30,9 +30,10 @@ constexpr int kDoubleClickDistance = 4;
 
 } // namespace
 
-TWaylandMonitorWindow::TWaylandMonitorWindow(std::unique_ptr<TWaylandOverlay> overlay,
+TWaylandMonitorWindow::TWaylandMonitorWindow(TToolkitOnDemand& toolkit,
+                                             std::unique_ptr<TWaylandOverlay> overlay,
                                              INativeWindows* others)
-    : overlay_(std::move(overlay)), others_(others) {
+    : overlay_(std::move(overlay)), others_(others), dialogs_(toolkit) {
     overlay_->SetEvents(this);
     notifier_ = new QSocketNotifier(overlay_->Fd(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
@@ -46,13 +47,16 @@ TWaylandMonitorWindow::TWaylandMonitorWindow(std::unique_ptr<TWaylandOverlay> ov
 }
 
 TWaylandMonitorWindow::~TWaylandMonitorWindow() {
+    for (const IEventLoop::Id timer : timers_) {
+        dialogs_.Toolkit().Loop().Remove(timer);
+    }
     disconnect(flushBeforeSleep_);
     overlay_->SetEvents(nullptr);
 }
 
 void TWaylandMonitorWindow::Attach(TForm1* monitor) {
     monitor_ = monitor;
-    parts_.Attach(monitor);
+    dialogs_.Attach(monitor);
 }
 
 void TWaylandMonitorWindow::ReadEvents() {
@@ -256,20 +260,38 @@ void TWaylandMonitorWindow::Close() {
     }
 }
 
+void TWaylandMonitorWindow::StartTimer(TimerId id, int ms) {
+    IEventLoop& loop = dialogs_.Toolkit().Loop();
+    auto& timer = timers_[static_cast<std::size_t>(id)];
+    loop.Remove(timer);
+    timer = loop.AddTimer(std::chrono::milliseconds(std::max(ms, 0)), [this, id] {
+        if (monitor_ != nullptr) {
+            monitor_->TimerFired(id);
+        }
+        return true;
+    });
+}
+
+void TWaylandMonitorWindow::StopTimer(TimerId id) {
+    auto& timer = timers_[static_cast<std::size_t>(id)];
+    dialogs_.Toolkit().Loop().Remove(timer);
+    timer = 0;
+}
+
 void TWaylandMonitorWindow::Quit() {
-    QCoreApplication::quit();
+    dialogs_.Quit();
 }
 
 void TWaylandMonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
-    const QSize size = parts_.Menu()->sizeHint();
+    const ScreenSize size = dialogs_.MenuSize();
     // Counted on the surface's output, whose corner is the layout's origin for the popup.
     const MonitorArea output = SurfaceOutput().area;
     const WindowBounds local{bounds_.left - output.left, bounds_.top - output.top, bounds_.width,
                              bounds_.height};
     const PopupPoint place =
-        PopupBeside(local, {size.width(), size.height()}, {output.width, output.height},
+        PopupBeside(local, {size.width, size.height}, {output.width, output.height},
                     {at.x - output.left, at.y - output.top});
-    parts_.PopupMenu({place.x + output.left, place.y + output.top}, wait);
+    dialogs_.PopupMenu({place.x + output.left, place.y + output.top}, wait);
 }
 
 ScreenPoint TWaylandMonitorWindow::CursorPosition() const {
@@ -277,13 +299,12 @@ ScreenPoint TWaylandMonitorWindow::CursorPosition() const {
         return {bounds_.left + pointerX_, bounds_.top + pointerY_};
     }
     // Elsewhere the compositor tells only the toolkit's windows where the pointer is; far
-    // from them the answer is the last place Qt saw it.
-    const QPoint at = QCursor::pos();
-    return {at.x(), at.y()};
+    // from them the answer is the last place the toolkit saw it.
+    return dialogs_.CursorPosition();
 }
 
 void TWaylandMonitorWindow::ProcessPendingEvents() {
-    QApplication::processEvents();
+    dialogs_.ProcessPendingEvents();
 }
 
 void TWaylandMonitorWindow::SetStyle(WindowHandle window, std::uint32_t style) {

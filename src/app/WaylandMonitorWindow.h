@@ -2,7 +2,7 @@
 
 #ifdef BRENNIX_WAYLAND_OVERLAY
 
-#include "app/MonitorWindowParts.h"
+#include "app/DialogsOnDemand.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
 #include "platform/NativeWindows.h"
@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -32,15 +33,12 @@ class TWaylandMonitorWindow : public QObject,
 public:
     // `others`: the native windows of the toolkit's window system, for linked windows; may be
     // null.
-    TWaylandMonitorWindow(std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay,
+    // `toolkit`: loaded when the menu, options or history window is first needed.
+    TWaylandMonitorWindow(TToolkitOnDemand& toolkit,
+                          std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay,
                           brennix::INativeWindows* others);
     ~TWaylandMonitorWindow() override;
 
-    void SetOptionsMaker(std::function<TFormOptions*()> make) {
-        parts_.SetOptionsMaker(std::move(make));
-    }
-    TFormOptions* FormOptions() const { return parts_.FormOptions(); }
-    void ShowHistoryAbove(QWidget* opener) { parts_.ShowHistoryAbove(opener); }
     // Called once, when the first complete picture has been handed to the compositor.
     void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
 
@@ -64,19 +62,20 @@ public:
     void Activate() override {}
     void Close() override;
     void Quit() override;
-    void StartTimer(brennix::TimerId id, int ms) override { parts_.StartTimer(id, ms); }
-    void StopTimer(brennix::TimerId id) override { parts_.StopTimer(id); }
+    void StartTimer(brennix::TimerId id, int ms) override;
+    void StopTimer(brennix::TimerId id) override;
     void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override {
-        parts_.MenuChanged(entries);
+        dialogs_.MenuChanged(entries);
     }
     // Beside the surface: the layer surface lies above the toolkit's menus.
     void PopupMenu(brennix::ScreenPoint at, bool wait) override;
-    bool MenuOpen() const override { return TMonitorWindowParts::MenuOpen(); }
+    bool MenuOpen() const override { return dialogs_.MenuOpen(); }
     brennix::ScreenPoint CursorPosition() const override;
     void ProcessPendingEvents() override;
-    IOptionsWindow* Options(bool make) override { return parts_.Options(make); }
-    void ShowOptions() override { parts_.ShowOptions(); }
-    void ShowHistory() override { parts_.ShowHistoryAbove(nullptr); }
+    IOptionsWindow* Options(bool make) override { return dialogs_.Options(make); }
+    void ShowOptions() override { dialogs_.ShowOptions(); }
+    void ShowHistory() override { dialogs_.ShowHistory(false); }
+    void DestroyDialogs() override { dialogs_.Destroy(); }
 
     // INativeWindows: the monitor's own handle is the layer surface; others go to the
     // toolkit's window system.
@@ -135,7 +134,9 @@ private:
     QMetaObject::Connection flushBeforeSleep_;
     TForm1* monitor_ = nullptr;
     brennix::TFreeTypeGlyphRasteriser glyphs_;
-    TMonitorWindowParts parts_{nullptr};
+    // Asked for the pointer from const calls too.
+    mutable TDialogsOnDemand dialogs_;
+    std::array<brennix::IEventLoop::Id, 4> timers_{};
     std::function<void()> firstFrame_;
 
     brennix::WindowBounds bounds_; // in the desktop's layout

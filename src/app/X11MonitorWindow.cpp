@@ -1,13 +1,10 @@
 #include "app/X11MonitorWindow.h"
 
 #include "monitor/TForm1.h"
-#include "options/qt/TFormOptions.h"
 #include "platform/x11/X11NativeWindows.h"
 #include "window/FrameBounds.h"
 #include "window/KeysymKeys.h"
 
-#include <QApplication>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -74,7 +71,8 @@ unsigned ModifiersOfState(std::uint16_t state) {
 
 } // namespace
 
-std::unique_ptr<TX11MonitorWindow> TX11MonitorWindow::Open(IEventLoop& loop, double scale) {
+std::unique_ptr<TX11MonitorWindow>
+TX11MonitorWindow::Open(IEventLoop& loop, TToolkitOnDemand& toolkit, double scale) {
     int screen = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screen);
     if (xcb_connection_has_error(connection) != 0) {
@@ -83,11 +81,13 @@ std::unique_ptr<TX11MonitorWindow> TX11MonitorWindow::Open(IEventLoop& loop, dou
     }
     // The screen named in DISPLAY goes first in the setup's list for what follows.
     (void)screen;
-    return std::make_unique<TX11MonitorWindow>(loop, connection, scale);
+    return std::make_unique<TX11MonitorWindow>(loop, toolkit, connection, scale);
 }
 
-TX11MonitorWindow::TX11MonitorWindow(IEventLoop& loop, xcb_connection_t* connection, double scale)
-    : loop_(loop), c_(connection), scale_(scale > 0 ? scale : 1.0) {
+TX11MonitorWindow::TX11MonitorWindow(IEventLoop& loop, TToolkitOnDemand& toolkit,
+                                     xcb_connection_t* connection, double scale)
+    : loop_(loop), c_(connection), scale_(scale > 0 ? scale : 1.0), dialogs_(toolkit) {
+    dialogs_.SetToolkitWindowMade([this] { JoinToolkitGroup(); });
     Create();
 }
 
@@ -187,30 +187,11 @@ void TX11MonitorWindow::WriteWmHints() {
 // that group: the monitor joins it once the toolkit has made a window, which is when it has
 // a leader at all.
 void TX11MonitorWindow::JoinToolkitGroup() {
-    if (groupLeader_ != XCB_WINDOW_NONE) {
+    IToolkit* toolkit = dialogs_.Toolkit().Loaded();
+    if (groupLeader_ != XCB_WINDOW_NONE || toolkit == nullptr) {
         return;
     }
-    // What the toolkit wrote about its windows may still wait in its connection.
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_flush(x11->connection());
-    }
-    for (const QWindow* toolkit : QGuiApplication::topLevelWindows()) {
-        if (toolkit->handle() == nullptr) {
-            continue;
-        }
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            c_,
-            xcb_get_property(c_, 0, static_cast<xcb_window_t>(toolkit->winId()),
-                             atoms_[WmClientLeader], XCB_ATOM_WINDOW, 0, 1),
-            nullptr);
-        if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
-            groupLeader_ = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        }
-        std::free(reply);
-        if (groupLeader_ != XCB_WINDOW_NONE) {
-            break;
-        }
-    }
+    groupLeader_ = toolkit->X11GroupLeader();
     if (groupLeader_ == XCB_WINDOW_NONE) {
         return;
     }
@@ -220,24 +201,8 @@ void TX11MonitorWindow::JoinToolkitGroup() {
     FlushSoon();
 }
 
-IOptionsWindow* TX11MonitorWindow::Options(bool make) {
-    IOptionsWindow* options = parts_.Options(make);
-    if (make && options != nullptr && groupLeader_ == XCB_WINDOW_NONE) {
-        // Made now rather than when first shown, so that the monitor is in the group first.
-        (void)parts_.FormOptions()->winId();
-        JoinToolkitGroup();
-    }
-    return options;
-}
-
-void TX11MonitorWindow::ShowOptions() {
-    (void)Options(true);
-    parts_.ShowOptions();
-}
-
-void TX11MonitorWindow::ShowHistoryAbove(QWidget* opener) {
-    parts_.ShowHistoryAbove(opener);
-    JoinToolkitGroup();
+void TX11MonitorWindow::DestroyDialogs() {
+    dialogs_.Destroy();
 }
 
 void TX11MonitorWindow::LoadKeymap() {
@@ -291,7 +256,7 @@ int TX11MonitorWindow::LogicalPixels(int device) const {
 
 void TX11MonitorWindow::Attach(TForm1* monitor) {
     monitor_ = monitor;
-    parts_.Attach(monitor);
+    dialogs_.Attach(monitor);
 }
 
 void TX11MonitorWindow::FlushSoon() {
@@ -713,7 +678,7 @@ void TX11MonitorWindow::Close() {
 }
 
 void TX11MonitorWindow::Quit() {
-    QCoreApplication::quit();
+    dialogs_.Quit();
 }
 
 void TX11MonitorWindow::StartTimer(TimerId id, int ms) {
@@ -736,8 +701,7 @@ void TX11MonitorWindow::StopTimer(TimerId id) {
 
 void TX11MonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
     Flush();
-    parts_.PopupMenu(at, wait);
-    JoinToolkitGroup();
+    dialogs_.PopupMenu(at, wait);
 }
 
 ScreenPoint TX11MonitorWindow::CursorPosition() const {
@@ -753,7 +717,7 @@ ScreenPoint TX11MonitorWindow::CursorPosition() const {
 
 void TX11MonitorWindow::ProcessPendingEvents() {
     Flush();
-    QApplication::processEvents();
+    dialogs_.ProcessPendingEvents();
     Flush();
 }
 

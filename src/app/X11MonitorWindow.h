@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MonitorWindowParts.h"
+#include "app/DialogsOnDemand.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
 #include "platform/EventLoop.h"
@@ -24,25 +24,23 @@ namespace brennix {
 // The monitor's window on an X connection of its own, beside Qt's: the picture goes to the X
 // server as it is, the window's events come from the connection's descriptor in the program's
 // event loop, and nothing of a frame waits for the X server's answer. The options window, the
-// history window and the menu stay Qt's. It is also the native window state of the monitor
-// and of linked windows, on the same connection.
+// history window and the menu are the toolkit's, loaded when first needed. It is also the native
+// window state of the monitor and of linked windows, on the same connection.
 class TX11MonitorWindow final : public IMonitorWindow, public brennix::INativeWindows {
 public:
     // Opens the connection to the display named by DISPLAY; null when none can be opened.
     // `scale`: device pixels per logical pixel (the bounds are logical, the picture in device
     // pixels).
-    static std::unique_ptr<TX11MonitorWindow> Open(brennix::IEventLoop& loop, double scale);
+    // `toolkit`: loaded when the menu, options or history window is first needed.
+    static std::unique_ptr<TX11MonitorWindow> Open(brennix::IEventLoop& loop,
+                                                   TToolkitOnDemand& toolkit, double scale);
     // On a connection the caller made; the window closes it as it goes.
-    TX11MonitorWindow(brennix::IEventLoop& loop, xcb_connection_t* connection, double scale);
+    TX11MonitorWindow(brennix::IEventLoop& loop, TToolkitOnDemand& toolkit,
+                      xcb_connection_t* connection, double scale);
     ~TX11MonitorWindow() override;
     TX11MonitorWindow(const TX11MonitorWindow&) = delete;
     TX11MonitorWindow& operator=(const TX11MonitorWindow&) = delete;
 
-    void SetOptionsMaker(std::function<TFormOptions*()> make) {
-        parts_.SetOptionsMaker(std::move(make));
-    }
-    TFormOptions* FormOptions() const { return parts_.FormOptions(); }
-    void ShowHistoryAbove(QWidget* opener);
     // Called once, when the first complete picture has gone to the X server.
     void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
     xcb_connection_t* Connection() const { return c_; }
@@ -72,15 +70,16 @@ public:
     void StartTimer(brennix::TimerId id, int ms) override;
     void StopTimer(brennix::TimerId id) override;
     void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override {
-        parts_.MenuChanged(entries);
+        dialogs_.MenuChanged(entries);
     }
     void PopupMenu(brennix::ScreenPoint at, bool wait) override;
-    bool MenuOpen() const override { return TMonitorWindowParts::MenuOpen(); }
+    bool MenuOpen() const override { return dialogs_.MenuOpen(); }
     brennix::ScreenPoint CursorPosition() const override;
     void ProcessPendingEvents() override;
-    IOptionsWindow* Options(bool make) override;
-    void ShowOptions() override;
-    void ShowHistory() override { ShowHistoryAbove(nullptr); }
+    IOptionsWindow* Options(bool make) override { return dialogs_.Options(make); }
+    void ShowOptions() override { dialogs_.ShowOptions(); }
+    void ShowHistory() override { dialogs_.ShowHistory(false); }
+    void DestroyDialogs() override;
 
     // INativeWindows, on this window's connection.
     void SetStyle(brennix::WindowHandle window, std::uint32_t style) override;
@@ -147,7 +146,7 @@ private:
 
     TForm1* monitor_ = nullptr;
     brennix::TFreeTypeGlyphRasteriser glyphs_;
-    TMonitorWindowParts parts_{nullptr};
+    TDialogsOnDemand dialogs_;
     std::function<void()> firstFrame_;
     std::vector<std::uint32_t> inverted_;
 

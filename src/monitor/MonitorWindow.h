@@ -82,6 +82,8 @@ public:
     virtual void ShowOptions() = 0;
     // The traffic history window, where the monitor keeps a history.
     virtual void ShowHistory() = 0;
+    // Ends the windows made on demand, which refer to the monitor, before the monitor goes.
+    virtual void DestroyDialogs() {}
 };
 
 } // namespace brennix

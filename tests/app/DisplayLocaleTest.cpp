@@ -1,4 +1,4 @@
-#include "app/DisplayLocale.h"
+#include "app/qt/DisplayLocale.h"
 #include "traffic/FormatBytes.h"
 
 #include <QApplication>

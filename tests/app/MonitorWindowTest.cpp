@@ -1,11 +1,13 @@
+#include "QtProgram.h"
 #include "app/ProgramEntry.h"
-#include "app/QtMonitorWindow.h"
-#include "app/QtPixelImage.h"
 #include "app/SettingsFileLocation.h"
+#include "app/qt/QtMonitorWindow.h"
+#include "app/qt/QtPixelImage.h"
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/linux/GlibEventLoop.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
@@ -42,7 +44,7 @@ protected:
             program);
     }
     TForm1& form() { return *program.Form1; }
-    TQtMonitorWindow& window() { return *program.Window; }
+    TQtMonitorWindow& window() { return QtWindow(program); }
     void WriteIni(const std::string& body) {
         ASSERT_TRUE(brennix::WriteFileAtomically(ini(), "[Brennix]\n" + body));
     }
@@ -57,7 +59,7 @@ protected:
     FakeClock clock;
     FakeScreen screen;
     std::vector<std::string> steps;
-    TProgram program;
+    TProgram program = QtProgram();
 };
 
 TEST_F(Program, StartsInTheFixedOrderAndOnlyThenSamples) {
@@ -84,7 +86,7 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
     for (const bool painted : {true, false}) {
         TempDir caseDir;
         std::vector<std::string> caseSteps;
-        TProgram p;
+        TProgram p = QtProgram();
         int finished = 0;
         TPlatform platform{
             .clock = clock,
@@ -92,18 +94,25 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
             .settingsPath = caseDir.file("brennix.ini"),
             .trace = [&caseSteps](std::string_view step) { caseSteps.emplace_back(step); }};
         platform.keepHistory = true;
-        StartProgramAroundFirstFrame(std::move(platform), p, [&] {
+        brennix::GlibEventLoop loop;
+        const auto shown = StartProgramAroundFirstFrame(std::move(platform), p, loop, [&] {
             ++finished;
             caseSteps.emplace_back("beforeFinish");
         });
         EXPECT_EQ(caseSteps, monitorSteps) << painted;
-        EXPECT_EQ(p.FormOptions, nullptr) << painted;
+        EXPECT_EQ(OptionsOf(p), nullptr) << painted;
         EXPECT_FALSE(p.Form1->KeepsHistory()) << painted;
         EXPECT_FALSE(p.Form1->Timer1.IsActive()) << painted;
-        QObject::connect(p.Window.get(), &TQtMonitorWindow::firstFramePainted,
-                         [&caseSteps] { caseSteps.emplace_back("painted"); });
+        // Queued, as the program has it: the frame reaches the screen when the paint returns.
+        QObject::connect(
+            &QtWindow(p), &TQtMonitorWindow::firstFramePainted, &QtWindow(p),
+            [&caseSteps, shown] {
+                caseSteps.emplace_back("painted");
+                shown();
+            },
+            Qt::QueuedConnection);
         if (!painted) {
-            p.Window->hide(); // before the window system asked for a paint
+            QtWindow(p).hide(); // before the window system asked for a paint
         }
         // A painted frame finishes the start at once, not when the wait for it runs out.
         const int wait = painted ? kFirstFrameWaitMs - 200 : kFirstFrameWaitMs + 2000;
@@ -117,8 +126,8 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
         expected.insert(expected.end(),
                         {"beforeFinish", "GetAdapters", "AdapterChange", "OptionsShown"});
         EXPECT_EQ(caseSteps, expected) << painted;
-        ASSERT_NE(p.FormOptions, nullptr) << painted;
-        EXPECT_EQ(p.Window->FormOptions(), p.FormOptions.get()) << painted;
+        ASSERT_NE(OptionsOf(p), nullptr) << painted;
+        EXPECT_EQ(QtWindow(p).FormOptions(), OptionsOf(p)) << painted;
         EXPECT_TRUE(p.Form1->KeepsHistory()) << painted;
         EXPECT_TRUE(p.Form1->Timer1.IsActive()) << painted;
         FinishStart(p); // as a second start asking for the options window does
@@ -148,15 +157,15 @@ TEST_F(Program, FirstRunShowsTheOptionsWindow) {
             ASSERT_TRUE(brennix::WriteFileAtomically(caseDir.file("brennix.ini"),
                                                      std::string("[Brennix]\n") + c.ini));
         }
-        TProgram p;
+        TProgram p = QtProgram();
         StartProgram(TPlatform{.clock = clock,
                                .screen = screen,
                                .settingsPath = caseDir.file("brennix.ini")},
                      p);
         EXPECT_EQ(p.Form1->showoptions, c.firstRun) << (c.ini ? c.ini : "no file");
         // Made when first needed: shown on a first run, not made at all otherwise.
-        EXPECT_EQ(p.FormOptions != nullptr, c.firstRun) << (c.ini ? c.ini : "no file");
-        EXPECT_EQ(p.FormOptions != nullptr && p.FormOptions->isVisible(), c.firstRun)
+        EXPECT_EQ(OptionsOf(p) != nullptr, c.firstRun) << (c.ini ? c.ini : "no file");
+        EXPECT_EQ(OptionsOf(p) != nullptr && OptionsOf(p)->isVisible(), c.firstRun)
             << (c.ini ? c.ini : "no file");
         EXPECT_TRUE(p.Form1->Timer1.IsActive()) << "sampling needs no options window";
     }
@@ -166,7 +175,7 @@ TEST_F(Program, FirstRunPlacesTheOptionsWindowAtTheLowerRight) {
     // The screen the windows are shown on, which is large enough for the rule's place.
     const QSize real = QGuiApplication::primaryScreen()->size();
     Start({real.width(), real.height()});
-    const QRect options = program.FormOptions->frameGeometry();
+    const QRect options = OptionsOf(program)->frameGeometry();
     const QRect monitor = window().frameGeometry();
     EXPECT_EQ(options.left(), real.width() - options.width() - monitor.width() - 32);
     EXPECT_EQ(options.top(), real.height() - options.height() - monitor.height() - 32);
@@ -177,7 +186,7 @@ TEST_F(Program, FirstRunPlacesTheOptionsWindowAtTheLowerRight) {
 TEST_F(Program, FirstRunKeepsTheOptionsWindowOnTheScreen) {
     Start({1920, 1080});
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect options = program.FormOptions->frameGeometry();
+    const QRect options = OptionsOf(program)->frameGeometry();
     ASSERT_GT(1920 - options.width(), area.right());
     EXPECT_TRUE(area.contains(options)) << options.x() << "," << options.y();
     EXPECT_EQ(options.right(), area.right());
@@ -211,7 +220,7 @@ TEST_F(Program, DefaultBoundsOnTwoScreens) {
          {Case{{1920, 1080}, {1728, 981, 160, 67}}, Case{{1366, 768}, {1221, 688, 113, 48}}}) {
         TempDir caseDir;
         FakeScreen caseScreen(c.screen);
-        TProgram p;
+        TProgram p = QtProgram();
         StartProgram(TPlatform{.clock = clock,
                                .screen = caseScreen,
                                .settingsPath = caseDir.file("brennix.ini")},
@@ -333,7 +342,7 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
     };
     for (const auto& c : cases) {
         TempDir caseDir;
-        TProgram p;
+        TProgram p = QtProgram();
         std::vector<std::string> trace;
         StartProgram(TPlatform{.clock = clock,
                                .screen = screen,
@@ -341,7 +350,7 @@ TEST_F(Program, EveryClosePathSavesAndEndsTheProgram) {
                                .trace = [&trace](std::string_view s) { trace.emplace_back(s); }},
                      p);
         trace.clear();
-        c.close(*p.Form1, *p.Window);
+        c.close(*p.Form1, QtWindow(p));
         const bool saved = std::find(trace.begin(), trace.end(), "config_write") != trace.end();
         EXPECT_EQ(saved, c.closes) << c.name;
         EXPECT_EQ(p.Form1->Timer1.IsActive(), !c.closes) << c.name;
@@ -406,13 +415,13 @@ TEST_F(Program, GarbageSettingsStartWithDefaultsAndAreRewrittenClean) {
 
 TEST_F(Program, AFolderThatCannotBeWrittenIsNoError) {
     // /proc refuses new files even to root.
-    TProgram p;
+    TProgram p = QtProgram();
     StartProgram(
         TPlatform{.clock = clock, .screen = screen, .settingsPath = "/proc/brennix/brennix.ini"},
         p);
     EXPECT_EQ(p.Form1->IniFileName, "/proc/brennix/brennix.ini");
     EXPECT_TRUE(p.Form1->showoptions);
-    p.Window->close();
+    QtWindow(p).close();
     EXPECT_FALSE(p.Form1->Timer1.IsActive());
 }
 

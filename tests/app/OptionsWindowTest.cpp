@@ -1,7 +1,7 @@
 // The options window's real widgets wired to the real monitor window: clicks change the
 // monitor's fields and redraw it; hiding writes the settings file once.
-#include "app/QtMonitorWindow.h"
 #include "app/StartedProgram.h"
+#include "app/qt/QtMonitorWindow.h"
 #include "monitor/TForm1.h"
 #include "options/ControlTable.h"
 #include "options/HomePage.h"

@@ -1,4 +1,4 @@
-#include "app/QtPixelImage.h"
+#include "app/qt/QtPixelImage.h"
 #include "graph/ColorConvert.h"
 
 #include <QColor>

@@ -2,8 +2,8 @@
 // over it must all count device pixels; run with QT_SCALE_FACTOR=2 (a ctest entry of its
 // own does), skipped otherwise.
 #include "support/ScaledScreen.h"
-#include "app/QtMonitorWindow.h"
 #include "app/StartedProgram.h"
+#include "app/qt/QtMonitorWindow.h"
 #include "graph/History.h"
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "QtProgram.h"
 #include "app/ProgramEntry.h"
-#include "app/QtMonitorWindow.h"
+#include "app/qt/QtMonitorWindow.h"
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
 
@@ -14,7 +15,8 @@ namespace brennix {
 class StartedProgram {
 public:
     StartedProgram() = default;
-    explicit StartedProgram(TPlatform platform) : program_(std::make_unique<TProgram>()) {
+    explicit StartedProgram(TPlatform platform)
+        : program_(std::make_unique<TProgram>(QtProgram())) {
         StartMonitor(std::move(platform), *program_);
         program_->Form1->StartSampling();
         program_->Window->Options(true);
@@ -26,8 +28,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     void reset() { program_.reset(); }
 
-    TFormOptions* Options() const { return program_->FormOptions.get(); }
-    TQtMonitorWindow& Window() const { return *program_->Window; }
+    TFormOptions* Options() const { return OptionsOf(*program_); }
+    TQtMonitorWindow& Window() const { return QtWindow(*program_); }
 
 private:
     std::unique_ptr<TProgram> program_;

@@ -1,7 +1,7 @@
 // The monitor window and the options window of the Qt shell wired to a fake interface table:
 // the options window's layout, its buttons, the history window and the tray's menu.
-#include "app/QtMonitorWindow.h"
 #include "app/StartedProgram.h"
+#include "app/qt/QtMonitorWindow.h"
 #include "history/fake/FakeRecorderClocks.h"
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"

@@ -1,4 +1,4 @@
-#include "app/QtMonitorWindow.h"
+#include "app/qt/QtMonitorWindow.h"
 #include "monitor/TForm1.h"
 #include "platform/FileStore.h"
 #include "platform/fake/FakeNativeWindows.h"

@@ -10,6 +10,18 @@ E2E_BIN="$E2E_DIR/brennix"
 E2E_INI="$E2E_DIR/brennix.ini"
 # Screenshots go where BRENNIX_ARTIFACTS says (the test run puts them in the build tree).
 E2E_ARTIFACTS="${BRENNIX_ARTIFACTS:-$E2E_DIR/artifacts}"
+# The toolkit's library the program loads for its dialogs, beside it in the build tree.
+E2E_TOOLKIT_SRC="$(dirname "$E2E_BIN_SRC")/brennix-qt.so"
+
+# e2e_copy_program [DEST [TOOLKIT_DEST]]: a copy of the program (default $E2E_BIN) with its
+# toolkit library beside it (or in TOOLKIT_DEST, the installed layout's library folder).
+e2e_copy_program() {
+    local dest="${1:-$E2E_BIN}"
+    local toolkit="${2:-$(dirname "$dest")}"
+    cp "$E2E_BIN_SRC" "$dest"
+    mkdir -p "$toolkit"
+    cp "$E2E_TOOLKIT_SRC" "$toolkit/brennix-qt.so"
+}
 E2E_PIDS=()
 E2E_FAILED=0
 export DISPLAY=""
@@ -122,7 +134,7 @@ e2e_setup() {
             e2e_log "tray present: $tray"
         fi
     fi
-    cp "$E2E_BIN_SRC" "$E2E_BIN"
+    e2e_copy_program
     e2e_log "display :$n ($geometry), program in $E2E_DIR"
 }
 

@@ -4,7 +4,7 @@
 # before anything is read from it; a missing folder is not made). Nothing but --autostart
 # writes.
 source "$(dirname "$0")/lib.sh"
-cp "$E2E_BIN_SRC" "$E2E_BIN"
+e2e_copy_program
 export XDG_CONFIG_HOME="$E2E_DIR/config"
 printf '[Brennix]\nTotalBytesDL=6000000000\nTotalBytesUL=1536\n' >"$E2E_DIR/mine.ini"
 printf 'shopping list\n' >"$E2E_DIR/notes.txt"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup 1366x768
 PREFIX="$E2E_DIR/prefix"
 mkdir -p "$PREFIX/bin"
-cp "$E2E_BIN" "$PREFIX/bin/brennix"
+e2e_copy_program "$PREFIX/bin/brennix" "$PREFIX/lib/brennix"
 export XDG_CONFIG_HOME="$E2E_DIR/home/config"
 mkdir -p "$E2E_DIR/home"
 OWN="$XDG_CONFIG_HOME/brennix"

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_need python3
 fixture="${BRENNIX_HISTORY_FIXTURE:?the history-fixture tool}"
-cp "$E2E_BIN_SRC" "$E2E_BIN"
+e2e_copy_program
 history="$E2E_DIR/h-history.sqlite"
 
 # damage_root_page FILE TABLE: overwrites the head of the page where TABLE begins.

@@ -4,7 +4,7 @@
 # offscreen platform needs no display and runs; a start without a display while such a
 # monitor runs hands over to it.
 source "$(dirname "$0")/lib.sh"
-cp "$E2E_BIN_SRC" "$E2E_BIN"
+e2e_copy_program
 export XDG_CONFIG_HOME="$E2E_DIR/config"
 export XDG_RUNTIME_DIR="$E2E_DIR/run"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"

@@ -137,8 +137,8 @@ CONF
         sleep 0.1
     done
     [ "$compositor" = kwin ] || unset DBUS_SESSION_BUS_ADDRESS
-    cp "$E2E_BIN_SRC" "$E2E_BIN"
-    [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$E2E_BIN"
+    e2e_copy_program
+    [ "$(id -u)" != 0 ] || chown "$WL_USER:" "$E2E_BIN" "$E2E_DIR/brennix-qt.so"
     e2e_log "$compositor on $WAYLAND_DISPLAY ($geometry), XWayland on $DISPLAY, program in $E2E_DIR"
 }
 

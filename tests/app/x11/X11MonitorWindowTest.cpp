@@ -210,7 +210,12 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
     xcb_connection_t* connection = xcb_connect_to_fd(proxy.ClientFd(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(connection), 0);
     GlibEventLoop loop;
-    TX11MonitorWindow window(loop, connection, 1.0);
+    // No dialog is opened here: the toolkit is never loaded.
+    int argc = 1;
+    char name[] = "brennix";
+    char* argv[] = {name, nullptr};
+    TToolkitOnDemand toolkit(loop, argc, argv);
+    TX11MonitorWindow window(loop, toolkit, connection, 1.0);
     TempDir dir;
     FakeClock clock;
     FakeScreen screen;

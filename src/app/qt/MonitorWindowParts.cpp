@@ -1,4 +1,4 @@
-#include "app/MonitorWindowParts.h"
+#include "app/qt/MonitorWindowParts.h"
 
 #include "app/HistoryKeeper.h"
 #include "history/qt/ShowHistory.h"
@@ -26,9 +26,14 @@ TMonitorWindowParts::TMonitorWindowParts(QWidget* menuOwner)
 }
 
 TMonitorWindowParts::~TMonitorWindowParts() {
+    DestroyOptions();
     if (ownsMenu_) {
         delete menu_;
     }
+}
+
+void TMonitorWindowParts::DestroyOptions() {
+    options_.reset();
 }
 
 void TMonitorWindowParts::StartTimer(TimerId id, int ms) {
@@ -75,9 +80,9 @@ bool TMonitorWindowParts::MenuOpen() {
 
 IOptionsWindow* TMonitorWindowParts::Options(bool make) {
     if (options_ == nullptr && make && makeOptions_) {
-        options_ = makeOptions_();
+        options_.reset(makeOptions_());
     }
-    return options_;
+    return options_.get();
 }
 
 void TMonitorWindowParts::ShowOptions() {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -15,9 +16,9 @@ namespace brennix {
 
 class TFormOptions;
 
-// What the monitor's window does alike wherever it is shown (a Qt widget or a Wayland layer
-// surface): its timers, its context menu, the options window and the history window, all
-// of them Qt's.
+// What the monitor's window does alike wherever it is shown (the toolkit's widget, or the
+// program's own X11 window or Wayland layer surface): its timers, its context menu, the options
+// window and the history window, all of them Qt's.
 class TMonitorWindowParts : public QObject {
 public:
     // The menu belongs to `menuOwner`, or to this object without one.
@@ -27,7 +28,9 @@ public:
     void Attach(TForm1* monitor) { monitor_ = monitor; }
     TForm1* Monitor() const { return monitor_; }
     void SetOptionsMaker(std::function<TFormOptions*()> make) { makeOptions_ = std::move(make); }
-    TFormOptions* FormOptions() const { return options_; }
+    TFormOptions* FormOptions() const { return options_.get(); }
+    // The options window goes before the monitor it refers to.
+    void DestroyOptions();
     QMenu* Menu() const { return menu_; }
 
     void StartTimer(brennix::TimerId id, int ms);
@@ -47,7 +50,7 @@ private:
     std::array<QTimer, 4> timers_;
     std::vector<QAction*> menuActions_;
     std::function<TFormOptions*()> makeOptions_;
-    TFormOptions* options_ = nullptr;
+    std::unique_ptr<TFormOptions> options_;
 };
 
 } // namespace brennix

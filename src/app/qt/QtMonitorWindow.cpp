@@ -1,7 +1,7 @@
-#include "app/QtMonitorWindow.h"
+#include "app/qt/QtMonitorWindow.h"
 
-#include "app/QtKeys.h"
-#include "app/QtPixelImage.h"
+#include "app/qt/QtKeys.h"
+#include "app/qt/QtPixelImage.h"
 #include "monitor/TForm1.h"
 #include "platform/qt/QtText.h"
 

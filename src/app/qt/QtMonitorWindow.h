@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/MonitorWindowParts.h"
+#include "app/qt/MonitorWindowParts.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
-#include "platform/x11/X11FrameExtents.h"
+#include "platform/x11/qt/X11FrameExtents.h"
 #include "settings/Placement.h"
 #include "window/FrameBounds.h"
 
@@ -73,6 +73,8 @@ public:
     IOptionsWindow* Options(bool make) override { return parts_.Options(make); }
     void ShowOptions() override { parts_.ShowOptions(); }
     void ShowHistory() override { ShowHistoryAbove(nullptr); }
+    void DestroyDialogs() override { parts_.DestroyOptions(); }
+    TForm1* Monitor() const { return monitor_; }
 
 private:
     // Made before the menu is named below.

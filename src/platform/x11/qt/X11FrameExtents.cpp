@@ -1,4 +1,4 @@
-#include "platform/x11/X11FrameExtents.h"
+#include "platform/x11/qt/X11FrameExtents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
