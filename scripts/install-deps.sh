@@ -40,6 +40,8 @@ if [ "${1:-}" = "--test" ]; then
         libgtest-dev libgmock-dev libbenchmark-dev
         libxcb-damage0-dev  # the start-up measurement watches the first frame drawn
         xdotool xauth iproute2 procps gdb
+        # The measurements' peer program, and closing a window the way its close button does.
+        conky-std wmctrl
         x11-xserver-utils  # xrandr: two monitors on one X screen
         dunst  # a real notification daemon for the desktop-notification test
         clang clang-format libclang-rt-14-dev

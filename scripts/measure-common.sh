@@ -101,3 +101,108 @@ conky.text = [[\${downspeedgraph $2 $3}
 \${downspeed $2} \${upspeed $2}]]
 CONF
 }
+
+# Every process of a measured session runs through "${measure_as[@]}": nothing on X11, the
+# session's own user on sway (tests/e2e/wayland_lib.sh: compositors refuse to run as root).
+measure_as=()
+
+# measure_session x11|wayland FIRST BINARY: the session the programs run in, and `work`, the
+# folder for their copies and files; the caller's `pids` and everything in `work` go when the
+# script ends. x11: measure_desktop FIRST. wayland: headless sway (1920 x 1080) with its
+# XWayland, every X11 window floating as under icewm; WAYLAND_DISPLAY, DISPLAY (XWayland's)
+# and SWAYSOCK name it, and the monitor started there is a layer surface.
+measure_session() {
+    if [ "$1" = wayland ]; then
+        # The e2e helpers read the program's path from their arguments.
+        # shellcheck source=../tests/e2e/wayland_lib.sh
+        source tests/e2e/wayland_lib.sh "$3"
+        WL_SWAY_CONF='for_window [class=".*"] floating enable
+for_window [app_id=".*"] floating enable' wl_setup sway 1920x1080
+        work="$E2E_DIR"
+        pids+=("${E2E_PIDS[@]}")
+        measure_as=("${WL_AS[@]}")
+    else
+        work=$(mktemp -d)
+        measure_desktop "$2"
+    fi
+    trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+}
+
+# measure_own FILE...: the files belong to the session's user, who runs and writes them.
+measure_own() {
+    [ "${#measure_as[@]}" = 0 ] || chown "$WL_USER:" "$@"
+}
+
+OPTIONS_TITLE="Brennix Options"
+
+# measure_options_shown: yes when a window titled "Brennix Options" is shown, else no: in
+# sway's tree under sway (a Wayland or an XWayland window alike), else on the X display.
+measure_options_shown() {
+    local shown
+    if [ -n "${SWAYSOCK:-}" ]; then
+        shown=$("${measure_as[@]}" swaymsg -t get_tree | jq --arg t "$OPTIONS_TITLE" \
+            '[.. | objects | select(.name? == $t and .visible? != false)] | length')
+    else
+        shown=$(xdotool search --onlyvisible --name "^$OPTIONS_TITLE\$" 2>/dev/null | wc -l)
+    fi
+    [ "$shown" -gt 0 ] && echo yes || echo no
+}
+
+# measure_until WHAT SECONDS: waits until measure_options_shown says WHAT; fails otherwise.
+measure_until() {
+    local i
+    for i in $(seq 1 $(($2 * 10))); do
+        [ "$(measure_options_shown)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# measure_open_and_close_options BINARY SETTINGS MONITOR: a second start with the same
+# settings file hands over to the running monitor (pid MONITOR), which shows its options
+# window; the window is then closed the way its close button does (sway: its kill command;
+# X11: the window manager's close, wmctrl -c), and two seconds go by. Ends the script, saying
+# why, when the second start does not end normally, the window does not appear or does not
+# go, or the monitor does not outlive it.
+measure_open_and_close_options() {
+    local binary="$1" settings="$2" monitor="$3" second status=0 i
+    if [ "$(measure_options_shown)" = yes ]; then
+        echo "FAIL: an options window is shown before the second start" >&2
+        exit 1
+    fi
+    "${measure_as[@]}" "$binary" --settings "$settings" >/dev/null 2>&1 &
+    second=$!
+    for i in $(seq 1 100); do
+        kill -0 "$second" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$second" 2>/dev/null; then
+        kill "$second"
+        echo "FAIL: the second start with --settings $settings did not end within 10 s" >&2
+        exit 1
+    fi
+    wait "$second" || status=$?
+    if [ "$status" != 0 ]; then
+        echo "FAIL: the second start with --settings $settings ended with status $status" >&2
+        exit 1
+    fi
+    if ! measure_until yes 10; then
+        echo "FAIL: the running monitor showed no \"$OPTIONS_TITLE\" window within 10 s" >&2
+        exit 1
+    fi
+    sleep 1
+    if [ -n "${SWAYSOCK:-}" ]; then
+        "${measure_as[@]}" swaymsg "[title=\"^$OPTIONS_TITLE\$\"] kill" >/dev/null
+    else
+        wmctrl -F -c "$OPTIONS_TITLE"
+    fi
+    if ! measure_until no 10; then
+        echo "FAIL: the \"$OPTIONS_TITLE\" window was still shown 10 s after it was closed" >&2
+        exit 1
+    fi
+    sleep 2
+    if ! kill -0 "$monitor" 2>/dev/null; then
+        echo "FAIL: the monitor ended when its options window was closed" >&2
+        exit 1
+    fi
+}
