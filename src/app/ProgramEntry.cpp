@@ -307,7 +307,8 @@ int RunProgram(int argc, char** argv) {
 #ifdef BRENNIX_WAYLAND_OVERLAY
     if (overlay != nullptr) {
         // Placed on the compositor's output; linked windows are the toolkit's (XWayland) ones.
-        program.Overlay = std::make_unique<TWaylandMonitorWindow>(std::move(overlay), windows);
+        program.Overlay =
+            std::make_unique<TWaylandMonitorWindow>(loop, std::move(overlay), windows);
         screen = program.Overlay.get();
         windows = program.Overlay.get();
     }
