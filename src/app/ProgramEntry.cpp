@@ -176,7 +176,7 @@ int RunProgram(int argc, char** argv) {
         if (!display.empty()) {
             linkedWindows = TX11LinkedWindows::Open(loop);
         }
-        auto surface = std::make_unique<TWaylandMonitorWindow>(toolkit, std::move(overlay),
+        auto surface = std::make_unique<TWaylandMonitorWindow>(loop, toolkit, std::move(overlay),
                                                                linkedWindows.get());
         surface->SetFirstFrameHandler(firstFrameShown);
         screen = surface.get();

@@ -8,15 +8,9 @@
 #include "window/KeysymKeys.h"
 #include "window/PopupPlace.h"
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-#include <QCursor>
-#include <QMenu>
-#include <QSocketNotifier>
-#include <QStyleHints>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace brennix {
@@ -27,30 +21,32 @@ namespace {
 
 // Two left presses this close in place count as a double click when they are close in time.
 constexpr int kDoubleClickDistance = 4;
+// The compositor tells its clients no double-click time: the usual desktops' default.
+constexpr std::chrono::milliseconds kDoubleClickInterval{400};
 
 } // namespace
 
-TWaylandMonitorWindow::TWaylandMonitorWindow(TToolkitOnDemand& toolkit,
+TWaylandMonitorWindow::TWaylandMonitorWindow(IEventLoop& loop, TToolkitOnDemand& toolkit,
                                              std::unique_ptr<TWaylandOverlay> overlay,
                                              INativeWindows* others)
-    : overlay_(std::move(overlay)), others_(others), dialogs_(toolkit) {
+    : loop_(loop), overlay_(std::move(overlay)), others_(others), dialogs_(toolkit) {
     overlay_->SetEvents(this);
-    notifier_ = new QSocketNotifier(overlay_->Fd(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
-    // What the monitor asked for during a turn of the event loop goes out before it sleeps.
-    flushBeforeSleep_ = connect(QAbstractEventDispatcher::instance(),
-                                &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-                                    if (overlay_ != nullptr && !overlay_->Flush()) {
-                                        Close();
-                                    }
-                                });
+    watch_ = loop_.WatchFd(overlay_->Fd(), watched_,
+                           [this](unsigned events) { ConnectionReady(events); });
+    // Events read while connecting wait in the queue, which the descriptor does not tell of.
+    firstReadPost_ = loop_.Post([this] {
+        firstReadPost_ = 0;
+        ReadEvents();
+    });
 }
 
 TWaylandMonitorWindow::~TWaylandMonitorWindow() {
     for (const IEventLoop::Id timer : timers_) {
-        dialogs_.Toolkit().Loop().Remove(timer);
+        loop_.Remove(timer);
     }
-    disconnect(flushBeforeSleep_);
+    for (const IEventLoop::Id id : {watch_, flushPost_, paintPost_, reopenPost_, firstReadPost_}) {
+        loop_.Remove(id);
+    }
     overlay_->SetEvents(nullptr);
 }
 
@@ -59,18 +55,64 @@ void TWaylandMonitorWindow::Attach(TForm1* monitor) {
     dialogs_.Attach(monitor);
 }
 
+void TWaylandMonitorWindow::ConnectionReady(unsigned events) {
+    if ((events & (IEventLoop::Readable | IEventLoop::Hangup)) != 0) {
+        ReadEvents();
+    } else {
+        Flush();
+    }
+}
+
 void TWaylandMonitorWindow::ReadEvents() {
+    if (broken_) {
+        return;
+    }
     if (!overlay_->Dispatch()) {
-        // The compositor is gone: end the way a closed window does, with saving.
-        std::fprintf(stderr, "brennix: the connection to the Wayland compositor broke.\n");
-        notifier_->setEnabled(false);
-        Close();
+        ConnectionBroke();
         return;
     }
     if (paintWaiting_) {
         paintWaiting_ = false;
         Paint();
     }
+    // What the events' handlers asked for (acknowledgements among them) goes out now: the
+    // loop may sleep next, and the compositor may be waiting for it.
+    Flush();
+}
+
+void TWaylandMonitorWindow::FlushSoon() {
+    if (flushPost_ != 0 || broken_) {
+        return;
+    }
+    flushPost_ = loop_.Post([this] {
+        flushPost_ = 0;
+        Flush();
+    });
+}
+
+void TWaylandMonitorWindow::Flush() {
+    if (broken_) {
+        return;
+    }
+    if (!overlay_->Flush()) {
+        ConnectionBroke();
+        return;
+    }
+    // A full socket takes the rest once the compositor has read some.
+    const unsigned wanted = IEventLoop::Readable | (overlay_->Unsent() ? IEventLoop::Writable : 0u);
+    if (wanted != watched_) {
+        watched_ = wanted;
+        loop_.SetFdEvents(watch_, wanted);
+    }
+}
+
+void TWaylandMonitorWindow::ConnectionBroke() {
+    // The compositor is gone: end the way a closed window does, with saving.
+    broken_ = true;
+    std::fprintf(stderr, "brennix: the connection to the Wayland compositor broke.\n");
+    loop_.Remove(watch_);
+    watch_ = 0;
+    Close();
 }
 
 OutputArea TWaylandMonitorWindow::SurfaceOutput() const {
@@ -150,12 +192,11 @@ LayerPlacement TWaylandMonitorWindow::Placement() const {
 }
 
 void TWaylandMonitorWindow::Invalidate() {
-    if (paintQueued_) {
+    if (paintPost_ != 0) {
         return;
     }
-    paintQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        paintQueued_ = false;
+    paintPost_ = loop_.Post([this] {
+        paintPost_ = 0;
         Paint();
     });
 }
@@ -164,6 +205,7 @@ void TWaylandMonitorWindow::Paint() {
     if (!visible_ || monitor_ == nullptr || !monitor_->bdrawn || !overlay_->Configured()) {
         return;
     }
+    FlushSoon();
     const TPixelImage& display = monitor_->Display;
     if (display.IsNull()) {
         return;
@@ -206,6 +248,7 @@ void TWaylandMonitorWindow::SetOuterBounds(const WindowBounds& bounds) {
     wanted.height = std::clamp(wanted.height, 1, maxHeight_);
     const bool resized = wanted.width != bounds_.width || wanted.height != bounds_.height ||
                          monitor_->Display.IsNull();
+    FlushSoon();
     bounds_ = wanted;
     ChooseOutput(false);
     const double scaleBefore = scale_;
@@ -225,6 +268,7 @@ void TWaylandMonitorWindow::MoveTo(int left, int top) {
     }
     bounds_.left = left;
     bounds_.top = top;
+    FlushSoon();
     // A drag takes the surface to the output under the pointer.
     ChooseOutput(leftHeld_);
     ShowOnOutput();
@@ -239,6 +283,7 @@ void TWaylandMonitorWindow::SetMaximumSize(int width, int height) {
 void TWaylandMonitorWindow::Show(bool /*activate*/) {
     // Keyboard focus is the compositor's to give, on a click where it offers it.
     visible_ = true;
+    FlushSoon();
     ChooseOutput(false);
     ShowOnOutput();
 }
@@ -247,6 +292,7 @@ void TWaylandMonitorWindow::Hide() {
     visible_ = false;
     pointerInside_ = false;
     leftHeld_ = false;
+    FlushSoon();
     overlay_->Hide();
 }
 
@@ -260,26 +306,26 @@ void TWaylandMonitorWindow::Close() {
     }
 }
 
+void TWaylandMonitorWindow::Quit() {
+    dialogs_.Quit();
+}
+
 void TWaylandMonitorWindow::StartTimer(TimerId id, int ms) {
-    IEventLoop& loop = dialogs_.Toolkit().Loop();
     auto& timer = timers_[static_cast<std::size_t>(id)];
-    loop.Remove(timer);
-    timer = loop.AddTimer(std::chrono::milliseconds(std::max(ms, 0)), [this, id] {
+    loop_.Remove(timer);
+    timer = loop_.AddTimer(std::chrono::milliseconds(std::max(ms, 0)), [this, id] {
         if (monitor_ != nullptr) {
             monitor_->TimerFired(id);
         }
+        FlushSoon();
         return true;
     });
 }
 
 void TWaylandMonitorWindow::StopTimer(TimerId id) {
     auto& timer = timers_[static_cast<std::size_t>(id)];
-    dialogs_.Toolkit().Loop().Remove(timer);
+    loop_.Remove(timer);
     timer = 0;
-}
-
-void TWaylandMonitorWindow::Quit() {
-    dialogs_.Quit();
 }
 
 void TWaylandMonitorWindow::PopupMenu(ScreenPoint at, bool wait) {
@@ -427,7 +473,9 @@ void TWaylandMonitorWindow::OverlayClosed() {
     if (!visible_ || closing_) {
         return;
     }
-    QTimer::singleShot(0, this, [this] {
+    loop_.Remove(reopenPost_);
+    reopenPost_ = loop_.Post([this] {
+        reopenPost_ = 0;
         if (!visible_ || closing_ || overlay_->Shown()) {
             return;
         }
@@ -465,16 +513,16 @@ void TWaylandMonitorWindow::PointerButton(std::uint32_t button, bool pressed, do
     }
     if (button == kButtonLeft) {
         leftHeld_ = true;
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        const bool second = lastLeftPress_.isValid() && lastLeftPress_.elapsed() <= interval &&
+        const auto now = std::chrono::steady_clock::now();
+        const bool second = lastLeftPress_ && now - *lastLeftPress_ <= kDoubleClickInterval &&
                             std::abs(px - lastPressX_) <= kDoubleClickDistance &&
                             std::abs(py - lastPressY_) <= kDoubleClickDistance;
         if (second) {
-            lastLeftPress_.invalidate(); // a third press starts anew
+            lastLeftPress_.reset(); // a third press starts anew
             monitor_->ScrDblClick();
             return;
         }
-        lastLeftPress_.start();
+        lastLeftPress_ = now;
         lastPressX_ = px;
         lastPressY_ = py;
         drag_.Start(bounds_.left, bounds_.top, px, py);

@@ -5,28 +5,27 @@
 #include "app/DialogsOnDemand.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
+#include "platform/EventLoop.h"
 #include "platform/NativeWindows.h"
 #include "platform/Screen.h"
 #include "platform/wayland/WaylandOverlay.h"
 #include "window/LayerPlacement.h"
 #include "window/PointerDrag.h"
 
-#include <QElapsedTimer>
-#include <QObject>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
-
-class QSocketNotifier;
+#include <optional>
 
 namespace brennix {
 
 // The monitor's window as a layer surface of the Wayland compositor, on a connection of its
-// own beside Qt's; the options window, the history window, the menu and the tray stay Qt's.
+// own, served by the program's event loop; the options window, the history window and the
+// menu are the toolkit's, loaded when first needed.
 // It is also the native window state of the monitor (the style words become layer, input
 // region and pixels) and the screen the monitor is placed on (the compositor's output).
-class TWaylandMonitorWindow : public QObject,
-                              public IMonitorWindow,
+class TWaylandMonitorWindow : public IMonitorWindow,
                               public brennix::INativeWindows,
                               public brennix::IScreen,
                               private brennix::wayland::IOverlayEvents {
@@ -34,10 +33,12 @@ public:
     // `others`: the native windows of the toolkit's window system, for linked windows; may be
     // null.
     // `toolkit`: loaded when the menu, options or history window is first needed.
-    TWaylandMonitorWindow(TToolkitOnDemand& toolkit,
+    TWaylandMonitorWindow(brennix::IEventLoop& loop, TToolkitOnDemand& toolkit,
                           std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay,
                           brennix::INativeWindows* others);
     ~TWaylandMonitorWindow() override;
+    TWaylandMonitorWindow(const TWaylandMonitorWindow&) = delete;
+    TWaylandMonitorWindow& operator=(const TWaylandMonitorWindow&) = delete;
 
     // Called once, when the first complete picture has been handed to the compositor.
     void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
@@ -126,17 +127,29 @@ private:
     brennix::LayerPlacement Placement() const;
     void StyleChanged();
     void Paint();
+    void ConnectionReady(unsigned events);
     void ReadEvents();
+    // What was asked of the compositor goes out once the loop is back, whoever asked it.
+    void FlushSoon();
+    // Sends what is queued; what the socket does not take goes once it is writable.
+    void Flush();
+    void ConnectionBroke();
 
+    brennix::IEventLoop& loop_;
     std::unique_ptr<brennix::wayland::TWaylandOverlay> overlay_;
     brennix::INativeWindows* others_;
-    QSocketNotifier* notifier_ = nullptr;
-    QMetaObject::Connection flushBeforeSleep_;
+    brennix::IEventLoop::Id watch_ = 0;
+    unsigned watched_ = brennix::IEventLoop::Readable;
+    brennix::IEventLoop::Id flushPost_ = 0;
+    brennix::IEventLoop::Id paintPost_ = 0;
+    brennix::IEventLoop::Id reopenPost_ = 0;
+    brennix::IEventLoop::Id firstReadPost_ = 0;
+    std::array<brennix::IEventLoop::Id, 4> timers_{};
+    bool broken_ = false;
     TForm1* monitor_ = nullptr;
     brennix::TFreeTypeGlyphRasteriser glyphs_;
     // Asked for the pointer from const calls too.
     mutable TDialogsOnDemand dialogs_;
-    std::array<brennix::IEventLoop::Id, 4> timers_{};
     std::function<void()> firstFrame_;
 
     brennix::WindowBounds bounds_; // in the desktop's layout
@@ -146,7 +159,6 @@ private:
     int maxHeight_ = 1 << 14;
     bool visible_ = false;
     bool closing_ = false;
-    bool paintQueued_ = false;
     bool paintWaiting_ = false; // no buffer was free: painted once the compositor frees one
     brennix::OverlayStyle style_;
 
@@ -155,7 +167,7 @@ private:
     int pointerY_ = 0;
     bool leftHeld_ = false;
     brennix::TPointerDrag drag_;
-    QElapsedTimer lastLeftPress_;
+    std::optional<std::chrono::steady_clock::time_point> lastLeftPress_;
     int lastPressX_ = 0;
     int lastPressY_ = 0;
 };

@@ -472,7 +472,12 @@ bool TWaylandOverlay::Dispatch() {
 
 bool TWaylandOverlay::Flush() {
     // A full socket (EAGAIN) is sent on with the next flush; only an error breaks the link.
-    return wl_display_flush(display_) >= 0 || errno == EAGAIN;
+    if (wl_display_flush(display_) >= 0) {
+        unsent_ = false;
+        return true;
+    }
+    unsent_ = errno == EAGAIN;
+    return unsent_;
 }
 
 void TWaylandOverlay::WatchLogicalPlace(Output& output) {

@@ -80,7 +80,8 @@ struct OutputArea {
 
 // The monitor's surface on the compositor's overlay or top layer, on a connection of its
 // own beside the toolkit's. The owner watches Fd() and calls Dispatch() when it is readable,
-// and Flush() before its event loop sleeps.
+// and Flush() before its event loop sleeps, and again once the descriptor is writable while
+// Unsent().
 class TWaylandOverlay {
 public:
     // Connects to the compositor WAYLAND_DISPLAY names; null, with the reason in `whyNot`,
@@ -96,6 +97,8 @@ public:
     bool Dispatch();
     // Sends what is queued; false once the connection is broken.
     bool Flush();
+    // The last Flush left requests that the socket did not take.
+    bool Unsent() const { return unsent_; }
 
     // The outputs whose place and size the compositor has told, in the order it announced
     // them.
@@ -174,6 +177,7 @@ private:
     std::optional<LayerPlacement> sentPlacement_;
     std::optional<InputArea> sentInput_;
     std::vector<ShapeRect> sentDrawn_;
+    bool unsent_ = false;
     int sentScale_ = 1;       // a new surface's buffer scale
     void* pending_ = nullptr; // the buffer of the picture being drawn
 
