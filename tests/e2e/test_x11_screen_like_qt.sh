@@ -61,11 +61,30 @@ like_qt 1.5104166666666667 "960,0,636,715;0,0,636,715"
 echo "Xft.dpi: big" | xrdb -merge
 like_qt 1 "960,0,960,1080;0,0,960,1080"
 
-# The primary made the left one again, and both monitors gone: the output's own monitor.
+# The primary output in the left monitor, none flagged.
 xrandr --delmonitor right >/dev/null
 xrandr --setmonitor right 960/169x1080/190+960+0 none >/dev/null
+xrandr --output screen --primary
 echo "Xft.dpi: 120" | xrdb -merge
 like_qt 1.25 "0,0,768,864;960,0,768,864"
+
+# A desktop's XSETTINGS manager says the dots per inch over Xft.dpi.
+if [ -x "${BRENNIX_XSETTINGS_MANAGER:-}" ]; then
+    "$BRENNIX_XSETTINGS_MANAGER" 144 >"$E2E_DIR/xsettings.out" &
+    E2E_PIDS+=($!)
+    for i in $(seq 1 50); do
+        grep -q ready "$E2E_DIR/xsettings.out" && break
+        sleep 0.1
+    done
+    like_qt 1.5 "0,0,640,720;960,0,640,720"
+    like_qt 2 "0,0,480,540;960,0,480,540" QT_FONT_DPI=192
+    kill "${E2E_PIDS[-1]}"
+    wait "${E2E_PIDS[-1]}" 2>/dev/null || true
+else
+    e2e_log "FAIL: BRENNIX_XSETTINGS_MANAGER is not set"
+    E2E_FAILED=1
+fi
+# Both monitors gone: the output's own monitor.
 xrandr --delmonitor left >/dev/null
 xrandr --delmonitor right >/dev/null
 like_qt 1.25 "0,0,1536,864"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -235,6 +236,78 @@ std::optional<int> XftDpiFromResources(std::string_view resources) {
             break;
         }
         resources.remove_prefix(newline + 1);
+    }
+    return dpi;
+}
+
+std::optional<int> XSettingsDpi(std::string_view settings) {
+    // The layout of the XSETTINGS specification 0.5, read with Qt's bounds: a setting whose
+    // length runs past the end stops the reading, and of settings with the same name the one
+    // with the highest serial counts.
+    if (settings.size() < 12 || (settings[0] != 0 && settings[0] != 1)) {
+        return std::nullopt;
+    }
+    const bool bigEndian = settings[0] == 1;
+    const auto card = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const auto byte = static_cast<std::uint8_t>(
+                settings[at + static_cast<std::size_t>(bigEndian ? i : bytes - 1 - i)]);
+            value = (value << 8) | byte;
+        }
+        return value;
+    };
+    const auto padded = [](std::size_t length) { return (length + 3) / 4 * 4; };
+    const std::uint32_t count = card(8, 4);
+    std::size_t at = 12;
+    const auto fits = [&](std::size_t length) { return at + length <= settings.size(); };
+    int dpiSerial = -1;
+    std::optional<int> dpi;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!fits(4)) {
+            break;
+        }
+        const auto type = static_cast<std::uint8_t>(settings[at]);
+        const std::size_t nameLength = card(at + 2, 2);
+        at += 4;
+        if (!fits(nameLength)) {
+            break;
+        }
+        const std::string_view name = settings.substr(at, nameLength);
+        at += padded(nameLength);
+        if (!fits(4)) {
+            break;
+        }
+        const auto serial = static_cast<std::int32_t>(card(at, 4));
+        at += 4;
+        std::optional<int> value;
+        if (type == 0) {
+            if (!fits(4)) {
+                break;
+            }
+            value = static_cast<std::int32_t>(card(at, 4));
+            at += 4;
+        } else if (type == 1) {
+            if (!fits(4)) {
+                break;
+            }
+            const auto length = static_cast<std::int32_t>(card(at, 4));
+            at += 4;
+            if (length < 0 || !fits(static_cast<std::size_t>(length))) {
+                break;
+            }
+            value = QtInt(settings.substr(at, static_cast<std::size_t>(length)), false);
+            at += padded(static_cast<std::size_t>(length));
+        } else if (type == 2) {
+            if (!fits(8)) {
+                break;
+            }
+            at += 8;
+        }
+        if (name == "Xft/DPI" && serial > dpiSerial) {
+            dpiSerial = serial;
+            dpi = value.has_value() ? std::optional<int>(*value / 1024) : std::nullopt;
+        }
     }
     return dpi;
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brennix {
@@ -36,6 +37,16 @@ struct QtScreenScale {
     double geometryFactor = 1;
     bool operator==(const QtScreenScale&) const = default;
 };
+
+// The dots per inch Qt takes from an XSETTINGS manager's "Xft/DPI" (the _XSETTINGS_SETTINGS
+// data of the owner of _XSETTINGS_S<screen>): the value divided by 1024, so the "-1" that
+// means "default" gives 0; empty when the data hold no such setting Qt reads as a number.
+std::optional<int> XSettingsDpi(std::string_view settings);
+// The dots per inch Qt forces on the screens: the XSETTINGS value where there is one, else
+// Xft.dpi.
+inline std::optional<int> QtForcedDpi(std::optional<int> xftDpi, std::optional<int> xsettingsDpi) {
+    return xsettingsDpi.has_value() ? xsettingsDpi : xftDpi;
+}
 
 // Each screen's scale, in the order of `screens`. `xftDpi`: the forced dots per inch; none,
 // or one not above 0, counts as 96.

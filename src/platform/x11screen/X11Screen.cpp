@@ -16,8 +16,11 @@ X11Screen::Layout X11Screen::Read() const {
     Layout layout;
     layout.screens =
         QtNativeScreens(ReadRandrFacts(connection_, screenNumber_, useRandr_, fallbackName_));
-    layout.scales = QtScreenScales(
-        layout.screens, XftDpiFromResources(ReadResourceManager(connection_, screenNumber_)), env_);
+    const std::optional<int> dpi =
+        QtForcedDpi(XftDpiFromResources(ReadResourceManager(connection_, screenNumber_)),
+                    XSettingsDpi(ReadXSettings(connection_, screenNumber_)));
+    layout.scales = QtScreenScales(layout.screens, dpi, env_);
+
     return layout;
 }
 

@@ -177,21 +177,20 @@ RandrFacts ReadRandrFacts(xcb_connection_t* connection, int screenNumber, bool u
     return facts;
 }
 
-std::string ReadResourceManager(xcb_connection_t* connection, int screenNumber) {
+namespace {
+
+// A property of 8-bit items of `type` read in pieces as Qt reads it, up to a size no resource
+// database or settings list reaches, so a hostile client cannot make it huge.
+std::string ReadBytes(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                      xcb_atom_t type) {
     constexpr std::size_t kLongest = 4 << 20;
     std::string text;
-    const xcb_screen_t* screen = ScreenOf(connection, screenNumber);
-    if (screen == nullptr) {
-        return text;
-    }
     std::uint32_t offset = 0;
     while (text.size() < kLongest) {
         Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
-                             XCB_ATOM_STRING, offset / 4, 8192),
+            connection, xcb_get_property(connection, 0, window, property, type, offset / 4, 8192),
             nullptr));
-        if (!reply || reply->format != 8 || reply->type != XCB_ATOM_STRING) {
+        if (!reply || reply->format != 8 || reply->type != type) {
             break;
         }
         const int length = xcb_get_property_value_length(reply.get());
@@ -203,6 +202,40 @@ std::string ReadResourceManager(xcb_connection_t* connection, int screenNumber) 
         }
     }
     return text;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name, bool onlyIfExists) {
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, onlyIfExists ? 1 : 0,
+                                              static_cast<std::uint16_t>(name.size()), name.data()),
+                              nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+} // namespace
+
+std::string ReadResourceManager(xcb_connection_t* connection, int screenNumber) {
+    const xcb_screen_t* screen = ScreenOf(connection, screenNumber);
+    if (screen == nullptr) {
+        return {};
+    }
+    return ReadBytes(connection, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING);
+}
+
+std::string ReadXSettings(xcb_connection_t* connection, int screenNumber) {
+    const xcb_atom_t selection =
+        Atom(connection, "_XSETTINGS_S" + std::to_string(screenNumber), true);
+    if (selection == XCB_ATOM_NONE) {
+        return {};
+    }
+    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    if (!owner || owner->owner == XCB_NONE) {
+        return {};
+    }
+    const xcb_atom_t settings = Atom(connection, "_XSETTINGS_SETTINGS", false);
+    return ReadBytes(connection, owner->owner, settings, settings);
 }
 
 } // namespace brennix

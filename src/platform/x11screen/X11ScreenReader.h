@@ -17,4 +17,8 @@ RandrFacts ReadRandrFacts(xcb_connection_t* connection, int screenNumber, bool u
 // Capped at a size no resource database reaches, so a hostile client cannot make it huge.
 std::string ReadResourceManager(xcb_connection_t* connection, int screenNumber);
 
+// The _XSETTINGS_SETTINGS data of the XSETTINGS manager of X screen `screenNumber` (the owner
+// of _XSETTINGS_S<screen>); empty when there is none. Capped like the resources.
+std::string ReadXSettings(xcb_connection_t* connection, int screenNumber);
+
 } // namespace brennix

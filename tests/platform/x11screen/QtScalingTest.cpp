@@ -1,4 +1,5 @@
 #include "platform/x11screen/QtScaling.h"
+#include "support/XSettingsData.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,52 @@ TEST(QtScaling, XftDpiIsTheLastWholeNumberOfItsExactLine) {
     for (const Case& c : cases) {
         EXPECT_EQ(XftDpiFromResources(c.resources), c.dpi) << '"' << c.resources << '"';
     }
+}
+
+TEST(QtScaling, XSettingsDpiIsTheLatestXftDpiSettingOver1024) {
+    using xsettingstest::Builder;
+    struct Case {
+        const char* what;
+        std::string data;
+        std::optional<int> dpi;
+    };
+    const Case cases[] = {
+        {"no manager", "", std::nullopt},
+        {"144 dpi",
+         Builder().Integer("Gtk/CursorThemeSize", 24).Integer("Xft/DPI", 144 * 1024).Data(), 144},
+        {"big-endian", Builder(true).Integer("Xft/DPI", 192 * 1024).Data(), 192},
+        {"a fraction of a dot is cut off", Builder().Integer("Xft/DPI", 147 * 1024 - 1).Data(),
+         146},
+        {"-1, the default, gives 0", Builder().Integer("Xft/DPI", -1).Data(), 0},
+        {"after a string and a colour",
+         Builder()
+             .String("Net/ThemeName", "Adwaita")
+             .Color("Gtk/Color")
+             .Integer("Xft/DPI", 98304)
+             .Data(),
+         96},
+        {"as text", Builder().String("Xft/DPI", "147456").Data(), 144},
+        {"as text that is no number", Builder().String("Xft/DPI", "lots").Data(), std::nullopt},
+        {"as a colour", Builder().Color("Xft/DPI").Data(), std::nullopt},
+        {"another name", Builder().Integer("Xft/DPIs", 147456).Data(), std::nullopt},
+        {"the higher serial wins",
+         Builder().Integer("Xft/DPI", 147456, 5).Integer("Xft/DPI", 98304, 4).Data(), 144},
+        {"a negative serial never counts", Builder().Integer("Xft/DPI", 147456, -2).Data(),
+         std::nullopt},
+        {"more settings announced than there are", Builder().Integer("Xft/DPI", 147456).Data(5),
+         144},
+        {"cut short in the value", Builder().Integer("Xft/DPI", 147456).Data().substr(0, 30),
+         std::nullopt},
+        {"a bad byte order", "\x02" + Builder().Integer("Xft/DPI", 147456).Data().substr(1),
+         std::nullopt},
+        {"fewer than a header", std::string("\0\0\0\0\0\0\0\0\1", 9), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XSettingsDpi(c.data), c.dpi) << c.what;
+    }
+    EXPECT_EQ(QtForcedDpi(120, 144), 144);
+    EXPECT_EQ(QtForcedDpi(120, 0), 0);
+    EXPECT_EQ(QtForcedDpi(120, std::nullopt), 120);
 }
 
 TEST(QtScaling, RatioFromDpiAndEnvironment) {
