@@ -15,6 +15,8 @@ packages=(
     # The tray's session bus (sd-bus).
     libsystemd-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
+    # The monitors of the X server (RandR), read without Qt.
+    libxcb-randr0-dev
     # The monitor's keys on its own X connection.
     libxkbcommon-x11-dev libxcb-xkb-dev
     # The traffic history's database, and the time zones its hours and days follow.

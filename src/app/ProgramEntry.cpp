@@ -15,6 +15,7 @@
 #include "platform/linux/GlibEventLoop.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/tray/LinuxTray.h"
+#include "platform/x11screen/X11Screen.h"
 #include "traffic/FormatBytes.h"
 
 #include <cstdio>
@@ -31,18 +32,46 @@ std::string Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// The screen of the X server the monitor's own connection is open to.
-class TX11RootScreen final : public IScreen {
+// The screens of the X server the monitor's own window is on, asked over its connection:
+// events that came while an answer was awaited wait in the connection, and the window
+// handles them once the loop is back.
+class TX11WindowScreen final : public IScreen {
 public:
-    explicit TX11RootScreen(xcb_connection_t* c) : c_(c) {}
-    ScreenSize PrimarySize() const override { return PrimaryPixelSize(); }
+    TX11WindowScreen(IEventLoop& loop, xcb_connection_t* connection, int screenNumber,
+                     const std::string& display)
+        : loop_(loop), screen_(connection, screenNumber, display) {}
+    ~TX11WindowScreen() override { loop_.Remove(handle_); }
+    void SetWindow(TX11MonitorWindow* window) { window_ = window; }
+    double DevicePixelRatio() const { return screen_.DevicePixelRatio(); }
+
+    ScreenSize PrimarySize() const override {
+        HandleEventsSoon();
+        return screen_.PrimarySize();
+    }
     ScreenSize PrimaryPixelSize() const override {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        return {screen->width_in_pixels, screen->height_in_pixels};
+        HandleEventsSoon();
+        return screen_.PrimaryPixelSize();
+    }
+    std::vector<MonitorArea> Monitors() const override {
+        HandleEventsSoon();
+        return screen_.Monitors();
     }
 
 private:
-    xcb_connection_t* c_;
+    void HandleEventsSoon() const {
+        if (handle_ != 0 || window_ == nullptr) {
+            return;
+        }
+        handle_ = loop_.Post([this] {
+            handle_ = 0;
+            window_->Flush();
+        });
+    }
+
+    IEventLoop& loop_;
+    X11Screen screen_;
+    TX11MonitorWindow* window_ = nullptr;
+    mutable IEventLoop::Id handle_ = 0;
 };
 
 } // namespace
@@ -102,14 +131,22 @@ int RunProgram(int argc, char** argv) {
                               Environment("QT_QPA_PLATFORM") == "xcb" &&
                               Environment("BRENNIX_X11_WINDOW") != "qt";
     TToolkitOnDemand toolkit(loop, argc, argv);
+    std::unique_ptr<TX11WindowScreen> x11Screen;
     std::unique_ptr<TX11MonitorWindow> x11Window;
     if (ownX11Window) {
-        x11Window = TX11MonitorWindow::Open(loop, toolkit, 1.0);
-        if (x11Window == nullptr) {
+        int screenNumber = 0;
+        xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection) != 0) {
+            xcb_disconnect(connection);
             // Nothing has been written by then.
             std::fprintf(stderr, "%s\n", NoDisplayNotice(display).c_str());
             return 1;
         }
+        // Scaled as the toolkit scales its windows, so that both agree on every size.
+        x11Screen = std::make_unique<TX11WindowScreen>(loop, connection, screenNumber, display);
+        x11Window = std::make_unique<TX11MonitorWindow>(loop, toolkit, connection,
+                                                        x11Screen->DevicePixelRatio());
+        x11Screen->SetWindow(x11Window.get());
     }
     // Without a window of its own, the monitor is the toolkit's window from the start.
     IToolkit* startToolkit = nullptr;
@@ -151,7 +188,6 @@ int RunProgram(int argc, char** argv) {
         }
     });
     TProgram program;
-    std::unique_ptr<IScreen> ownScreen;
     IScreen* screen = nullptr;
     INativeWindows* windows = nullptr;
     std::unique_ptr<INativeWindows> toolkitWindows;
@@ -165,8 +201,7 @@ int RunProgram(int argc, char** argv) {
     if (x11Window != nullptr) {
         x11Window->SetFirstFrameHandler(firstFrameShown);
         // Linked windows too are handled on the monitor's connection.
-        ownScreen = std::make_unique<TX11RootScreen>(x11Window->Connection());
-        screen = ownScreen.get();
+        screen = x11Screen.get();
         windows = x11Window.get();
         program.Window = std::move(x11Window);
     }
