@@ -12,7 +12,7 @@ unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
 
 # Everything in the program's folder and the runtime folder but the program itself.
 left_behind() {
-    (cd "$E2E_DIR" && find . -mindepth 1 ! -path ./brennix ! -path ./run ! -name 'err' | sort | tr '\n' ' ')
+    (cd "$E2E_DIR" && find . -mindepth 1 ! -path ./brennix ! -path ./brennix-qt.so ! -path ./run ! -name 'err' | sort | tr '\n' ' ')
 }
 
 no_server=$(e2e_free_display)
