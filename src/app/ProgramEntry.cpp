@@ -9,13 +9,13 @@
 #include "app/WaylandMonitorWindow.h"
 #include "app/X11LinkedWindows.h"
 #include "app/X11MonitorWindow.h"
+#include "app/X11WindowScreen.h"
 #include "monitor/TForm1.h"
 #include "platform/ExitHook.h"
 #include "platform/FileStore.h"
 #include "platform/linux/GlibEventLoop.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/tray/LinuxTray.h"
-#include "platform/x11screen/X11Screen.h"
 #include "traffic/FormatBytes.h"
 
 #include <cstdio>
@@ -31,48 +31,6 @@ std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
-
-// The screens of the X server the monitor's own window is on, asked over its connection:
-// events that came while an answer was awaited wait in the connection, and the window
-// handles them once the loop is back.
-class TX11WindowScreen final : public IScreen {
-public:
-    TX11WindowScreen(IEventLoop& loop, xcb_connection_t* connection, int screenNumber,
-                     const std::string& display)
-        : loop_(loop), screen_(connection, screenNumber, display) {}
-    ~TX11WindowScreen() override { loop_.Remove(handle_); }
-    void SetWindow(TX11MonitorWindow* window) { window_ = window; }
-    double DevicePixelRatio() const { return screen_.DevicePixelRatio(); }
-
-    ScreenSize PrimarySize() const override {
-        HandleEventsSoon();
-        return screen_.PrimarySize();
-    }
-    ScreenSize PrimaryPixelSize() const override {
-        HandleEventsSoon();
-        return screen_.PrimaryPixelSize();
-    }
-    std::vector<MonitorArea> Monitors() const override {
-        HandleEventsSoon();
-        return screen_.Monitors();
-    }
-
-private:
-    void HandleEventsSoon() const {
-        if (handle_ != 0 || window_ == nullptr) {
-            return;
-        }
-        handle_ = loop_.Post([this] {
-            handle_ = 0;
-            window_->Flush();
-        });
-    }
-
-    IEventLoop& loop_;
-    X11Screen screen_;
-    TX11MonitorWindow* window_ = nullptr;
-    mutable IEventLoop::Id handle_ = 0;
-};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <xcb/randr.h>
 #include <xcb/xcb_icccm.h>
 // The keyboard extension's header names a field after a C++ keyword.
 #define explicit xkb_explicit
@@ -167,6 +168,15 @@ void TX11MonitorWindow::Create() {
     native_ = MakeX11NativeWindows(
         c_, [this](xcb_window_t window) { return window != window_ || visible_; });
     LoadKeymap();
+    // The screens' answers are kept until the server tells they changed.
+    if (const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c_, &xcb_randr_id);
+        randr != nullptr && randr->present != 0) {
+        randrEvent_ = randr->first_event;
+        xcb_randr_select_input(c_, screen_->root,
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    }
     watch_ = loop_.WatchFd(xcb_get_file_descriptor(c_), IEventLoop::Readable,
                            [this](unsigned /*events*/) { ReadEvents(); });
     xcb_flush(c_);
@@ -293,6 +303,13 @@ void TX11MonitorWindow::ReadEvents() {
 void TX11MonitorWindow::HandleEvent(const xcb_generic_event_t* event) {
     X11NativeWindowsEvent(*native_, event);
     const std::uint8_t type = event->response_type & 0x7F;
+    if (randrEvent_ != 0 && (type == randrEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                             type == randrEvent_ + XCB_RANDR_NOTIFY)) {
+        if (screenChanged_) {
+            screenChanged_();
+        }
+        return;
+    }
     if (xkbEvent_ != 0 && type == xkbEvent_) {
         const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];
         if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) {

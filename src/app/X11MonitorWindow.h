@@ -41,6 +41,10 @@ public:
     TX11MonitorWindow(const TX11MonitorWindow&) = delete;
     TX11MonitorWindow& operator=(const TX11MonitorWindow&) = delete;
 
+    // Called whenever the X server tells that its screens changed (RandR).
+    void SetScreenChangeHandler(std::function<void()> handler) {
+        screenChanged_ = std::move(handler);
+    }
     // Called once, when the first complete picture has gone to the X server.
     void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
     xcb_connection_t* Connection() const { return c_; }
@@ -148,6 +152,9 @@ private:
     brennix::TFreeTypeGlyphRasteriser glyphs_;
     TDialogsOnDemand dialogs_;
     std::function<void()> firstFrame_;
+    std::function<void()> screenChanged_;
+    // RandR's first event number; 0 without RandR.
+    std::uint8_t randrEvent_ = 0;
     std::vector<std::uint32_t> inverted_;
 
     // In device pixels on the screen, as the X server last told them.

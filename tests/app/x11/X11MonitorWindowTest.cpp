@@ -1,4 +1,5 @@
 #include "app/X11MonitorWindow.h"
+#include "app/X11WindowScreen.h"
 #include "monitor/TForm1.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/GlibEventLoop.h"
@@ -216,9 +217,11 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
     char* argv[] = {name, nullptr};
     TToolkitOnDemand toolkit(loop, argc, argv);
     TX11MonitorWindow window(loop, toolkit, connection, 1.0);
+    // The program's screens, asked over the same connection at every tick.
+    TX11WindowScreen screen(loop, connection, 0, "");
+    screen.SetWindow(&window);
     TempDir dir;
     FakeClock clock;
-    FakeScreen screen;
     TForm1 monitor(TPlatform{clock, screen, dir.file("brennix.ini"), {}, nullptr, nullptr, &window},
                    window);
     window.Show(false);
@@ -240,4 +243,43 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
     Serve(200);
     EXPECT_GE(proxy.PutImages() - imagesBefore, kFrames);
     EXPECT_EQ(proxy.Replies() - repliesBefore, 0);
+}
+
+// The screens are read once and kept; a change of the screen's mode while the program runs,
+// which the X server announces, is in the next answer.
+TEST(X11MonitorWindow, TheScreensAreKeptUntilTheXServerTellsTheyChanged) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0) << "no X server on DISPLAY";
+    GlibEventLoop loop;
+    int argc = 1;
+    char name[] = "brennix";
+    char* argv[] = {name, nullptr};
+    TToolkitOnDemand toolkit(loop, argc, argv);
+    TX11MonitorWindow window(loop, toolkit, connection, 1.0);
+    TX11WindowScreen screen(loop, connection, 0, "");
+    screen.SetWindow(&window);
+    Serve(300);
+    const ScreenSize before = screen.PrimarySize();
+    ASSERT_GT(before.width, 800);
+    const auto seen = [&](ScreenSize size) {
+        for (int i = 0; i < 50 && !(screen.PrimarySize() == size); ++i) {
+            Serve(100);
+        }
+        return screen.PrimarySize();
+    };
+    const std::string output = "$(xrandr | awk '/ connected/ {print $1; exit}')";
+    ASSERT_EQ(
+        std::system(("xrandr --newmode brennix-800 38.25 800 832 912 1024 600 603 607 624 "
+                     "-hsync +vsync && xrandr --addmode " +
+                     output + " brennix-800 && xrandr --output " + output + " --mode brennix-800")
+                        .c_str()),
+        0);
+    EXPECT_EQ(seen({800, 600}), (ScreenSize{800, 600})) << "the smaller mode";
+    EXPECT_EQ(screen.Monitors().front().width, 800);
+    ASSERT_EQ(std::system(("xrandr --output " + output + " --mode " + std::to_string(before.width) +
+                           "x" + std::to_string(before.height) + " && xrandr --delmode " + output +
+                           " brennix-800 && xrandr --rmmode brennix-800")
+                              .c_str()),
+              0);
+    EXPECT_EQ(seen(before), before) << "the mode before";
 }
