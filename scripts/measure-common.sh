@@ -20,6 +20,15 @@ measure_binary() {
     echo "$PWD/build/release/brennix"
 }
 
+# measure_copy_program BINARY FOLDER: the program into FOLDER as FOLDER/brennix, with the
+# toolkit's library it loads for its dialogs beside it (where the build made one).
+measure_copy_program() {
+    cp "$1" "$2/brennix"
+    if [ -f "$(dirname "$1")/brennix-qt.so" ]; then
+        cp "$(dirname "$1")/brennix-qt.so" "$2/brennix-qt.so"
+    fi
+}
+
 # measure_desktop FIRST: a virtual 1920 x 1080 display (the first free number from FIRST on)
 # with icewm and its tray, without a session bus; DISPLAY names it and the two processes are
 # added to the caller's `pids`, the X server first.
@@ -130,7 +139,11 @@ for_window [app_id=".*"] floating enable' wl_setup sway 1920x1080
 
 # measure_own FILE...: the files belong to the session's user, who runs and writes them.
 measure_own() {
-    [ "${#measure_as[@]}" = 0 ] || chown "$WL_USER:" "$@"
+    local file
+    [ "${#measure_as[@]}" = 0 ] && return
+    for file in "$@"; do
+        [ ! -e "$file" ] || chown "$WL_USER:" "$file"
+    done
 }
 
 OPTIONS_TITLE="Brennix Options"

@@ -24,7 +24,7 @@ measure_install xcompmgr xcompmgr
 binary=$(measure_binary)
 floor_binary=$(measure_floor_binary)
 work=$(mktemp -d)
-cp "$binary" "$work/brennix"
+measure_copy_program "$binary" "$work"
 cp "$floor_binary" "$work/qt_floor"
 adapter=$(ls /sys/class/net | grep -v '^lo$' | head -n1)
 floor_args=(--at 100,100)

@@ -44,9 +44,9 @@ binary=$(measure_binary)
 floor_binary=$(measure_floor_binary)
 pids=()
 measure_session "$session" 130 "$binary"
-cp "$binary" "$work/brennix"
+measure_copy_program "$binary" "$work"
 cp "$floor_binary" "$work/qt_floor"
-measure_own "$work/brennix" "$work/qt_floor"
+measure_own "$work/brennix" "$work/brennix-qt.so" "$work/qt_floor"
 # Apart from the other two windows: Brennix at 100,100 (wide: 0,600), conky at the top left.
 floor_args=(--at 100,300)
 if [ "$wide" = 1 ]; then

@@ -13,7 +13,7 @@ scripts/install-deps.sh --test
 source scripts/measure-common.sh
 binary=$(measure_binary)
 work=$(mktemp -d)
-cp "$binary" "$work/brennix"
+measure_copy_program "$binary" "$work"
 printf '[Brennix]\nScreenX=100\nScreenY=100\nUpdateInterval=250\n' >"$work/brennix.ini"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT

@@ -29,7 +29,7 @@ fi
 source scripts/measure-common.sh
 binary=$(measure_binary)
 work=$(mktemp -d)
-cp "$binary" "$work/brennix"
+measure_copy_program "$binary" "$work"
 namespace="brennix-scale-$$"
 pids=()
 cleanup() {

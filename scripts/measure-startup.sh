@@ -36,10 +36,10 @@ floor_binary=$(measure_floor_binary)
 watcher=$(measure_first_frame_binary)
 pids=()
 measure_session "$session" 120 "$binary"
-cp "$binary" "$work/brennix"
+measure_copy_program "$binary" "$work"
 cp "$floor_binary" "$work/qt_floor"
 cp "$watcher" "$work/first_frame"
-measure_own "$work/brennix" "$work/qt_floor" "$work/first_frame"
+measure_own "$work/brennix" "$work/brennix-qt.so" "$work/qt_floor" "$work/first_frame"
 measure_settings "$work/brennix.ini"
 measure_own "$work/brennix.ini"
 

@@ -20,7 +20,7 @@ source scripts/measure-common.sh
 measure_install perf linux-perf
 binary=$(measure_binary)
 work=$(mktemp -d)
-cp "$binary" "$work/brennix"
+measure_copy_program "$binary" "$work"
 measure_settings "$work/brennix.ini" "$wide"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
