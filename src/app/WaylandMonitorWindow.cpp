@@ -29,7 +29,16 @@ constexpr std::chrono::milliseconds kDoubleClickInterval{400};
 TWaylandMonitorWindow::TWaylandMonitorWindow(IEventLoop& loop, TToolkitOnDemand& toolkit,
                                              std::unique_ptr<TWaylandOverlay> overlay,
                                              INativeWindows* others)
-    : loop_(loop), overlay_(std::move(overlay)), others_(others), dialogs_(toolkit) {
+    : loop_(loop), overlay_(std::move(overlay)), others_(others),
+      timers_(loop,
+              [this](TimerId id) {
+                  if (monitor_ != nullptr) {
+                      monitor_->TimerFired(id);
+                  }
+                  // What the tick asked of the window system goes out once the loop is back.
+                  FlushSoon();
+              }),
+      dialogs_(toolkit) {
     overlay_->SetEvents(this);
     watch_ = loop_.WatchFd(overlay_->Fd(), watched_,
                            [this](unsigned events) { ConnectionReady(events); });
@@ -41,9 +50,6 @@ TWaylandMonitorWindow::TWaylandMonitorWindow(IEventLoop& loop, TToolkitOnDemand&
 }
 
 TWaylandMonitorWindow::~TWaylandMonitorWindow() {
-    for (const IEventLoop::Id timer : timers_) {
-        loop_.Remove(timer);
-    }
     for (const IEventLoop::Id id : {watch_, flushPost_, paintPost_, reopenPost_, firstReadPost_}) {
         loop_.Remove(id);
     }
@@ -308,24 +314,6 @@ void TWaylandMonitorWindow::Close() {
 
 void TWaylandMonitorWindow::Quit() {
     dialogs_.Quit();
-}
-
-void TWaylandMonitorWindow::StartTimer(TimerId id, int ms) {
-    auto& timer = timers_[static_cast<std::size_t>(id)];
-    loop_.Remove(timer);
-    timer = loop_.AddTimer(std::chrono::milliseconds(std::max(ms, 0)), [this, id] {
-        if (monitor_ != nullptr) {
-            monitor_->TimerFired(id);
-        }
-        FlushSoon();
-        return true;
-    });
-}
-
-void TWaylandMonitorWindow::StopTimer(TimerId id) {
-    auto& timer = timers_[static_cast<std::size_t>(id)];
-    loop_.Remove(timer);
-    timer = 0;
 }
 
 void TWaylandMonitorWindow::PopupMenu(ScreenPoint at, bool wait) {

@@ -3,6 +3,7 @@
 #ifdef BRENNIX_WAYLAND_OVERLAY
 
 #include "app/DialogsOnDemand.h"
+#include "app/MonitorTimers.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
 #include "platform/EventLoop.h"
@@ -63,8 +64,8 @@ public:
     void Activate() override {}
     void Close() override;
     void Quit() override;
-    void StartTimer(brennix::TimerId id, int ms) override;
-    void StopTimer(brennix::TimerId id) override;
+    void StartTimer(brennix::TimerId id, int ms) override { timers_.Start(id, ms); }
+    void StopTimer(brennix::TimerId id) override { timers_.Stop(id); }
     void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override {
         dialogs_.MenuChanged(entries);
     }
@@ -144,7 +145,7 @@ private:
     brennix::IEventLoop::Id paintPost_ = 0;
     brennix::IEventLoop::Id reopenPost_ = 0;
     brennix::IEventLoop::Id firstReadPost_ = 0;
-    std::array<brennix::IEventLoop::Id, 4> timers_{};
+    TMonitorTimers timers_;
     bool broken_ = false;
     TForm1* monitor_ = nullptr;
     brennix::TFreeTypeGlyphRasteriser glyphs_;

@@ -87,15 +87,21 @@ TX11MonitorWindow::Open(IEventLoop& loop, TToolkitOnDemand& toolkit, double scal
 
 TX11MonitorWindow::TX11MonitorWindow(IEventLoop& loop, TToolkitOnDemand& toolkit,
                                      xcb_connection_t* connection, double scale)
-    : loop_(loop), c_(connection), scale_(scale > 0 ? scale : 1.0), dialogs_(toolkit) {
+    : loop_(loop), c_(connection), scale_(scale > 0 ? scale : 1.0),
+      timers_(loop,
+              [this](TimerId id) {
+                  if (monitor_ != nullptr) {
+                      monitor_->TimerFired(id);
+                  }
+                  // What the tick asked of the window system goes out once the loop is back.
+                  FlushSoon();
+              }),
+      dialogs_(toolkit) {
     dialogs_.SetToolkitWindowMade([this] { JoinToolkitGroup(); });
     Create();
 }
 
 TX11MonitorWindow::~TX11MonitorWindow() {
-    for (const IEventLoop::Id timer : timers_) {
-        loop_.Remove(timer);
-    }
     loop_.Remove(watch_);
     loop_.Remove(flushPost_);
     loop_.Remove(paintPost_);
@@ -696,24 +702,6 @@ void TX11MonitorWindow::Close() {
 
 void TX11MonitorWindow::Quit() {
     dialogs_.Quit();
-}
-
-void TX11MonitorWindow::StartTimer(TimerId id, int ms) {
-    auto& timer = timers_[static_cast<std::size_t>(id)];
-    loop_.Remove(timer);
-    timer = loop_.AddTimer(std::chrono::milliseconds(std::max(ms, 0)), [this, id] {
-        if (monitor_ != nullptr) {
-            monitor_->TimerFired(id);
-        }
-        FlushSoon();
-        return true;
-    });
-}
-
-void TX11MonitorWindow::StopTimer(TimerId id) {
-    auto& timer = timers_[static_cast<std::size_t>(id)];
-    loop_.Remove(timer);
-    timer = 0;
 }
 
 void TX11MonitorWindow::PopupMenu(ScreenPoint at, bool wait) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DialogsOnDemand.h"
+#include "app/MonitorTimers.h"
 #include "graph/freetype/FreeTypeGlyphRasteriser.h"
 #include "monitor/MonitorWindow.h"
 #include "platform/EventLoop.h"
@@ -71,8 +72,8 @@ public:
     void Activate() override;
     void Close() override;
     void Quit() override;
-    void StartTimer(brennix::TimerId id, int ms) override;
-    void StopTimer(brennix::TimerId id) override;
+    void StartTimer(brennix::TimerId id, int ms) override { timers_.Start(id, ms); }
+    void StopTimer(brennix::TimerId id) override { timers_.Stop(id); }
     void MenuChanged(const std::vector<brennix::TrayMenuEntry>& entries) override {
         dialogs_.MenuChanged(entries);
     }
@@ -144,7 +145,7 @@ private:
     brennix::IEventLoop::Id watch_ = 0;
     brennix::IEventLoop::Id flushPost_ = 0;
     brennix::IEventLoop::Id paintPost_ = 0;
-    std::array<brennix::IEventLoop::Id, 4> timers_{};
+    TMonitorTimers timers_;
     bool pictureFormatFits_ = false;
     std::uint32_t maxRequestBytes_ = 0;
 

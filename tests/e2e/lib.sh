@@ -10,17 +10,21 @@ E2E_BIN="$E2E_DIR/brennix"
 E2E_INI="$E2E_DIR/brennix.ini"
 # Screenshots go where BRENNIX_ARTIFACTS says (the test run puts them in the build tree).
 E2E_ARTIFACTS="${BRENNIX_ARTIFACTS:-$E2E_DIR/artifacts}"
-# The toolkit's library the program loads for its dialogs, beside it in the build tree.
+# The toolkit's library the Linux program loads for its dialogs, beside it in the build tree
+# (brennix.exe has none).
 E2E_TOOLKIT_SRC="$(dirname "$E2E_BIN_SRC")/brennix-qt.so"
 
 # e2e_copy_program [DEST [TOOLKIT_DEST]]: a copy of the program (default $E2E_BIN) with its
-# toolkit library beside it (or in TOOLKIT_DEST, the installed layout's library folder).
+# toolkit library, where it has one, beside it (or in TOOLKIT_DEST, the installed layout's
+# library folder).
 e2e_copy_program() {
     local dest="${1:-$E2E_BIN}"
     local toolkit="${2:-$(dirname "$dest")}"
     cp "$E2E_BIN_SRC" "$dest"
-    mkdir -p "$toolkit"
-    cp "$E2E_TOOLKIT_SRC" "$toolkit/brennix-qt.so"
+    if [ -f "$E2E_TOOLKIT_SRC" ]; then
+        mkdir -p "$toolkit"
+        cp "$E2E_TOOLKIT_SRC" "$toolkit/brennix-qt.so"
+    fi
 }
 E2E_PIDS=()
 E2E_FAILED=0

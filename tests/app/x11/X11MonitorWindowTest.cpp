@@ -203,6 +203,16 @@ void Serve(int ms) {
     }
 }
 
+// The program's loop with the toolkit to load on demand; no dialog is opened in these tests,
+// so the toolkit is never loaded.
+struct ProgramLoop {
+    GlibEventLoop loop;
+    int argc = 1;
+    char name[8] = "brennix";
+    char* argv[2] = {name, nullptr};
+    TToolkitOnDemand toolkit{loop, argc, argv};
+};
+
 } // namespace
 
 TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
@@ -210,13 +220,9 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
     ASSERT_GE(proxy.ClientFd(), 0) << "no X server on DISPLAY";
     xcb_connection_t* connection = xcb_connect_to_fd(proxy.ClientFd(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(connection), 0);
-    GlibEventLoop loop;
-    // No dialog is opened here: the toolkit is never loaded.
-    int argc = 1;
-    char name[] = "brennix";
-    char* argv[] = {name, nullptr};
-    TToolkitOnDemand toolkit(loop, argc, argv);
-    TX11MonitorWindow window(loop, toolkit, connection, 1.0);
+    ProgramLoop program;
+    GlibEventLoop& loop = program.loop;
+    TX11MonitorWindow window(loop, program.toolkit, connection, 1.0);
     // The program's screens, asked over the same connection at every tick.
     TX11WindowScreen screen(loop, connection, 0, "");
     screen.SetWindow(&window);
@@ -250,12 +256,9 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
 TEST(X11MonitorWindow, TheScreensAreKeptUntilTheXServerTellsTheyChanged) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     ASSERT_EQ(xcb_connection_has_error(connection), 0) << "no X server on DISPLAY";
-    GlibEventLoop loop;
-    int argc = 1;
-    char name[] = "brennix";
-    char* argv[] = {name, nullptr};
-    TToolkitOnDemand toolkit(loop, argc, argv);
-    TX11MonitorWindow window(loop, toolkit, connection, 1.0);
+    ProgramLoop program;
+    GlibEventLoop& loop = program.loop;
+    TX11MonitorWindow window(loop, program.toolkit, connection, 1.0);
     TX11WindowScreen screen(loop, connection, 0, "");
     screen.SetWindow(&window);
     Serve(300);
