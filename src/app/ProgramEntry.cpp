@@ -13,7 +13,7 @@
 #include "monitor/TForm1.h"
 #include "platform/ExitHook.h"
 #include "platform/FileStore.h"
-#include "platform/linux/GlibEventLoop.h"
+#include "platform/linux/EpollEventLoop.h"
 #include "platform/linux/NetlinkInterfaceTable.h"
 #include "platform/tray/LinuxTray.h"
 #include "traffic/FormatBytes.h"
@@ -40,9 +40,9 @@ int RunProgram(int argc, char** argv) {
         return status;
     }
     // The program's one loop: the monitor's window, the tray's bus and X connection, netlink,
-    // signals and the single-instance socket wait in it, and the toolkit's dispatcher runs
+    // signals and the single-instance socket wait in it, and the toolkit's dispatcher serves
     // it once a dialog has loaded the toolkit.
-    GlibEventLoop loop;
+    EpollEventLoop loop;
     SingleInstance instance(loop, settingsPath, std::getenv("XDG_RUNTIME_DIR"));
     const std::string display = Environment("DISPLAY");
     const std::string wayland = Environment("WAYLAND_DISPLAY").empty()

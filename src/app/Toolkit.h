@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/MonitorWindow.h"
+#include "platform/EventLoop.h"
 #include "platform/NativeWindows.h"
 #include "platform/Screen.h"
 
@@ -32,7 +33,7 @@ public:
     virtual ScreenPoint CursorPosition() const = 0;
 };
 
-// What the toolkit's part of the program offers, once loaded. Its event dispatcher runs the
+// What the toolkit's part of the program offers, once loaded. Its event dispatcher serves the
 // program's own event loop, so everything that waited there goes on while its windows show.
 class IToolkit {
 public:
@@ -55,14 +56,16 @@ public:
     virtual void FollowSessionEnd(TForm1& monitor, IMonitorWindow& window) = 0;
     // Lets it deliver what is queued (a menu's choice, its closing).
     virtual void ProcessEvents() = 0;
-    // Runs the program's loop through the toolkit's dispatcher until Quit.
+    // Runs the toolkit's loop, which serves the program's, until Quit.
     virtual int Run() = 0;
     virtual void Quit() = 0;
 };
 
 // The toolkit part's one entry: opens the toolkit on the window system the environment
-// names; null with the reason in `whyNot` when it cannot be opened.
-using ToolkitOpener = IToolkit* (*)(int* argc, char** argv, std::string* whyNot);
+// names, its dispatcher joining `loop`; null with the reason in `whyNot` when it cannot be
+// opened.
+using ToolkitOpener = IToolkit* (*)(int* argc, char** argv, IJoinableLoop* loop,
+                                    std::string* whyNot);
 inline constexpr const char* kToolkitOpenerName = "brennix_open_toolkit";
 
 } // namespace brennix

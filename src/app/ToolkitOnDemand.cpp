@@ -65,7 +65,8 @@ std::vector<std::string> ToolkitLibraryPlaces(const std::string& executable,
     return places;
 }
 
-TToolkitOnDemand::TToolkitOnDemand(IEventLoop& loop, int& argc, char** argv, ToolkitOpener opener)
+TToolkitOnDemand::TToolkitOnDemand(IJoinableLoop& loop, int& argc, char** argv,
+                                   ToolkitOpener opener)
     : loop_(loop), argc_(argc), argv_(argv), opener_(opener) {}
 
 TToolkitOnDemand::~TToolkitOnDemand() = default;
@@ -77,7 +78,7 @@ IToolkit* TToolkitOnDemand::Get() {
     tried_ = true;
     ToolkitOpener opener = opener_ != nullptr ? opener_ : LoadOpener(whyNot_);
     if (opener != nullptr) {
-        toolkit_.reset(opener(&argc_, argv_, &whyNot_));
+        toolkit_.reset(opener(&argc_, argv_, &loop_, &whyNot_));
     }
     if (toolkit_ == nullptr) {
         std::fprintf(stderr,
@@ -89,7 +90,7 @@ IToolkit* TToolkitOnDemand::Get() {
         onLoad_(*toolkit_);
     }
     if (running_ && !inToolkitLoop_) {
-        // Back in Run, the toolkit's dispatcher goes on with the same loop.
+        // Back in Run, the toolkit's loop goes on serving this one.
         loop_.Quit();
     }
     return toolkit_.get();

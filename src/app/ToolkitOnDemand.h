@@ -10,13 +10,13 @@
 namespace brennix {
 
 // The toolkit's part of the program, loaded the first time a window of it is needed, and the
-// loop the program runs in: the program's own until then, the toolkit's dispatcher over the
-// same loop from then on (it stays loaded).
+// loop the program runs in: the program's own until then, the toolkit's from then on, which
+// serves the program's (it stays loaded).
 class TToolkitOnDemand {
 public:
     // `opener`: the toolkit's entry where it is linked in; null loads it from its library
     // beside the program.
-    TToolkitOnDemand(IEventLoop& loop, int& argc, char** argv, ToolkitOpener opener = nullptr);
+    TToolkitOnDemand(IJoinableLoop& loop, int& argc, char** argv, ToolkitOpener opener = nullptr);
     ~TToolkitOnDemand();
     TToolkitOnDemand(const TToolkitOnDemand&) = delete;
     TToolkitOnDemand& operator=(const TToolkitOnDemand&) = delete;
@@ -37,7 +37,7 @@ public:
     void Quit();
 
 private:
-    IEventLoop& loop_;
+    IJoinableLoop& loop_;
     int& argc_;
     char** argv_;
     ToolkitOpener opener_;

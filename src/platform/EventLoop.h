@@ -35,4 +35,15 @@ public:
     virtual void Quit() = 0;
 };
 
+// A loop that another one can serve from its own wait: a toolkit's dispatcher watches Fd()
+// and calls DispatchReady() whenever it is readable.
+class IJoinableLoop : public IEventLoop {
+public:
+    // Readable whenever anything of the loop is ready: a descriptor, a timer, a posted call.
+    virtual int Fd() const = 0;
+    // Serves what is ready now, without waiting. A source whose call is running (the call
+    // entered a nested loop that came back here) is left until its call has returned.
+    virtual void DispatchReady() = 0;
+};
+
 } // namespace brennix

@@ -7,7 +7,8 @@
 #include "options/qt/TFormOptions.h"
 #include "platform/FileStore.h"
 #include "platform/fake/FakePlatform.h"
-#include "platform/linux/GlibEventLoop.h"
+#include "platform/linux/EpollEventLoop.h"
+#include "platform/qt/QtJoinedLoop.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
@@ -94,7 +95,9 @@ TEST_F(Program, StartsAroundTheFirstFrame) {
             .settingsPath = caseDir.file("brennix.ini"),
             .trace = [&caseSteps](std::string_view step) { caseSteps.emplace_back(step); }};
         platform.keepHistory = true;
-        brennix::GlibEventLoop loop;
+        brennix::EpollEventLoop loop;
+        // Qt's loop serves it, as in the program once the toolkit is loaded.
+        const auto joined = brennix::JoinLoop(loop);
         const auto shown = StartProgramAroundFirstFrame(std::move(platform), p, loop, [&] {
             ++finished;
             caseSteps.emplace_back("beforeFinish");

@@ -1,5 +1,5 @@
 #include "app/TerminationWatch.h"
-#include "platform/linux/GlibEventLoop.h"
+#include "platform/linux/EpollEventLoop.h"
 
 #include <chrono>
 #include <csignal>
@@ -9,7 +9,7 @@
 using namespace brennix;
 
 TEST(TerminationWatch, EachSignalReachesTheNormalClosePath) {
-    GlibEventLoop loop;
+    EpollEventLoop loop;
     std::vector<int> requested;
     TTerminationWatch watch(loop, [&](int number) {
         requested.push_back(number);

@@ -3,7 +3,7 @@
 // A private message bus with nothing on it but what a test puts there, so the test neither
 // depends on nor disturbs the desktop it runs in; and a way to run a D-Bus command line
 // tool against it while the program's loop serves the bus.
-#include "platform/linux/GlibEventLoop.h"
+#include "platform/linux/EpollEventLoop.h"
 #include "support/RequiredPart.h"
 
 #include <atomic>
@@ -82,7 +82,7 @@ private:
 
 // Runs the shell command with DBUS_SESSION_BUS_ADDRESS set to `address` while the loop
 // serves the program's connections; its standard output.
-inline std::string RunServing(GlibEventLoop& loop, const std::string& address,
+inline std::string RunServing(EpollEventLoop& loop, const std::string& address,
                               const std::string& command) {
     std::atomic<bool> done{false};
     std::string output;
@@ -111,7 +111,7 @@ inline std::string RunServing(GlibEventLoop& loop, const std::string& address,
 
 // Lets the loop run until `ready` holds or the time is up; whether it holds.
 template <typename Ready>
-bool ServeUntil(GlibEventLoop& loop, Ready ready,
+bool ServeUntil(EpollEventLoop& loop, Ready ready,
                 std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     loop.AddTimer(std::chrono::milliseconds(2), [&] {

@@ -6,6 +6,7 @@
 #include "app/qt/QtDialogs.h"
 #include "monitor/TForm1.h"
 #include "options/qt/TFormOptions.h"
+#include "platform/qt/QtJoinedLoop.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/x11/X11NativeWindows.h"
 
@@ -50,15 +51,19 @@ void CatchPlatformFailure(QtMsgType type, const QMessageLogContext& context, con
 
 class TQtToolkit final : public IToolkit {
 public:
-    TQtToolkit(int* argc, char** argv) {
-        // Qt's dispatcher runs GLib's main context, the program's one loop, unless told not
-        // to: it is not told so here; programs started later get the user's setting back.
+    TQtToolkit(int* argc, char** argv, IJoinableLoop& loop) {
+        // Qt's own dispatcher, which serves the program's loop through its descriptor: GLib's
+        // would load GLib's main context for nothing. Programs started later get the user's
+        // setting back.
         const QByteArray noGlib = qgetenv("QT_NO_GLIB");
-        qunsetenv("QT_NO_GLIB");
+        qputenv("QT_NO_GLIB", "1");
         app_ = std::make_unique<QApplication>(*argc, argv);
-        if (!noGlib.isNull()) {
+        if (noGlib.isNull()) {
+            qunsetenv("QT_NO_GLIB");
+        } else {
             qputenv("QT_NO_GLIB", noGlib);
         }
+        joined_ = JoinLoop(loop);
         QApplication::setApplicationName(QStringLiteral("brennix"));
         QApplication::setQuitOnLastWindowClosed(false);
         // The installed menu entry, and its icon; a portable copy finds none and keeps Qt's.
@@ -69,6 +74,7 @@ public:
 
     ~TQtToolkit() override {
         decimalPoint_.reset();
+        joined_.reset();
         // Its windows went with their owners; Qt's own go with the application.
     }
 
@@ -151,6 +157,7 @@ public:
 private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QObject> decimalPoint_;
+    std::unique_ptr<QObject> joined_;
     QtScreen screen_;
 };
 
@@ -159,11 +166,12 @@ private:
 } // namespace brennix
 
 extern "C" brennix::IToolkit* brennix_open_toolkit(int* argc, char** argv,
+                                                   brennix::IJoinableLoop* loop,
                                                    std::string* /*whyNot*/) {
     using namespace brennix;
     g_opening = true;
     g_qtMessages = qInstallMessageHandler(CatchPlatformFailure);
-    auto* toolkit = new TQtToolkit(argc, argv);
+    auto* toolkit = new TQtToolkit(argc, argv, *loop);
     qInstallMessageHandler(g_qtMessages);
     g_opening = false;
     return toolkit;

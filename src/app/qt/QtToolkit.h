@@ -13,4 +13,5 @@ std::unique_ptr<TQtMonitorWindow> MakeQtMonitorWindow();
 } // namespace brennix
 
 // The toolkit part's entry (ToolkitOpener), looked up by name when the library is loaded.
-extern "C" brennix::IToolkit* brennix_open_toolkit(int* argc, char** argv, std::string* whyNot);
+extern "C" brennix::IToolkit*
+brennix_open_toolkit(int* argc, char** argv, brennix::IJoinableLoop* loop, std::string* whyNot);

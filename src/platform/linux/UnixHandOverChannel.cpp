@@ -1,13 +1,13 @@
 #include "platform/linux/UnixHandOverChannel.h"
 
 #include "platform/linux/RuntimeFolder.h"
+#include "platform/linux/Sha256.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <glib.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -108,11 +108,7 @@ UnixHandOverChannel::~UnixHandOverChannel() {
 
 std::string UnixHandOverChannel::SocketPath(const std::string& settingsPath,
                                             const std::string& folder) {
-    gchar* hash =
-        g_compute_checksum_for_string(G_CHECKSUM_SHA256, SameFileKey(settingsPath).c_str(), -1);
-    std::string name = folder + "/brennix-" + std::string(hash).substr(0, 24);
-    g_free(hash);
-    return name;
+    return folder + "/brennix-" + Sha256Hex(SameFileKey(settingsPath)).substr(0, 24);
 }
 
 std::string UnixHandOverChannel::ExistingSocketPath() const {

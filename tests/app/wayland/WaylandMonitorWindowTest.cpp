@@ -2,18 +2,19 @@
 #include "monitor/TForm1.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeInterfaceTable.h"
-#include "platform/linux/GlibEventLoop.h"
+#include "platform/linux/EpollEventLoop.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <future>
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace brennix;
@@ -30,17 +31,18 @@ constexpr int kBackground = 0x402010;
 
 // Serves the program's loop alone until `done` holds or `ms` have passed: Qt's loop is a
 // loop of its own in this program and never runs.
-bool ServeUntil(const std::function<bool()>& done, int ms) {
-    const gint64 end = g_get_monotonic_time() + ms * 1000;
-    while (!done() && g_get_monotonic_time() < end) {
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
+bool ServeUntil(EpollEventLoop& loop, const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        loop.DispatchReady();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
 }
 
-void Serve(int ms) {
-    ServeUntil([] { return false; }, ms);
+void Serve(EpollEventLoop& loop, int ms) {
+    ServeUntil(
+        loop, [] { return false; }, ms);
 }
 
 // The compositor's output as it shows it now, read through grim.
@@ -84,8 +86,9 @@ struct Screenshot {
 
 // Waits until the compositor shows the monitor's background at the bounds, serving the loop
 // between screenshots.
-bool ShownAt(const WindowBounds& at) {
+bool ShownAt(EpollEventLoop& loop, const WindowBounds& at) {
     return ServeUntil(
+        loop,
         [&] {
             const Screenshot shot = Screenshot::Take();
             return shot.Holds(at.left, at.top, at.width, at.height, kBackground) &&
@@ -96,7 +99,7 @@ bool ShownAt(const WindowBounds& at) {
 
 // The virtual pointer and keyboard of the end-to-end tests, the loop served meanwhile as in
 // the running program (sway may fail on a click while the clicked client reads nothing).
-bool Pointer(const std::string& arguments) {
+bool Pointer(EpollEventLoop& loop, const std::string& arguments) {
     const char* tool = std::getenv("BRENNIX_WAYLAND_POINTER");
     if (tool == nullptr) {
         return false;
@@ -104,8 +107,9 @@ bool Pointer(const std::string& arguments) {
     auto done = std::async(std::launch::async, [command = std::string(tool) + " " + arguments] {
         return std::system(command.c_str()) == 0;
     });
-    ServeUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-               10000);
+    ServeUntil(
+        loop, [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        10000);
     return done.get();
 }
 
@@ -140,7 +144,7 @@ protected:
     TempDir dir;
     SteadyClock clock;
     FakeInterfaceTable interfaces;
-    GlibEventLoop loop;
+    EpollEventLoop loop;
     // No dialog is opened here: the toolkit is never loaded.
     int argc = 1;
     char name[8] = "brennix";
@@ -154,54 +158,61 @@ protected:
 } // namespace
 
 TEST_F(WaylandMonitorWindowOnItsLoop, ShowsTicksAndKeepsShowingOnTheProgramsLoopAlone) {
-    ASSERT_TRUE(ServeUntil([this] { return firstFrame; }, 5000))
+    ASSERT_TRUE(ServeUntil(
+        loop, [this] { return firstFrame; }, 5000))
         << "the compositor's configure was never handled, or no frame was presented";
-    EXPECT_TRUE(ShownAt({kLeft, kTop, kWidth, kHeight}));
+    EXPECT_TRUE(ShownAt(loop, {kLeft, kTop, kWidth, kHeight}));
 
     // The monitor's timers tick on the loop, each tick drawing a frame the compositor takes
     // and gives back: many more frames than the window has buffers.
     monitor->StartSampling();
     const int readsBefore = interfaces.interfaceReads;
-    Serve(2000);
+    Serve(loop, 2000);
     EXPECT_GE(interfaces.interfaceReads - readsBefore, 4);
 
     // Hidden and shown again from outside any of the window's own events, the way the tray
     // does it.
     window->Hide();
-    Serve(300);
+    Serve(loop, 300);
     const Screenshot hidden = Screenshot::Take();
     EXPECT_FALSE(hidden.Holds(kLeft, kTop, kWidth, kHeight, kBackground));
     window->Show(false);
-    EXPECT_TRUE(ShownAt({kLeft, kTop, kWidth, kHeight}));
+    EXPECT_TRUE(ShownAt(loop, {kLeft, kTop, kWidth, kHeight}));
 }
 
 TEST_F(WaylandMonitorWindowOnItsLoop, ThePointerAndTheKeysReachTheMonitor) {
-    ASSERT_TRUE(ServeUntil([this] { return firstFrame; }, 5000));
+    ASSERT_TRUE(ServeUntil(
+        loop, [this] { return firstFrame; }, 5000));
     monitor->StartSampling();
-    ASSERT_TRUE(ShownAt({kLeft, kTop, kWidth, kHeight}));
+    ASSERT_TRUE(ShownAt(loop, {kLeft, kTop, kWidth, kHeight}));
 
     // A click gives the surface the keyboard; X makes the monitor blink, inverted and back on
     // its own timer. The virtual keyboard is new to the seat: its first press comes before
     // the keyboard's focus, and X acts on the release.
-    ASSERT_TRUE(Pointer("click " + std::to_string(kLeft + 80) + " " + std::to_string(kTop + 20)));
-    Serve(300);
-    ASSERT_TRUE(Pointer("key x"));
-    EXPECT_TRUE(ServeUntil([this] { return monitor->BlinkInverted(); }, 3000));
-    EXPECT_TRUE(ServeUntil([this] { return !monitor->BlinkInverted(); }, 3000));
+    ASSERT_TRUE(
+        Pointer(loop, "click " + std::to_string(kLeft + 80) + " " + std::to_string(kTop + 20)));
+    Serve(loop, 300);
+    ASSERT_TRUE(Pointer(loop, "key x"));
+    EXPECT_TRUE(ServeUntil(
+        loop, [this] { return monitor->BlinkInverted(); }, 3000));
+    EXPECT_TRUE(ServeUntil(
+        loop, [this] { return !monitor->BlinkInverted(); }, 3000));
     const WindowBounds before = window->OuterBounds();
 
     // A drag takes it elsewhere, and the compositor shows it there.
-    ASSERT_TRUE(Pointer("drag " + std::to_string(before.left + 80) + " " +
-                        std::to_string(before.top + 20) + " " + std::to_string(before.left + 380) +
-                        " " + std::to_string(before.top + 220)));
+    ASSERT_TRUE(Pointer(loop, "drag " + std::to_string(before.left + 80) + " " +
+                                  std::to_string(before.top + 20) + " " +
+                                  std::to_string(before.left + 380) + " " +
+                                  std::to_string(before.top + 220)));
     EXPECT_TRUE(ServeUntil(
+        loop,
         [&] {
             const WindowBounds now = window->OuterBounds();
             return now.left == before.left + 300 && now.top == before.top + 200;
         },
         3000))
         << window->OuterBounds().left << "," << window->OuterBounds().top;
-    EXPECT_TRUE(ShownAt(window->OuterBounds()));
+    EXPECT_TRUE(ShownAt(loop, window->OuterBounds()));
 }
 
 // Qt is told to keep a loop of its own instead of joining GLib's main context: what the

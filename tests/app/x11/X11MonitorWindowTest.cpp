@@ -2,13 +2,12 @@
 #include "app/X11WindowScreen.h"
 #include "monitor/TForm1.h"
 #include "platform/fake/FakePlatform.h"
-#include "platform/linux/GlibEventLoop.h"
+#include "platform/linux/EpollEventLoop.h"
 #include "support/TempDir.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
@@ -195,18 +194,18 @@ private:
 };
 
 // Serves the loop for a while, as the running program would.
-void Serve(int ms) {
-    const gint64 end = g_get_monotonic_time() + ms * 1000;
-    while (g_get_monotonic_time() < end) {
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
+void Serve(EpollEventLoop& loop, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        loop.DispatchReady();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 // The program's loop with the toolkit to load on demand; no dialog is opened in these tests,
 // so the toolkit is never loaded.
 struct ProgramLoop {
-    GlibEventLoop loop;
+    EpollEventLoop loop;
     int argc = 1;
     char name[8] = "brennix";
     char* argv[2] = {name, nullptr};
@@ -221,7 +220,7 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
     xcb_connection_t* connection = xcb_connect_to_fd(proxy.ClientFd(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(connection), 0);
     ProgramLoop program;
-    GlibEventLoop& loop = program.loop;
+    EpollEventLoop& loop = program.loop;
     TX11MonitorWindow window(loop, program.toolkit, connection, 1.0);
     // The program's screens, asked over the same connection at every tick.
     TX11WindowScreen screen(loop, connection, 0, "");
@@ -233,9 +232,9 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
     window.Show(false);
     // The window manager takes the window over and answers what the start asked; the first
     // tick learns what the later ones keep (the stacking list, among others).
-    Serve(1500);
+    Serve(loop, 1500);
     monitor.TimerFired(TimerId::Sampling);
-    Serve(500);
+    Serve(loop, 500);
     ASSERT_TRUE(window.IsVisible());
 
     const int repliesBefore = proxy.Replies();
@@ -244,9 +243,9 @@ TEST(X11MonitorWindow, AFrameWaitsForNoAnswerOfTheXServer) {
     for (int i = 0; i < kFrames; ++i) {
         monitor.TimerFired(TimerId::Sampling);
         window.Invalidate();
-        Serve(50);
+        Serve(loop, 50);
     }
-    Serve(200);
+    Serve(loop, 200);
     EXPECT_GE(proxy.PutImages() - imagesBefore, kFrames);
     EXPECT_EQ(proxy.Replies() - repliesBefore, 0);
 }
@@ -257,16 +256,16 @@ TEST(X11MonitorWindow, TheScreensAreKeptUntilTheXServerTellsTheyChanged) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     ASSERT_EQ(xcb_connection_has_error(connection), 0) << "no X server on DISPLAY";
     ProgramLoop program;
-    GlibEventLoop& loop = program.loop;
+    EpollEventLoop& loop = program.loop;
     TX11MonitorWindow window(loop, program.toolkit, connection, 1.0);
     TX11WindowScreen screen(loop, connection, 0, "");
     screen.SetWindow(&window);
-    Serve(300);
+    Serve(loop, 300);
     const ScreenSize before = screen.PrimarySize();
     ASSERT_GT(before.width, 800);
     const auto seen = [&](ScreenSize size) {
         for (int i = 0; i < 50 && !(screen.PrimarySize() == size); ++i) {
-            Serve(100);
+            Serve(loop, 100);
         }
         return screen.PrimarySize();
     };

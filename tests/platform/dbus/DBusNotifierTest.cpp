@@ -17,7 +17,7 @@ protected:
         }
     }
     PrivateBusDaemon daemon;
-    GlibEventLoop loop;
+    EpollEventLoop loop;
 };
 
 TEST_F(PrivateBus, SendsTheFreedesktopNotifyCall) {

@@ -46,7 +46,7 @@ protected:
     }
 
     PrivateBusDaemon daemon;
-    GlibEventLoop loop;
+    EpollEventLoop loop;
     std::unique_ptr<TSessionBus> bus;
     std::unique_ptr<TStatusNotifierItem> item;
     std::vector<std::tuple<TrayEvent, int, int>> events;

@@ -1,13 +1,12 @@
 #include "platform/linux/UnixHandOverChannel.h"
 #include "instance/InstancePolicy.h"
-#include "platform/linux/GlibEventLoop.h"
+#include "platform/linux/EpollEventLoop.h"
 #include "platform/linux/LockFile.h"
 #include "support/TempDir.h"
 
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/socket.h>
@@ -25,21 +24,19 @@ using Start = TInstancePolicy::Start;
 using Asked = TInstancePolicy::Asked;
 
 // Serves the loop for `ms`, as the running program does.
-void ServeFor(std::chrono::milliseconds ms) {
+void ServeFor(EpollEventLoop& loop, std::chrono::milliseconds ms) {
     const auto end = std::chrono::steady_clock::now() + ms;
     while (std::chrono::steady_clock::now() < end) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        loop.DispatchReady();
         std::this_thread::sleep_for(5ms);
     }
 }
 
 // A later start's question, asked from another thread while this one answers.
-template <typename F> auto AskMeanwhile(F ask) {
+template <typename F> auto AskMeanwhile(EpollEventLoop& loop, F ask) {
     auto asked = std::async(std::launch::async, ask);
     while (asked.wait_for(10ms) != std::future_status::ready) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        loop.DispatchReady();
     }
     return asked.get();
 }
@@ -74,7 +71,7 @@ protected:
         return std::make_unique<Process>(loop, settings, runtimeDir, dir.path());
     }
 
-    GlibEventLoop loop;
+    EpollEventLoop loop;
     TempDir dir;
     std::string settings = dir.file("brennix.ini");
     std::string run = dir.file("run");
@@ -104,7 +101,7 @@ TEST_F(UnixHandOverChannelTest, TheSocketLivesInAFolderOfTheUsersOwn) {
 
         auto later = Start(c.runtimeDirSet ? run.c_str() : nullptr);
         EXPECT_EQ(later->policy.TakeLock(), Start::Running);
-        EXPECT_EQ(AskMeanwhile([&] { return later->policy.AskRunningToShowOptions(5s); }),
+        EXPECT_EQ(AskMeanwhile(loop, [&] { return later->policy.AskRunningToShowOptions(5s); }),
                   Asked::Answered);
         EXPECT_EQ(shown, 1);
     }
@@ -133,7 +130,7 @@ TEST_F(UnixHandOverChannelTest, ASocketLeftByAKilledMonitorIsReplaced) {
     first->policy.Listen([] {});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     auto later = Start(run.c_str());
-    EXPECT_TRUE(AskMeanwhile([&] { return later->policy.AskRunningOnce(5s); }));
+    EXPECT_TRUE(AskMeanwhile(loop, [&] { return later->policy.AskRunningOnce(5s); }));
 }
 
 TEST_F(UnixHandOverChannelTest, AFolderThatIsNotPrivateGetsNoSocket) {
@@ -197,17 +194,17 @@ TEST_F(UnixHandOverChannelTest, IdleConnectionsNeitherPileUpNorKeepALaterStartOu
         ASSERT_EQ(::connect(idle.back(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     }
     const int withClients = OpenDescriptors();
-    ServeFor(200ms);
+    ServeFor(loop, 200ms);
     // The idle clients' own ends stay open here; of the monitor's ends only the few heard are.
     EXPECT_LE(OpenDescriptors(),
               withClients + static_cast<int>(UnixHandOverChannel::kPendingLimit) + 2);
     auto later = Start(run.c_str());
     EXPECT_EQ(later->policy.TakeLock(), Start::Running);
-    EXPECT_EQ(AskMeanwhile([&] { return later->policy.AskRunningToShowOptions(5s); }),
+    EXPECT_EQ(AskMeanwhile(loop, [&] { return later->policy.AskRunningToShowOptions(5s); }),
               Asked::Answered);
     EXPECT_EQ(shown, 1);
     // After their time the last idle ones are let go too: the clients see their ends close.
-    ServeFor(std::chrono::milliseconds(UnixHandOverChannel::kHandOverMs + 300));
+    ServeFor(loop, std::chrono::milliseconds(UnixHandOverChannel::kHandOverMs + 300));
     int closed = 0;
     for (const int fd : idle) {
         char byte = 0;
@@ -227,9 +224,10 @@ TEST_F(UnixHandOverChannelTest, OnlyTheHandOverLineIsAnswered) {
         return message == "yes";
     }));
     auto later = Start(run.c_str());
-    EXPECT_FALSE(AskMeanwhile([&] { return later->channel.Send("no", 2s); }));
-    EXPECT_TRUE(AskMeanwhile([&] { return later->channel.Send("yes", 2s); }));
-    EXPECT_FALSE(AskMeanwhile([&] { return later->channel.Send(std::string(1000, 'x'), 2s); }));
+    EXPECT_FALSE(AskMeanwhile(loop, [&] { return later->channel.Send("no", 2s); }));
+    EXPECT_TRUE(AskMeanwhile(loop, [&] { return later->channel.Send("yes", 2s); }));
+    EXPECT_FALSE(
+        AskMeanwhile(loop, [&] { return later->channel.Send(std::string(1000, 'x'), 2s); }));
     EXPECT_EQ(heard, (std::vector<std::string>{"no", "yes"})) << "the long line is dropped";
 }
 

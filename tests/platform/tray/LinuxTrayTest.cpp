@@ -5,7 +5,6 @@
 #include "support/BusServices.h"
 #include "support/PrivateBus.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -79,7 +78,7 @@ protected:
     }
 
     PrivateBusDaemon daemon;
-    GlibEventLoop loop;
+    EpollEventLoop loop;
     std::optional<FakeWatcher> watcher;
     std::optional<LinuxTray> tray;
 };
@@ -147,12 +146,10 @@ TEST_F(Tray, TakenAwayOnlyWhenNotAddedAgainInTheSameTurn) {
             } else if (*step == 'r') {
                 t.Remove();
             } else {
-                while (g_main_context_iteration(nullptr, FALSE)) {
-                }
+                loop.DispatchReady();
             }
         }
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        loop.DispatchReady();
         EXPECT_EQ(t.Shown(), c.shown) << c.steps;
     }
 }
