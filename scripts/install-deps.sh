@@ -10,8 +10,6 @@ packages=(
     qt6-base-dev libgl-dev
     # The labels' glyphs: fonts found by fontconfig, drawn by FreeType.
     libfontconfig-dev libfreetype-dev
-    # The program's one event loop (GLib's main context, which Qt's dispatcher runs too).
-    libglib2.0-dev
     # The tray's session bus (sd-bus).
     libsystemd-dev
     libxcb1-dev libxcb-shape0-dev libxcb-ewmh-dev libxcb-icccm4-dev
@@ -41,6 +39,7 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
         libxcb-damage0-dev  # the start-up measurement watches the first frame drawn
+        libglib2.0-dev  # GLib's bus and main context held against sd-bus (bench/dbus_name_rss.sh)
         xdotool xauth iproute2 procps gdb
         # The measurements' peer program, and closing a window the way its close button does.
         conky-std wmctrl

@@ -8,7 +8,7 @@ namespace brennix {
 
 // The one loop that everything of the program waits in: the window system's connection,
 // the tray's, the session bus, netlink, the single-instance socket, signals and timers. A
-// toolkit that is loaded later joins it rather than running a loop of its own.
+// toolkit that is loaded later serves it from its own loop (IJoinableLoop).
 class IEventLoop {
 public:
     using Id = std::uint32_t; // 0 is no source

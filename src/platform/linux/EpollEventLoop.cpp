@@ -216,10 +216,10 @@ void EpollEventLoop::Forget(Id id) {
     }
 }
 
-bool EpollEventLoop::Dispatch(Id id, unsigned events, Clock::time_point now, std::uint64_t round) {
+void EpollEventLoop::Dispatch(Id id, unsigned events, Clock::time_point now, std::uint64_t round) {
     const auto it = sources_.find(id);
     if (it == sources_.end() || it->second->removed) {
-        return true;
+        return;
     }
     Source* source = it->second.get();
     if (source->dispatching) {
@@ -229,17 +229,17 @@ bool EpollEventLoop::Dispatch(Id id, unsigned events, Clock::time_point now, std
             source->parked = true;
             Register(source->fd);
         }
-        return true;
+        return;
     }
     if (source->served > round) {
-        return true; // a nested round since served it, with newer events
+        return; // a nested round since served it, with newer events
     }
     source->served = rounds_;
     switch (source->kind) {
     case Kind::Watch: {
         const unsigned wanted = source->events | Hangup;
         if ((events & wanted) == 0) {
-            return true;
+            return;
         }
         source->dispatching = true;
         source->ready(events & wanted);
@@ -272,7 +272,6 @@ bool EpollEventLoop::Dispatch(Id id, unsigned events, Clock::time_point now, std
         Forget(id);
         break;
     }
-    return !quit_;
 }
 
 void EpollEventLoop::Wake() {
@@ -288,6 +287,10 @@ void EpollEventLoop::Round(int timeout) {
         return; // a signal: the caller comes again
     }
     const std::uint64_t round = ++rounds_;
+    // Run ends right after the call that asked; a nested round inside that call (a toolkit's
+    // loop serving this one) still serves everything ready.
+    const bool endsOnQuit = timeout < 0;
+    const auto ended = [&] { return endsOnQuit && quit_; };
     struct Ready {
         Id id;
         unsigned events;
@@ -323,19 +326,28 @@ void EpollEventLoop::Round(int timeout) {
         armed_ = {};
         ArmTimer();
     }
-    std::size_t served = 0;
-    while (served < ready.size() && Dispatch(ready[served].id, ready[served].events, now, round)) {
-        ++served;
+    for (const Ready& r : ready) {
+        if (ended()) {
+            break;
+        }
+        Dispatch(r.id, r.events, now, round);
     }
-    if (posts && served == ready.size()) {
+    if (posts && !ended()) {
         // Only those posted before the round: a call posted by one of them waits for the next.
         const std::uint64_t limit = postCount_;
-        while (!posted_.empty() && posted_.front().first < limit) {
+        bool woken = false;
+        while (!posted_.empty() && posted_.front().first < limit && !ended()) {
             const Id id = posted_.front().second;
             posted_.pop_front();
-            if (!Dispatch(id, 0, now, round)) {
-                break;
+            if (!posted_.empty()) {
+                // Readable for a nested round inside this call, which serves the others.
+                Wake();
+                woken = true;
             }
+            Dispatch(id, 0, now, round);
+        }
+        if (woken && posted_.empty()) {
+            Drain(wake_);
         }
     }
     if (posts && !posted_.empty()) {

@@ -70,8 +70,8 @@ private:
     Id Add(std::unique_ptr<Source> source);
     // Waits up to `timeout` ms (-1: until something is ready), then serves what is ready.
     void Round(int timeout);
-    // Calls one source, unless it is gone or its call is running; whether the round goes on.
-    bool Dispatch(Id id, unsigned events, Clock::time_point now, std::uint64_t round);
+    // Calls one source, unless it is gone, its call is running or a nested round served it.
+    void Dispatch(Id id, unsigned events, Clock::time_point now, std::uint64_t round);
     void Wake();
     void Forget(Id id);
     void Register(int fd);

@@ -215,8 +215,8 @@ TEST_F(WaylandMonitorWindowOnItsLoop, ThePointerAndTheKeysReachTheMonitor) {
     EXPECT_TRUE(ShownAt(loop, window->OuterBounds()));
 }
 
-// Qt is told to keep a loop of its own instead of joining GLib's main context: what the
-// window does must then go on with the program's loop alone.
+// Qt's loop, on its own dispatcher as the program starts it, never runs here and is not
+// joined: what the window does must go on with the program's loop alone.
 int main(int argc, char** argv) {
     qputenv("QT_NO_GLIB", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -202,9 +202,12 @@ TEST(EpollEventLoop, ItsDescriptorIsReadableWhileAnythingIsReady) {
 TEST(EpollEventLoop, PostedCallsRunInOrderAndTheirOwnPostsInTheNextRound) {
     EpollEventLoop loop;
     std::string order;
+    int agains = 0;
     std::function<void()> again = [&] {
         order += 'R';
-        loop.Post(again);
+        if (++agains < 100) { // a bound, so that a loop that never ends its round fails
+            loop.Post(again);
+        }
     };
     loop.Post([&] {
         order += 'a';
@@ -281,6 +284,22 @@ TEST(EpollEventLoop, QuitEndsRunAfterTheCallThatAsked) {
     });
     loop.Run();
     EXPECT_EQ(ticks, 2) << "the Quit before Run was not kept";
+}
+
+// The toolkit is loaded from inside a call, which asks Run to end, and opens a menu whose
+// nested loop serves the program's: everything ready is served there all the same.
+TEST(EpollEventLoop, ANestedRoundAfterQuitServesEverythingReady) {
+    EpollEventLoop loop;
+    std::string order;
+    loop.Post([&] {
+        loop.Quit();
+        loop.DispatchReady();
+        order += 'q';
+    });
+    loop.Post([&] { order += 'n'; });
+    loop.Post([&] { order += 'm'; });
+    loop.Run();
+    EXPECT_EQ(order, "nmq");
 }
 
 // Two watches of one descriptor, each told only of the events it waits for.
@@ -369,10 +388,12 @@ TEST(EpollEventLoop, ANestedRoundInsideATimerServesTheOtherTimersOnce) {
     EpollEventLoop loop;
     int outer = 0;
     int other = 0;
+    int otherInside = 0;
     loop.AddTimer(10ms, [&] {
         ++outer;
         loop.DispatchReady();
         loop.DispatchReady();
+        otherInside = other;
         return false;
     });
     loop.AddTimer(10ms, [&] {
@@ -382,7 +403,8 @@ TEST(EpollEventLoop, ANestedRoundInsideATimerServesTheOtherTimersOnce) {
     std::this_thread::sleep_for(30ms);
     loop.DispatchReady();
     EXPECT_EQ(outer, 1);
-    EXPECT_EQ(other, 1);
+    EXPECT_EQ(otherInside, 1) << "served by the nested round";
+    EXPECT_EQ(other, 1) << "and not once more by the outer one";
 }
 
 // Removed from a nested round while its own call runs: called no more, freed afterwards.
