@@ -34,7 +34,7 @@ struct TFreeTypeGlyphRasteriser::Library {
         fonts = nullptr;
 #ifdef __GLIBC__
         // The configuration is the largest thing the start frees (a font change frees it
-        // again): thousands of small blocks among blocks that stay. free() gives back only
+        // again): many small blocks among blocks that stay. free() gives back only
         // the top of the heap, so the pages of those holes would stay resident for good.
         malloc_trim(0);
 #endif
