@@ -13,6 +13,9 @@ class IGlyphRasteriser {
 public:
     virtual ~IGlyphRasteriser() = default;
     virtual TFontFace Rasterise(const TFontKey& font, int pixelSize) = 0;
+    // One picture of the window is drawn: what the lookups share may go once a whole picture
+    // needed none.
+    virtual void PictureDrawn() {}
 };
 
 // Faces rasterised once and cached by name, size, weight and scale. Sizes are points at 96
@@ -24,6 +27,7 @@ public:
 
     const TFontFace& Face(const TFontKey& font) override;
     void SetScale(double scale);
+    void PictureDrawn() { rasteriser_.PictureDrawn(); }
     double Scale() const { return scale_; }
 
 private:

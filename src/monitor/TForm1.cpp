@@ -257,6 +257,7 @@ void TForm1::DrawGraph() {
     }
     const TFrameResult result =
         Renderer.DrawGraph(*this, *this, FrameInput(), DrawCanvas, TrayBitmap);
+    Fonts.PictureDrawn();
     if (result.trayUpdated) {
         UpdateTrayIcon();
     }

@@ -43,7 +43,8 @@ fi
 installed=1
 packaged=$(dpkg -L brennix)
 
-for file in /usr/bin/brennix /usr/share/applications/brennix.desktop \
+for file in /usr/bin/brennix "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/brennix/brennix-qt.so" \
+    /usr/share/applications/brennix.desktop \
     /usr/share/icons/hicolor/scalable/apps/brennix.svg \
     /usr/share/icons/hicolor/16x16/apps/brennix.png /usr/share/icons/hicolor/32x32/apps/brennix.png \
     /usr/share/icons/hicolor/48x48/apps/brennix.png /usr/share/man/man1/brennix.1.gz \

@@ -8,14 +8,36 @@
 #include <cmath>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace brennix {
 
 struct TFreeTypeGlyphRasteriser::Library {
     FT_Library ft = nullptr;
+    // Our own configuration rather than fontconfig's default one, which a process keeps
+    // (parsed rules, font lists, mapped caches) until it ends: this one goes once the font
+    // files are known. A toolkit loaded later has the default configuration to itself.
+    FcConfig* fonts = nullptr;
     ~Library() {
+        EndLookups();
         if (ft != nullptr) {
             FT_Done_FreeType(ft);
         }
+    }
+    void EndLookups() {
+        if (fonts == nullptr) {
+            return;
+        }
+        FcConfigDestroy(fonts);
+        fonts = nullptr;
+#ifdef __GLIBC__
+        // The configuration is the largest thing the start frees (a font change frees it
+        // again): many small blocks among blocks that stay. free() gives back only
+        // the top of the heap, so the pages of those holes would stay resident for good.
+        malloc_trim(0);
+#endif
     }
 };
 
@@ -31,7 +53,7 @@ struct FontFile {
     int hintStyle = FC_HINT_SLIGHT;
 };
 
-FontFile FindFont(const TFontKey& key, int pixelSize) {
+FontFile FindFont(FcConfig* fonts, const TFontKey& key, int pixelSize) {
     FontFile found;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) {
@@ -41,10 +63,10 @@ FontFile FindFont(const TFontKey& key, int pixelSize) {
     FcPatternAddInteger(pattern, FC_WEIGHT, key.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(fonts, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(fonts, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) {
         return found;
@@ -102,12 +124,31 @@ TFreeTypeGlyphRasteriser::TFreeTypeGlyphRasteriser() : library_(std::make_unique
 
 TFreeTypeGlyphRasteriser::~TFreeTypeGlyphRasteriser() = default;
 
+void TFreeTypeGlyphRasteriser::EndLookups() {
+    library_->EndLookups();
+}
+
+void TFreeTypeGlyphRasteriser::PictureDrawn() {
+    if (!lookedUp_) {
+        library_->EndLookups();
+    }
+    lookedUp_ = false;
+}
+
 TFontFace TFreeTypeGlyphRasteriser::Rasterise(const TFontKey& key, int pixelSize) {
     TFontFace result;
     if (library_->ft == nullptr) {
         return result;
     }
-    const FontFile font = FindFont(key, pixelSize);
+    lookedUp_ = true;
+    if (library_->fonts == nullptr) {
+        // Read afresh, it also knows the fonts installed since the last lookups.
+        library_->fonts = FcInitLoadConfigAndFonts();
+        if (library_->fonts == nullptr) {
+            return result;
+        }
+    }
+    const FontFile font = FindFont(library_->fonts, key, pixelSize);
     FT_Face face = nullptr;
     if (font.path.empty() || FT_New_Face(library_->ft, font.path.c_str(), font.index, &face) != 0) {
         return result;

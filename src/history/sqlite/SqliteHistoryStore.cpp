@@ -57,6 +57,8 @@ CREATE TABLE fired_thresholds (
 PRAGMA user_version = 1;
 )sql";
 
+constexpr const char* kCacheSize = "PRAGMA cache_size = -256"; // kB
+
 enum Query {
     kUpsertAdapter,
     kAddHour,
@@ -276,6 +278,10 @@ bool SqliteHistoryStore::Connect(const Options& options) {
                         options.vfs.empty() ? nullptr : options.vfs.c_str()) != SQLITE_OK) {
         return Fail("cannot open " + path_);
     }
+    // A monitor writes a few rows a minute: it needs no lookaside blocks of its own for the
+    // connection (about 120 kB, held as long as it is open). Nothing has used the connection
+    // yet, so they can be taken away.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     // Until the file is known to be a sound history of ours, closing must not copy a
@@ -431,11 +437,18 @@ bool SqliteHistoryStore::OpenFile(const Options& options) {
         }
         return false;
     }
+    // Not a 2 MB page cache for a history of some thousand rows: its pages stay in the
+    // system's file cache anyway. Set once the schema is read (the pragma needs it), before
+    // the check reads every page, and again on the connection a change of journal may have
+    // opened afresh.
+    if (!Execute(kCacheSize)) {
+        return false;
+    }
     if (!Belongs(identity, readOnly) || !Sound()) {
         return false;
     }
     if (!readOnly) {
-        if (!ChooseJournal(options, exclusive)) {
+        if (!ChooseJournal(options, exclusive) || !Execute(kCacheSize)) {
             return false;
         }
         if (identity.version < kSchemaVersion && !MakeSchema()) {

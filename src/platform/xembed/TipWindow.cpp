@@ -104,6 +104,7 @@ void TTipWindow::Show(const std::string& text, int x, int y, int w, int h, int s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         canvas.TextOut(kPadding, kPadding + static_cast<int>(i) * lineHeight, lines[i]);
     }
+    rasteriser_->EndLookups();
     int left = std::clamp(x + w / 2 - width / 2, 0, std::max(0, screenWidth - width));
     int top = y + h / 2 < screenHeight / 2 ? y + h + 2 : y - height - 2;
     top = std::clamp(top, 0, std::max(0, screenHeight - height));

@@ -314,6 +314,41 @@ TEST_F(Store, RollbackJournalWhereThereIsNoSharedMemory) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A monitor keeps its store open all day: over a history of years it holds no more of
+// SQLite's memory than a small page cache, whatever the opening check and the reads went
+// through.
+TEST_F(Store, HoldsLittleMemoryOverALargeHistory) {
+    {
+        SqliteHistoryStore made(path);
+        ASSERT_TRUE(made.Open()) << made.Problem();
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    // Ten years of days for 40 adapters: about 6 MB.
+    const char* fill = R"sql(
+        BEGIN;
+        INSERT INTO adapters (id, key, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL
+            SELECT i + 1 FROM n WHERE i < 40) SELECT i, 'eth' || i, 'eth' || i FROM n;
+        INSERT INTO days (adapter, date, down, up) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL
+            SELECT i + 1 FROM n WHERE i < 3649) SELECT a.id, date('2016-01-01', '+' || n.i ||
+            ' days'), n.i * 1000003, n.i * 7 FROM adapters a, n;
+        COMMIT;
+    )sql";
+    ASSERT_EQ(sqlite3_exec(raw, fill, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const sqlite3_int64 before = sqlite3_memory_used();
+    SqliteHistoryStore store(path);
+    ASSERT_TRUE(store.Open()) << store.Problem();
+    for (int day = 15; day <= 20; ++day) {
+        ASSERT_TRUE(store.Commit(OneRow("eth7", kTuesday10Utc, {2026, 12, day}, {1, 1})));
+    }
+    for (const std::string key : {"eth1", "eth20", "eth40"}) {
+        EXPECT_EQ(store.Days(key, kFirstDate, kLastDate).size(), 3650u) << key;
+    }
+    const sqlite3_int64 held = sqlite3_memory_used() - before;
+    EXPECT_LT(held, 640 * 1024) << held << " bytes of SQLite's memory held";
+}
+
 struct PathCase {
     const char* settings;
     const char* history;
