@@ -63,9 +63,10 @@ public:
 
 // The toolkit part's one entry: opens the toolkit on the window system the environment
 // names, its dispatcher joining `loop`; null with the reason in `whyNot` when it cannot be
-// opened.
+// opened. Named for what it takes: a library of another build, whose entry takes less, is
+// not called.
 using ToolkitOpener = IToolkit* (*)(int* argc, char** argv, IJoinableLoop* loop,
                                     std::string* whyNot);
-inline constexpr const char* kToolkitOpenerName = "brennix_open_toolkit";
+inline constexpr const char* kToolkitOpenerName = "brennix_join_toolkit";
 
 } // namespace brennix

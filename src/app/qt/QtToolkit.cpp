@@ -165,7 +165,7 @@ private:
 
 } // namespace brennix
 
-extern "C" brennix::IToolkit* brennix_open_toolkit(int* argc, char** argv,
+extern "C" brennix::IToolkit* brennix_join_toolkit(int* argc, char** argv,
                                                    brennix::IJoinableLoop* loop,
                                                    std::string* /*whyNot*/) {
     using namespace brennix;

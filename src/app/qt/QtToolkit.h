@@ -14,4 +14,4 @@ std::unique_ptr<TQtMonitorWindow> MakeQtMonitorWindow();
 
 // The toolkit part's entry (ToolkitOpener), looked up by name when the library is loaded.
 extern "C" brennix::IToolkit*
-brennix_open_toolkit(int* argc, char** argv, brennix::IJoinableLoop* loop, std::string* whyNot);
+brennix_join_toolkit(int* argc, char** argv, brennix::IJoinableLoop* loop, std::string* whyNot);
