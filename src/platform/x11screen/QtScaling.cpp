@@ -241,7 +241,7 @@ std::optional<int> XftDpiFromResources(std::string_view resources) {
 }
 
 std::optional<int> XSettingsDpi(std::string_view settings) {
-    // The layout of the XSETTINGS specification 0.5, read with Qt's bounds: a setting whose
+    // The XSETTINGS property layout of protocol version 0.5, read with Qt's bounds: a setting whose
     // length runs past the end stops the reading, and of settings with the same name the one
     // with the highest serial counts.
     if (settings.size() < 12 || (settings[0] != 0 && settings[0] != 1)) {
