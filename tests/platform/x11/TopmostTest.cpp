@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -81,30 +82,47 @@ void Manage(xcb_connection_t* c, xcb_window_t window) {
 
 } // namespace
 
+// The monitor's window and a rival beside it, on an X server where the test itself keeps the
+// window manager's stacking list over its connection `wm`.
+class X11Stacking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("xcb"))
+            << "runs on an X server";
+        wm = xcb_connect(nullptr, nullptr);
+        ASSERT_EQ(xcb_connection_has_error(wm), 0);
+        ASSERT_FALSE(HasWindowManager(wm))
+            << "runs where no window manager keeps the stacking list (the test keeps it)";
+        windows = MakeX11NativeWindows();
+        ASSERT_NE(windows, nullptr);
+        monitor.setGeometry(40, 40, 120, 60);
+        monitor.show();
+        rival.setGeometry(100, 40, 120, 60);
+        rival.show();
+        ours = static_cast<xcb_window_t>(monitor.winId());
+        other = static_cast<xcb_window_t>(rival.winId());
+        Pump(200);
+    }
+    void TearDown() override {
+        windows.reset();
+        if (wm != nullptr) {
+            xcb_disconnect(wm);
+        }
+    }
+
+    xcb_connection_t* wm = nullptr;
+    std::unique_ptr<INativeWindows> windows;
+    QWindow monitor;
+    QWindow rival;
+    xcb_window_t ours = XCB_WINDOW_NONE;
+    xcb_window_t other = XCB_WINDOW_NONE;
+};
+
 // The monitor re-asserts "on top" once a tick. A window the window manager lists at the top
 // of its stacking order is left alone (under a window manager each restack request makes it
 // restack and answer, waking it and the program once a tick for nothing); once another window
 // has come over it, the next tick asks for the raise again.
-TEST(X11Stacking, TheTickRaisesATopmostWindowOnlyWhenTheStackingListHasAnotherOnTop) {
-    ASSERT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("xcb"))
-        << "runs on an X server";
-    xcb_connection_t* wm = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(wm), 0);
-    if (HasWindowManager(wm)) {
-        xcb_disconnect(wm);
-        FAIL() << "runs where no window manager keeps the stacking list (the test keeps it)";
-    }
-    const auto windows = MakeX11NativeWindows();
-    ASSERT_NE(windows, nullptr);
-    QWindow monitor;
-    monitor.setGeometry(40, 40, 120, 60);
-    monitor.show();
-    QWindow rival;
-    rival.setGeometry(100, 40, 120, 60);
-    rival.show();
-    const auto ours = static_cast<xcb_window_t>(monitor.winId());
-    const auto other = static_cast<xcb_window_t>(rival.winId());
-    Pump(200);
+TEST_F(X11Stacking, TheTickRaisesATopmostWindowOnlyWhenTheStackingListHasAnotherOnTop) {
 
     windows->SetTopmost(ours, true);
     GrantAbove(wm, ours);
@@ -140,34 +158,13 @@ TEST(X11Stacking, TheTickRaisesATopmostWindowOnlyWhenTheStackingListHasAnotherOn
     windows->SetTopmost(ours, true);
     Pump(200);
     EXPECT_TRUE(StackedAbove(wm, ours, other)) << "raised where no list is kept";
-
-    xcb_disconnect(wm);
 }
 
 // Switched on while the window manager holds the window, "on top" is asked for through the
 // state alone: the window manager raises the window into its layer, and a raise request
 // beside it would make some window managers (Xfwm4) give the window the keyboard too. Once
 // on top, the tick's raise comes back when another window is listed above it.
-TEST(X11Stacking, AManagedWindowSwitchedOnTopIsLeftToTheWindowManagerToRaise) {
-    ASSERT_EQ(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("xcb"))
-        << "runs on an X server";
-    xcb_connection_t* wm = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(wm), 0);
-    if (HasWindowManager(wm)) {
-        xcb_disconnect(wm);
-        FAIL() << "runs where no window manager keeps the stacking list (the test keeps it)";
-    }
-    const auto windows = MakeX11NativeWindows();
-    ASSERT_NE(windows, nullptr);
-    QWindow monitor;
-    monitor.setGeometry(40, 40, 120, 60);
-    monitor.show();
-    QWindow rival;
-    rival.setGeometry(100, 40, 120, 60);
-    rival.show();
-    const auto ours = static_cast<xcb_window_t>(monitor.winId());
-    const auto other = static_cast<xcb_window_t>(rival.winId());
-    Pump(200);
+TEST_F(X11Stacking, AManagedWindowSwitchedOnTopIsLeftToTheWindowManagerToRaise) {
     Manage(wm, ours);
     Raise(wm, other);
     Pump(200);
@@ -183,6 +180,4 @@ TEST(X11Stacking, AManagedWindowSwitchedOnTopIsLeftToTheWindowManagerToRaise) {
     windows->SetTopmost(ours, true);
     Pump(200);
     EXPECT_TRUE(StackedAbove(wm, ours, other)) << "the tick raises it once another is on top";
-
-    xcb_disconnect(wm);
 }
