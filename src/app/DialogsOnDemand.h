@@ -19,8 +19,6 @@ public:
     // Called whenever the toolkit made a top-level window.
     void SetToolkitWindowMade(std::function<void()> made) { windowMade_ = std::move(made); }
     TToolkitOnDemand& Toolkit() const { return toolkit_; }
-    // Made already: nothing is loaded to answer.
-    IDialogs* Made() const { return dialogs_.get(); }
 
     void MenuChanged(const std::vector<TrayMenuEntry>& entries);
     void PopupMenu(ScreenPoint at, bool wait);

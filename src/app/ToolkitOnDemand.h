@@ -26,8 +26,6 @@ public:
     IToolkit* Get();
     IToolkit* Loaded() const { return toolkit_.get(); }
     IEventLoop& Loop() const { return loop_; }
-    // Why it could not be loaded; empty while it was not tried or could.
-    const std::string& WhyNot() const { return whyNot_; }
 
     // Called once, when it is loaded later than now.
     void SetOnLoad(std::function<void(IToolkit&)> loaded) { onLoad_ = std::move(loaded); }

@@ -48,7 +48,6 @@ public:
     }
     // Called once, when the first complete picture has gone to the X server.
     void SetFirstFrameHandler(std::function<void()> handler) { firstFrame_ = std::move(handler); }
-    xcb_connection_t* Connection() const { return c_; }
     // Sends what is queued for the X server and handles the events that have come.
     void Flush();
 
